@@ -1,0 +1,65 @@
+#pragma once
+// Runs a program in a private tmux server at 80x25 and reads its screen the
+// way a person would see it: glyphs and colours of every cell.
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kelip::e2e {
+
+struct ScreenCell {
+  std::string glyph = " ";  // UTF-8
+  int foreground = -1;      // 0-15 in ANSI order (1 red, 4 blue), -1 default
+  int background = -1;      // 0-7 in ANSI order, -1 default
+  bool blink = false;
+};
+
+class TmuxSession {
+ public:
+  // Starts the shell command in a new pane of the given size, in a directory.
+  TmuxSession(const std::string& command, const std::string& directory, int columns = 80, int rows = 25);
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // Keys as tmux names them ("Left", "F1", "S-F6", "C-c", "M-s", "Escape").
+  void Keys(const std::vector<std::string>& keys);
+  // Text typed as it stands.
+  void Type(const std::string& text);
+  // Raw bytes sent to the pane, as if the terminal had sent them.
+  void Bytes(const std::string& bytes);
+
+  // The screen's rows as plain UTF-8 text, trailing blanks kept to 80 columns.
+  std::vector<std::string> Lines();
+  // Every cell with its colours.
+  std::vector<std::vector<ScreenCell>> Cells();
+  // The cursor position, 1-based.
+  std::pair<int, int> Cursor();
+
+  // Waits until the predicate holds on the screen lines, up to the timeout.
+  bool WaitFor(const std::function<bool(const std::vector<std::string>&)>& ready,
+               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  bool WaitForText(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Whether the pane's program has ended, and its exit status.
+  bool Ended();
+  int ExitStatus();
+  int PanePid();
+
+  // Runs a tmux command on this session's server and returns what it printed.
+  std::string Tmux(const std::string& arguments);
+
+ private:
+  std::string socket_;
+};
+
+// Runs a shell command and returns its standard output.
+std::string Shell(const std::string& command);
+// A new empty directory under the system's temporary directory.
+std::string MakeTempDirectory();
+std::string ReadFile(const std::string& path);
+// A shell word that stands for the text as it is.
+std::string Quote(const std::string& text);
+
+}  // namespace kelip::e2e

@@ -1,0 +1,51 @@
+#pragma once
+// The narrow interface between the Console and what shows its page and
+// delivers its keys: the real terminal, or the in-memory backend of the tests.
+
+#include <string>
+
+#include "console/keycode.h"
+#include "console/page.h"
+
+namespace kelip {
+
+// Scan lines of the cursor; -1 for both means the shape the terminal had
+// before the program changed it.
+struct CursorState {
+  int row = 1;
+  int column = 1;
+  bool visible = true;
+  int firstLine = -1;
+  int lastLine = -1;
+  friend bool operator==(const CursorState&, const CursorState&) = default;
+};
+
+class ConsoleBackend {
+ public:
+  virtual ~ConsoleBackend() = default;
+
+  // Shows the page and the cursor as they are now.
+  virtual void Present(const PageImage& page, const CursorState& cursor) = 0;
+  // One keyboard poll: the next key if one is waiting or arrives within the
+  // poll duration, else an empty KeyCode.
+  virtual KeyCode PollKey() = 0;
+  // Blocks until a key arrives.
+  virtual KeyCode WaitKey() = 0;
+  // Waits up to the given seconds, returning early when a key is waiting; the
+  // key stays waiting.
+  virtual void WaitForKey(double seconds) = 0;
+  virtual void Tone(int hertz, double ticks) = 0;
+  virtual void SetKeyRepeat(int delayCode, int rateCode) = 0;
+  // Runs a command line, or an interactive shell for an empty one, with the
+  // screen handed over; afterwards the page is shown again. Returns the exit
+  // status, or -1 when nothing could be started.
+  virtual int RunShell(const std::string& command, const PageImage& page, const CursorState& cursor) = 0;
+  // The program is ending: give the screen back, leaving on it the page rows
+  // above the cursor, with the cursor below them.
+  virtual void EndSession(const PageImage& page, const CursorState& cursor) = 0;
+  virtual bool IsColour() const { return true; }
+  // Told each time the program sets the cursor shape (Present shows it).
+  virtual void CursorShapeSet(const CursorState&) {}
+};
+
+}  // namespace kelip

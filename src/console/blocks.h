@@ -1,0 +1,43 @@
+#pragma once
+// Operations on whole blocks of Cells of the visible page: page copies, region
+// moves, row deletion and insertion, attribute passes, and the colour-number
+// conversions. None of them moves the text cursor; for any arguments, none
+// touches anything outside the page.
+
+#include <cstdint>
+
+#include "console/console.h"
+#include "console/page.h"
+
+namespace kelip {
+
+// Page number and mode are kept for their callers' sake: there is one page,
+// and the copy is always made at once.
+void SCRSAVE(const Console& console, PageImage& image, int pageNumber = 0, int mode = 1);
+void SCRREST(Console& console, const PageImage& image, int pageNumber = 0, int mode = 1);
+
+void ScrollRegionUp(Console& console, int top, int left, int bottom, int right, int n);
+void ScrollRegionDown(Console& console, int top, int left, int bottom, int right, int n);
+void ScrollRegionLeft(Console& console, int top, int left, int bottom, int right, int n);
+void ScrollRegionRight(Console& console, int top, int left, int bottom, int right, int n);
+
+void DeleteScreenRow(Console& console, int row, std::uint8_t attribute);
+void InsertScreenRow(Console& console, int row, std::uint8_t attribute);
+
+void ReplaceAttribute(Console& console, int startOffset, std::uint8_t oldAttribute, std::uint8_t newAttribute);
+void FillAttributeRect(Console& console, int startOffset, int top, int left, int bottom, int right,
+                       std::uint8_t attribute);
+
+// Foreground 0-31 (16-31 blinking) and background 0-7.
+constexpr std::uint8_t ComposeAttribute(int foreground, int background) {
+  return static_cast<std::uint8_t>(((foreground & 16) * 8 + (background & 15) * 16 + (foreground & 15)) & 0xFF);
+}
+struct ColourNumbers {
+  int foreground;
+  int background;
+};
+constexpr ColourNumbers SplitAttribute(std::uint8_t attribute) {
+  return {(attribute & 15) + ((attribute & 128) ? 16 : 0), (attribute / 16) & 7};
+}
+
+}  // namespace kelip

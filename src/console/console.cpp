@@ -1,0 +1,364 @@
+#include "console/console.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace kelip {
+
+Console::Console(ConsoleBackend& backend) : backend_(backend) {}
+
+std::uint8_t Console::ReadPageByte(int offset) const {
+  if (offset < 0 || offset >= kPageBytes) return 0;
+  return page_[static_cast<std::size_t>(offset)];
+}
+
+void Console::WritePageByte(int offset, std::uint8_t byte) {
+  if (offset < 0 || offset >= kPageBytes) return;
+  page_[static_cast<std::size_t>(offset)] = byte;
+  dirty_ = true;
+}
+
+std::uint8_t Console::TextAttribute() const {
+  return static_cast<std::uint8_t>(((foreground_ & 16) * 8 + (background_ & 15) * 16 + (foreground_ & 15)) & 0xFF);
+}
+
+void Console::SyncCursor() {
+  cursor_.column = std::min(column_, kColumns);
+  dirty_ = true;
+}
+
+void Console::ScrollWindowUp() {
+  const std::size_t top = static_cast<std::size_t>(CellOffset(windowTop_, 1));
+  const std::size_t bottom = static_cast<std::size_t>(CellOffset(windowBottom_, 1));
+  std::copy(page_.begin() + static_cast<std::ptrdiff_t>(top + kRowBytes),
+            page_.begin() + static_cast<std::ptrdiff_t>(bottom + kRowBytes),
+            page_.begin() + static_cast<std::ptrdiff_t>(top));
+  const std::uint8_t attribute = TextAttribute();
+  for (std::size_t i = bottom; i < bottom + kRowBytes; i += 2) {
+    page_[i] = 32;
+    page_[i + 1] = attribute;
+  }
+  dirty_ = true;
+}
+
+// Column 1 of the next row; at (or below) the window's bottom row the window
+// scrolls instead and the cursor stays on that row.
+void Console::LineEnd() {
+  if (cursor_.row >= windowBottom_) {
+    ScrollWindowUp();
+    cursor_.row = windowBottom_;
+  } else {
+    ++cursor_.row;
+  }
+  column_ = 1;
+  SyncCursor();
+}
+
+void Console::PutByte(std::uint8_t byte) {
+  if (column_ > kColumns) LineEnd();
+  const int offset = CellOffset(cursor_.row, column_);
+  page_[static_cast<std::size_t>(offset)] = byte;
+  page_[static_cast<std::size_t>(offset + 1)] = TextAttribute();
+  ++column_;
+  SyncCursor();
+}
+
+void Console::WriteText(std::string_view text) {
+  for (char c : text) PutByte(static_cast<std::uint8_t>(c));
+}
+
+void Console::WriteLine(std::string_view text) {
+  WriteText(text);
+  LineEnd();
+}
+
+void Console::WriteZoned(std::string_view text) {
+  WriteText(text);
+  static constexpr int kZoneStarts[] = {1, 15, 29, 43, 57};
+  for (int start : kZoneStarts) {
+    if (start > column_) {
+      while (column_ < start) PutByte(32);
+      return;
+    }
+  }
+  LineEnd();
+}
+
+void Console::WriteNumber(int n) { WriteText(NumberText(n) + " "); }
+
+void Console::MoveCursor(int row, int column) {
+  cursor_.row = std::clamp(row, 1, kRows);
+  column_ = std::clamp(column, 1, kColumns);
+  SyncCursor();
+}
+
+void Console::MoveCursor(int row, int column, Visibility visible) {
+  MoveCursor(row, column);
+  SetCursorVisible(visible);
+}
+
+void Console::SetCursorVisible(Visibility visible) {
+  cursor_.visible = visible == Visibility::Shown;
+  dirty_ = true;
+}
+
+void Console::SetCursorShape(Visibility visible, int firstLine, int lastLine) {
+  cursor_.visible = visible == Visibility::Shown;
+  cursor_.firstLine = std::clamp(firstLine, 0, 31);
+  cursor_.lastLine = std::clamp(lastLine, 0, 31);
+  dirty_ = true;
+  backend_.CursorShapeSet(cursor_);
+}
+
+void Console::SetColours(int foreground, int background) {
+  foreground_ = foreground & 31;
+  background_ = background & 15;
+}
+
+void Console::SetTextWindow(int top, int bottom) {
+  top = std::clamp(top, 1, kRows);
+  bottom = std::clamp(bottom, 1, kRows);
+  if (bottom < top) std::swap(top, bottom);
+  windowTop_ = top;
+  windowBottom_ = bottom;
+  cursor_.row = top;
+  column_ = 1;
+  SyncCursor();
+}
+
+void Console::ClearWindow() {
+  const std::uint8_t attribute = TextAttribute();
+  for (int offset = CellOffset(windowTop_, 1); offset < CellOffset(windowBottom_ + 1, 1); offset += 2) {
+    page_[static_cast<std::size_t>(offset)] = 32;
+    page_[static_cast<std::size_t>(offset + 1)] = attribute;
+  }
+  cursor_.row = windowTop_;
+  column_ = 1;
+  SyncCursor();
+}
+
+void Console::Flush() {
+  if (!dirty_) return;
+  backend_.Present(page_, cursor_);
+  dirty_ = false;
+}
+
+// A bound function key delivers its text as if typed: a NUL and the byte after
+// it make one two-byte KeyCode, every other byte a one-byte KeyCode.
+void Console::ExpandSoftKey(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<std::uint8_t>(text[i]);
+    if (byte == 0 && i + 1 < text.size()) {
+      typedAhead_.push_back(KeyCode::Extended(static_cast<std::uint8_t>(text[++i])));
+    } else {
+      typedAhead_.push_back(KeyCode::Char(byte));
+    }
+  }
+}
+
+KeyCode Console::PollKey() {
+  if (typedAhead_.empty()) {
+    Flush();
+    const KeyCode key = backend_.PollKey();
+    if (key.empty()) return key;
+    const int n = key.IsExtended() ? key.scan() - 58 : 0;
+    if (n >= 1 && n <= 10 && softKeyBound_[n - 1]) {
+      ExpandSoftKey(softKeys_[n - 1]);
+      if (typedAhead_.empty()) return {};
+    } else {
+      return key;
+    }
+  }
+  const KeyCode key = typedAhead_.front();
+  typedAhead_.pop_front();
+  return key;
+}
+
+KeyCode Console::WaitKey() {
+  for (;;) {
+    if (!typedAhead_.empty()) return PollKey();
+    Flush();
+    const KeyCode key = backend_.WaitKey();
+    const int n = key.IsExtended() ? key.scan() - 58 : 0;
+    if (n >= 1 && n <= 10 && softKeyBound_[n - 1]) {
+      ExpandSoftKey(softKeys_[n - 1]);
+      continue;
+    }
+    if (!key.empty()) return key;
+  }
+}
+
+void Console::Pause(double seconds) {
+  if (!typedAhead_.empty()) return;
+  Flush();
+  backend_.WaitForKey(seconds);
+}
+
+void Console::BindSoftKey(int n, std::string_view text) {
+  if (n < 1 || n > 10) return;
+  softKeys_[n - 1] = std::string(text.substr(0, 15));
+  softKeyBound_[n - 1] = true;
+}
+
+void Console::Tone(int hertz, double ticks) { backend_.Tone(hertz, ticks); }
+
+void Console::SetKeyRepeat(int delayCode, int rateCode) { backend_.SetKeyRepeat(delayCode, rateCode); }
+
+int Console::IsColourAdapter() const { return backend_.IsColour() ? -1 : 0; }
+
+int Console::RunShell(std::string_view command) {
+  Flush();
+  const int status = backend_.RunShell(std::string(command), page_, cursor_);
+  dirty_ = true;
+  return status;
+}
+
+void Console::EndSession() {
+  Flush();
+  backend_.EndSession(page_, cursor_);
+}
+
+// Reads keys up to Enter, echoing each character; Backspace takes back the
+// last one and ESC the whole line. The Enter ends the line as WriteLine does.
+std::string Console::ReadTypedLine() {
+  std::string text;
+  std::vector<std::pair<int, int>> echoAt;  // where each character was echoed
+  auto takeBack = [&] {
+    const auto [row, column] = echoAt.back();
+    echoAt.pop_back();
+    text.pop_back();
+    MoveCursor(row, column);
+    PutByte(32);
+    MoveCursor(row, column);
+  };
+  for (;;) {
+    const KeyCode key = WaitKey();
+    if (key == keys::Enter) break;
+    if (key == keys::Backspace) {
+      if (!text.empty()) takeBack();
+      continue;
+    }
+    if (key == keys::Esc) {
+      while (!text.empty()) takeBack();
+      continue;
+    }
+    if (key.IsExtended() || key.first() < 32 || text.size() >= kMaxAnswer) continue;
+    if (column_ > kColumns) LineEnd();
+    echoAt.emplace_back(cursor_.row, column_);
+    text.push_back(static_cast<char>(key.first()));
+    PutByte(key.first());
+  }
+  LineEnd();
+  return text;
+}
+
+std::string Console::AskLine() { return ReadTypedLine(); }
+
+// A refused answer is answered with "Redo from start" on a line of its own and
+// a fresh answer is read at the cursor. In the one-row window of a question a
+// line end would wipe the message at once, so there the fresh answer follows
+// the message on the same row.
+template <typename Parse>
+static auto AskUntilAccepted(Console& console, Parse parse, std::string (Console::*read)()) {
+  for (;;) {
+    if (auto answer = parse((console.*read)())) return *answer;
+    if (console.WindowTop() == console.WindowBottom()) {
+      console.WriteText("Redo from start ");
+    } else {
+      console.WriteLine("Redo from start");
+    }
+  }
+}
+
+int Console::AskNumber() { return AskUntilAccepted(*this, NumberAnswer, &Console::ReadTypedLine); }
+
+std::string Console::AskWord() { return AskUntilAccepted(*this, WordAnswer, &Console::ReadTypedLine); }
+
+std::string NumberText(int n) {
+  std::string text = n < 0 ? "-" : " ";
+  const long long magnitude = n < 0 ? -static_cast<long long>(n) : n;
+  text += std::to_string(magnitude);
+  return text;
+}
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Length of the number at the start of the text (sign, digits, point, more
+// digits, exponent), 0 when there is none.
+std::size_t NumberLength(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    std::size_t exponentDigits = 0;
+    while (j < text.size() && IsDigit(text[j])) ++j, ++exponentDigits;
+    if (exponentDigits > 0) i = j;
+  }
+  return i;
+}
+
+double ParseNumber(std::string_view number) {
+  std::string text(number);
+  for (char& c : text) {
+    if (c == 'D' || c == 'd') c = 'E';
+  }
+  return std::strtod(text.c_str(), nullptr);
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+double NumberValue(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  const std::size_t length = NumberLength(text);
+  return length == 0 ? 0.0 : ParseNumber(text.substr(0, length));
+}
+
+int WholeNumber(double value) {
+  if (std::isnan(value)) return 0;
+  const double rounded = std::nearbyint(std::clamp(value, -32768.0, 32767.0));
+  return static_cast<int>(rounded);
+}
+
+std::optional<int> NumberAnswer(std::string_view line) {
+  const std::string_view text = TrimBlanks(line);
+  if (text.empty()) return 0;
+  const std::size_t length = NumberLength(text);
+  if (length == 0 || length != text.size()) return std::nullopt;
+  return WholeNumber(ParseNumber(text));
+}
+
+std::optional<std::string> WordAnswer(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\n')) ++i;
+  std::string_view rest = line.substr(i);
+  if (!rest.empty() && rest.front() == '"') {
+    const std::size_t close = rest.find('"', 1);
+    if (close == std::string_view::npos) return std::string(rest.substr(1));
+    if (!TrimBlanks(rest.substr(close + 1)).empty()) return std::nullopt;
+    return std::string(rest.substr(1, close - 1));
+  }
+  const std::size_t comma = rest.find(',');
+  if (comma != std::string_view::npos) return std::nullopt;
+  while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+  return std::string(rest);
+}
+
+}  // namespace kelip

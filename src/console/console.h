@@ -1,0 +1,127 @@
+#pragma once
+// The Console: the text page, the cursor, the colours and TextWindow of text
+// output, the keyboard with its SoftKeyStrings, typed answers, tones, the
+// command shell and the ErrorTrap. It owns the page model; a backend shows it.
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/backend.h"
+#include "console/keycode.h"
+#include "console/page.h"
+
+namespace kelip {
+
+enum class Visibility : std::uint8_t { Hidden, Shown };
+
+// Thrown by a backend when there are no more keys to give: the in-memory
+// backend at the end of its script, the terminal when the program must stop.
+struct KeysExhausted {};
+
+class Console {
+ public:
+  explicit Console(ConsoleBackend& backend);
+
+  // Direct page access. Offsets outside the page read as 0 and are not written.
+  std::uint8_t ReadPageByte(int offset) const;
+  void WritePageByte(int offset, std::uint8_t byte);
+  // Writable access to the whole page, for the block operations.
+  PageImage& Page() {
+    dirty_ = true;
+    return page_;
+  }
+  const PageImage& Page() const { return page_; }
+
+  // Text output at the cursor in the current colours.
+  void WriteText(std::string_view text);
+  void WriteLine(std::string_view text = {});
+  void WriteZoned(std::string_view text);
+  void WriteNumber(int n);
+
+  int CursorRow() const { return cursor_.row; }
+  // 81 after a text that ended in column 80.
+  int CursorColumn() const { return column_; }
+  bool CursorVisible() const { return cursor_.visible; }
+  const CursorState& Cursor() const { return cursor_; }
+  void MoveCursor(int row, int column);
+  void MoveCursor(int row, int column, Visibility visible);
+  void SetCursorVisible(Visibility visible);
+  void SetCursorShape(Visibility visible, int firstLine, int lastLine);
+
+  // Foreground 0-31 (16-31 blink), background 0-7.
+  void SetColours(int foreground, int background);
+  int Foreground() const { return foreground_; }
+  int Background() const { return background_; }
+  std::uint8_t TextAttribute() const;
+
+  void SetTextWindow(int top, int bottom);
+  int WindowTop() const { return windowTop_; }
+  int WindowBottom() const { return windowBottom_; }
+  void ClearWindow();
+
+  KeyCode PollKey();
+  KeyCode WaitKey();
+  void Pause(double seconds);
+  void BindSoftKey(int n, std::string_view text);
+
+  void Tone(int hertz, double ticks);
+  void SetKeyRepeat(int delayCode, int rateCode);
+  int IsColourAdapter() const;
+  int RunShell(std::string_view command);
+  void EndSession();
+
+  // Typed answers, read at the cursor and echoed in the current colours.
+  std::string AskLine();
+  int AskNumber();
+  std::string AskWord();
+
+  void ArmErrorTrap() { errorTrapArmed_ = true; }
+  void DisarmErrorTrap() { errorTrapArmed_ = false; }
+  bool ErrorTrapArmed() const { return errorTrapArmed_; }
+
+  // Shows the page and cursor when anything changed since the last time.
+  void Flush();
+
+  // The longest answer a typed line takes; further keys are ignored.
+  static constexpr std::size_t kMaxAnswer = 255;
+
+ private:
+  void PutByte(std::uint8_t byte);
+  void LineEnd();
+  void ScrollWindowUp();
+  void SyncCursor();
+  std::string ReadTypedLine();
+  void ExpandSoftKey(const std::string& text);
+
+  ConsoleBackend& backend_;
+  PageImage page_{};
+  CursorState cursor_{};
+  int column_ = 1;  // 1-81; the shown cursor never passes column 80
+  int foreground_ = 7;
+  int background_ = 0;
+  int windowTop_ = 1;
+  int windowBottom_ = 24;
+  std::string softKeys_[10];
+  bool softKeyBound_[10] = {};
+  std::deque<KeyCode> typedAhead_;
+  bool errorTrapArmed_ = false;
+  bool dirty_ = true;
+};
+
+// NumberText(7) is " 7", NumberText(-3) is "-3".
+std::string NumberText(int n);
+// The value of the number the text begins with, after leading blanks; 0 when
+// it begins with none.
+double NumberValue(std::string_view text);
+// To the nearest whole number, a half to the even neighbour, kept within the
+// 16-bit range so that a value beyond it stays out of every caller's range.
+int WholeNumber(double value);
+// A typed line read as one number (AskNumber), or nothing when it is refused.
+std::optional<int> NumberAnswer(std::string_view line);
+// A typed line read as one text item (AskWord), or nothing when it is refused.
+std::optional<std::string> WordAnswer(std::string_view line);
+
+}  // namespace kelip

@@ -1,0 +1,88 @@
+#pragma once
+// A KeyCode is what one key press delivers: one byte for a key that produces a
+// character, or NUL and the PC scan code for one that does not.
+
+#include <compare>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kelip {
+
+class KeyCode {
+ public:
+  constexpr KeyCode() = default;
+
+  static constexpr KeyCode Char(std::uint8_t byte) { return KeyCode(byte, 0, 1); }
+  static constexpr KeyCode Extended(std::uint8_t scan) { return KeyCode(0, scan, 2); }
+
+  constexpr bool empty() const { return size_ == 0; }
+  constexpr std::size_t size() const { return size_; }
+  constexpr bool IsExtended() const { return size_ == 2; }
+  constexpr std::uint8_t first() const { return bytes_[0]; }
+  constexpr std::uint8_t second() const { return bytes_[1]; }
+  // The scan code of a two-byte KeyCode; 0 for any other.
+  constexpr std::uint8_t scan() const { return size_ == 2 ? bytes_[1] : 0; }
+  std::string bytes() const { return std::string(reinterpret_cast<const char*>(bytes_), size_); }
+
+  // KeyCodes compare as byte strings: first byte first, then the second, a
+  // shorter string before a longer one it begins.
+  friend constexpr std::strong_ordering operator<=>(const KeyCode& a, const KeyCode& b) {
+    for (std::size_t i = 0; i < a.size_ && i < b.size_; ++i) {
+      if (a.bytes_[i] != b.bytes_[i]) return a.bytes_[i] <=> b.bytes_[i];
+    }
+    return a.size_ <=> b.size_;
+  }
+  friend constexpr bool operator==(const KeyCode& a, const KeyCode& b) {
+    return (a <=> b) == std::strong_ordering::equal;
+  }
+
+ private:
+  constexpr KeyCode(std::uint8_t b0, std::uint8_t b1, std::uint8_t n) : bytes_{b0, b1}, size_(n) {}
+  std::uint8_t bytes_[2] = {0, 0};
+  std::uint8_t size_ = 0;
+};
+
+// The KeyCodes the program tests.
+namespace keys {
+inline constexpr KeyCode CtrlC = KeyCode::Char(3);
+inline constexpr KeyCode Backspace = KeyCode::Char(8);
+inline constexpr KeyCode Tab = KeyCode::Char(9);
+inline constexpr KeyCode Enter = KeyCode::Char(13);
+inline constexpr KeyCode Esc = KeyCode::Char(27);
+inline constexpr KeyCode Home = KeyCode::Extended(71);
+inline constexpr KeyCode Up = KeyCode::Extended(72);
+inline constexpr KeyCode PgUp = KeyCode::Extended(73);
+inline constexpr KeyCode Left = KeyCode::Extended(75);
+inline constexpr KeyCode Right = KeyCode::Extended(77);
+inline constexpr KeyCode End = KeyCode::Extended(79);
+inline constexpr KeyCode Down = KeyCode::Extended(80);
+inline constexpr KeyCode PgDn = KeyCode::Extended(81);
+inline constexpr KeyCode Ins = KeyCode::Extended(82);
+inline constexpr KeyCode Del = KeyCode::Extended(83);
+inline constexpr KeyCode CtrlF1 = KeyCode::Extended(94);
+inline constexpr KeyCode CtrlLeft = KeyCode::Extended(115);
+inline constexpr KeyCode CtrlRight = KeyCode::Extended(116);
+inline constexpr KeyCode CtrlPgDn = KeyCode::Extended(118);
+inline constexpr KeyCode CtrlHome = KeyCode::Extended(119);
+inline constexpr KeyCode AltMinus = KeyCode::Extended(130);
+inline constexpr KeyCode AltPlus = KeyCode::Extended(131);
+inline constexpr KeyCode CtrlPgUp = KeyCode::Extended(132);
+
+// F1 to F10 are NUL 59 to NUL 68; SHIFT-F1 to SHIFT-F10 are NUL 84 to NUL 93.
+constexpr KeyCode F(int n) { return KeyCode::Extended(static_cast<std::uint8_t>(58 + n)); }
+constexpr KeyCode ShiftF(int n) { return KeyCode::Extended(static_cast<std::uint8_t>(83 + n)); }
+
+// The PC scan code of each letter key, A to Z.
+inline constexpr std::uint8_t kLetterScanCodes[26] = {
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A..M
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N..Z
+};
+// ALT with a letter, either case: NUL and the letter key's scan code.
+constexpr KeyCode Alt(char letter) {
+  const char upper = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 32) : letter;
+  return KeyCode::Extended(kLetterScanCodes[upper - 'A']);
+}
+}  // namespace keys
+
+}  // namespace kelip

@@ -1,0 +1,75 @@
+#pragma once
+// The in-memory backend: keys come from a script, and everything the program
+// asks of the screen, the speaker, the keyboard and the shell is recorded.
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/backend.h"
+
+namespace kelip {
+
+struct ToneRecord {
+  int hertz;
+  double ticks;
+  friend bool operator==(const ToneRecord&, const ToneRecord&) = default;
+};
+
+struct KeyRepeatRecord {
+  int delayCode;
+  int rateCode;
+  friend bool operator==(const KeyRepeatRecord&, const KeyRepeatRecord&) = default;
+};
+
+class MemoryBackend : public ConsoleBackend {
+ public:
+  // The script: keys, and polls that find no key. When it has run out, the
+  // next key request throws KeysExhausted, which ends the run.
+  void AddKey(KeyCode key) { script_.push_back({key, 0}); }
+  void AddKeys(std::initializer_list<KeyCode> keys);
+  void Type(std::string_view text);  // one one-byte KeyCode per byte
+  void AddIdlePolls(int polls) { script_.push_back({KeyCode{}, polls}); }
+  std::size_t KeysLeft() const;
+
+  void Present(const PageImage& page, const CursorState& cursor) override;
+  KeyCode PollKey() override;
+  KeyCode WaitKey() override;
+  void WaitForKey(double seconds) override;
+  void Tone(int hertz, double ticks) override { tones.push_back({hertz, ticks}); }
+  void SetKeyRepeat(int delayCode, int rateCode) override { keyRepeats.push_back({delayCode, rateCode}); }
+  int RunShell(const std::string& command, const PageImage& page, const CursorState& cursor) override;
+  void EndSession(const PageImage& page, const CursorState& cursor) override;
+  bool IsColour() const override { return colour; }
+  void CursorShapeSet(const CursorState& cursor) override { cursorShapes.push_back(cursor); }
+
+  // What the program did.
+  std::vector<ToneRecord> tones;
+  std::vector<KeyRepeatRecord> keyRepeats;
+  std::vector<CursorState> cursorShapes;
+  std::vector<std::string> shellCommands;
+  std::vector<double> pauses;
+  int presents = 0;
+  int polls = 0;
+  PageImage lastPresented{};
+  CursorState lastCursor{};
+  bool sessionEnded = false;
+  PageImage endPage{};
+  CursorState endCursor{};
+
+  // How the world answers.
+  bool colour = true;
+  int shellStatus = 0;
+  std::function<void(const std::string&)> onShell;
+
+ private:
+  struct Step {
+    KeyCode key;
+    int idlePolls;
+  };
+  std::deque<Step> script_;
+};
+
+}  // namespace kelip

@@ -1,0 +1,370 @@
+#include "console/terminal_backend.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "console/cp437.h"
+
+namespace kelip {
+namespace {
+
+// What gives the terminal back: plain colours, autowrap, the terminal's own
+// cursor style, a visible cursor, the normal screen.
+constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
+constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[0m\x1b[2J\x1b[?25l";
+
+// The signal handlers may only touch these.
+volatile sig_atomic_t gStopSignal = 0;
+volatile sig_atomic_t gResized = 0;
+int gTerminalFd = -1;
+termios gSavedModes;
+volatile sig_atomic_t gModesSaved = 0;
+volatile sig_atomic_t gScreenTaken = 0;
+
+void GiveBackTerminal() {
+  if (gScreenTaken) {
+    ssize_t ignored = write(gTerminalFd, kLeaveSequence, sizeof kLeaveSequence - 1);
+    (void)ignored;
+    gScreenTaken = 0;
+  }
+  if (gModesSaved) tcsetattr(gTerminalFd, TCSAFLUSH, &gSavedModes);
+}
+
+void OnStopSignal(int signal) { gStopSignal = signal; }
+void OnResize(int) { gResized = 1; }
+
+// A crash gives the terminal back before the default action runs.
+void OnFatalSignal(int signal) {
+  GiveBackTerminal();
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  sigemptyset(&plain.sa_mask);
+  sigaction(signal, &plain, nullptr);
+  raise(signal);
+}
+
+std::terminate_handler gPreviousTerminate = nullptr;
+void OnTerminate() {
+  GiveBackTerminal();
+  if (gPreviousTerminate) gPreviousTerminate();
+  std::abort();
+}
+
+void Handle(int signal, void (*handler)(int), int flags = 0) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
+void InstallHandlers() {
+  for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Handle(s, OnStopSignal);
+  Handle(SIGWINCH, OnResize);
+  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) Handle(s, OnFatalSignal, SA_RESETHAND);
+  Handle(SIGPIPE, SIG_IGN);
+  gPreviousTerminate = std::set_terminate(OnTerminate);
+}
+
+void RawModes() {
+  termios raw = gSavedModes;
+  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON | IXOFF | INLCR | IGNCR);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_cflag |= CS8;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(gTerminalFd, TCSAFLUSH, &raw);
+}
+
+struct Size {
+  int columns = 80;
+  int rows = 25;
+};
+
+Size TerminalSize(int fd) {
+  winsize ws{};
+  if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) return {ws.ws_col, ws.ws_row};
+  return {};
+}
+
+ColourMode ColourModeFromEnvironment() {
+  const char* colorterm = std::getenv("COLORTERM");
+  if (colorterm && (std::strstr(colorterm, "truecolor") || std::strstr(colorterm, "24bit"))) {
+    return ColourMode::TrueColour;
+  }
+  return ColourMode::Sgr16;
+}
+
+}  // namespace
+
+std::optional<std::string> TerminalBackend::CannotStart(int inputFd, int outputFd) {
+  if (!isatty(inputFd) || !isatty(outputFd)) {
+    return std::string("kelip: standard input and output must be a terminal");
+  }
+  return std::nullopt;
+}
+
+TerminalBackend::TerminalBackend(int inputFd, int outputFd)
+    : in_(inputFd), out_(outputFd), renderer_(ColourModeFromEnvironment()) {
+  gTerminalFd = outputFd;
+  if (tcgetattr(in_, &gSavedModes) == 0) gModesSaved = 1;
+  InstallHandlers();
+  Enter();
+}
+
+TerminalBackend::~TerminalBackend() { Restore(); }
+
+void TerminalBackend::Enter() {
+  RawModes();
+  Write(kEnterSequence);
+  gScreenTaken = 1;
+  active_ = true;
+  renderer_.Invalidate();
+  CheckSize();
+}
+
+void TerminalBackend::Restore() {
+  if (!active_) return;
+  active_ = false;
+  GiveBackTerminal();
+}
+
+void TerminalBackend::Write(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(out_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+      if (errno == EAGAIN) {
+        pollfd p{out_, POLLOUT, 0};
+        poll(&p, 1, 100);
+      }
+    } else {
+      return;  // the terminal is gone
+    }
+  }
+}
+
+void TerminalBackend::CheckSize() {
+  gResized = 0;
+  const Size size = TerminalSize(out_);
+  const bool small = size.columns < kColumns || size.rows < kRows;
+  if (small) {
+    std::string notice = "\x1b[0m\x1b[2J\x1b[H\x1b[?25lKELIP needs a terminal of 80x25 or more; this one is ";
+    notice += std::to_string(size.columns) + "x" + std::to_string(size.rows) + ".";
+    Write(notice);
+    renderer_.Invalidate();
+    tooSmall_ = true;
+    return;
+  }
+  // Whatever the terminal did with its screen on the resize, draw it all.
+  tooSmall_ = false;
+  Write("\x1b[0m\x1b[2J");
+  renderer_.Invalidate();
+  if (havePage_) {
+    std::string frame;
+    renderer_.Render(page_, cursor_, frame);
+    Write(frame);
+  }
+}
+
+void TerminalBackend::Present(const PageImage& page, const CursorState& cursor) {
+  page_ = page;
+  cursor_ = cursor;
+  havePage_ = true;
+  if (gResized) CheckSize();
+  if (tooSmall_) return;
+  output_.clear();
+  renderer_.Render(page, cursor, output_);
+  if (!output_.empty()) Write(output_);
+}
+
+void TerminalBackend::CheckSignals() {
+  if (gResized) CheckSize();
+  if (gStopSignal) throw StopSignal{gStopSignal};
+}
+
+bool TerminalBackend::ReadInput(std::chrono::microseconds timeout) {
+  pollfd p{in_, POLLIN, 0};
+  timespec ts{};
+  timespec* tsp = nullptr;
+  if (timeout.count() >= 0) {
+    ts.tv_sec = static_cast<time_t>(timeout.count() / 1000000);
+    ts.tv_nsec = static_cast<long>((timeout.count() % 1000000) * 1000);
+    tsp = &ts;
+  }
+  const int ready = ppoll(&p, 1, tsp, nullptr);
+  if (ready <= 0) return false;
+  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+    if (!(p.revents & POLLIN)) {
+      gStopSignal = SIGHUP;  // the terminal went away
+      return false;
+    }
+  }
+  char buffer[4096];
+  const ssize_t n = read(in_, buffer, sizeof buffer);
+  if (n == 0) {
+    gStopSignal = SIGHUP;
+    return false;
+  }
+  if (n < 0) return false;
+  decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+  lastByte_ = std::chrono::steady_clock::now();
+  return true;
+}
+
+std::chrono::microseconds TerminalBackend::EscapeWaitLeft() const {
+  const auto waited = std::chrono::steady_clock::now() - lastByte_;
+  const auto left = std::chrono::milliseconds(KeyDecoder::kEscapeWaitMilliseconds) - waited;
+  return std::max(std::chrono::duration_cast<std::chrono::microseconds>(left), std::chrono::microseconds(0));
+}
+
+// Keys wait while the terminal is too small to show the page.
+bool TerminalBackend::NextKey(KeyCode& key) {
+  if (tooSmall_ || !decoder_.HasKey()) return false;
+  key = decoder_.NextKey();
+  return true;
+}
+
+KeyCode TerminalBackend::PollKey() {
+  CheckSignals();
+  KeyCode key;
+  if (NextKey(key)) return key;
+  ReadInput(kPollDuration);
+  if (decoder_.Pending() && EscapeWaitLeft().count() == 0) decoder_.Timeout();
+  CheckSignals();
+  NextKey(key);
+  return key;
+}
+
+KeyCode TerminalBackend::WaitKey() {
+  for (;;) {
+    CheckSignals();
+    KeyCode key;
+    if (NextKey(key)) return key;
+    const bool pending = decoder_.Pending();
+    if (!ReadInput(pending ? EscapeWaitLeft() : std::chrono::microseconds(-1)) && pending &&
+        EscapeWaitLeft().count() == 0) {
+      decoder_.Timeout();
+    }
+  }
+}
+
+void TerminalBackend::WaitForKey(double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::microseconds(static_cast<long long>(seconds * 1e6));
+  for (;;) {
+    CheckSignals();
+    if (!tooSmall_ && decoder_.HasKey()) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return;
+    auto wait = std::chrono::duration_cast<std::chrono::microseconds>(deadline - now);
+    if (decoder_.Pending()) wait = std::min(wait, EscapeWaitLeft());
+    if (!ReadInput(wait) && decoder_.Pending() && EscapeWaitLeft().count() == 0) decoder_.Timeout();
+  }
+}
+
+void TerminalBackend::Tone(int, double) { Write("\a"); }
+
+// The page rows above the cursor, as lines of the normal screen in their
+// colours, trailing blanks in light grey on black left off.
+void TerminalBackend::WriteRows(const PageImage& page, int rows) {
+  std::string text;
+  for (int row = 1; row <= rows && row <= kRows; ++row) {
+    int last = kColumns;
+    while (last >= 1) {
+      const int o = CellOffset(row, last);
+      const std::uint8_t c = page[static_cast<std::size_t>(o)];
+      const std::uint8_t a = page[static_cast<std::size_t>(o + 1)];
+      if (!((c == 32 || c == 0 || c == 255) && (a & 0x70) == 0)) break;
+      --last;
+    }
+    int attribute = -1;
+    for (int column = 1; column <= last; ++column) {
+      const int o = CellOffset(row, column);
+      const std::uint8_t a = page[static_cast<std::size_t>(o + 1)];
+      if (a != attribute) {
+        text += renderer_.FullSgr(a);
+        attribute = a;
+      }
+      text += Cp437Utf8(page[static_cast<std::size_t>(o)]);
+    }
+    text += "\x1b[0m\r\n";
+  }
+  Write(text);
+}
+
+int TerminalBackend::RunShell(const std::string& command, const PageImage& page, const CursorState& cursor) {
+  Restore();
+  if (command.empty()) WriteRows(page, cursor.row - 1);
+
+  // A pipe that closes on exec tells a failed exec from a shell's own status.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) report[0] = report[1] = -1;
+  struct sigaction ignore {}, oldInt {}, oldQuit {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &oldInt);
+  sigaction(SIGQUIT, &ignore, &oldQuit);
+
+  const char* shell = std::getenv("SHELL");
+  if (!shell || !*shell) shell = "/bin/sh";
+  const pid_t child = fork();
+  if (child == 0) {
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGPIPE}) sigaction(s, &plain, nullptr);
+    if (command.empty()) {
+      execl(shell, shell, static_cast<char*>(nullptr));
+      execl("/bin/sh", "sh", static_cast<char*>(nullptr));
+    } else {
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    }
+    const int error = errno;
+    if (report[1] >= 0) {
+      ssize_t ignored = write(report[1], &error, sizeof error);
+      (void)ignored;
+    }
+    _exit(127);
+  }
+  if (report[1] >= 0) close(report[1]);
+  int status = -1;
+  bool started = child > 0;
+  if (child > 0) {
+    int error = 0;
+    if (report[0] >= 0 && read(report[0], &error, sizeof error) == static_cast<ssize_t>(sizeof error)) {
+      started = false;
+    }
+    int raw = 0;
+    while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
+    }
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  if (report[0] >= 0) close(report[0]);
+  sigaction(SIGINT, &oldInt, nullptr);
+  sigaction(SIGQUIT, &oldQuit, nullptr);
+
+  Enter();
+  Present(page, cursor);
+  return started ? status : -1;
+}
+
+void TerminalBackend::EndSession(const PageImage& page, const CursorState& cursor) {
+  Restore();
+  WriteRows(page, cursor.row - 1);
+}
+
+}  // namespace kelip

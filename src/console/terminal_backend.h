@@ -1,0 +1,71 @@
+#pragma once
+// The real terminal: raw mode, the alternate screen, UTF-8 glyphs of code page
+// 437 in SGR colours, keys decoded from the terminal's escape sequences. Every
+// way out of the program gives the terminal back as it was.
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "console/backend.h"
+#include "console/key_decoder.h"
+#include "console/renderer.h"
+
+namespace kelip {
+
+// Thrown out of a key wait when a signal asks the program to stop.
+struct StopSignal {
+  int signal;
+};
+
+class TerminalBackend : public ConsoleBackend {
+ public:
+  // The time one keyboard poll waits; the title animation counts polls.
+  static constexpr std::chrono::microseconds kPollDuration{100};
+
+  // Takes over the terminal on the given descriptors; nothing when they are
+  // not a terminal.
+  static std::optional<std::string> CannotStart(int inputFd, int outputFd);
+  TerminalBackend(int inputFd, int outputFd);
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  void Present(const PageImage& page, const CursorState& cursor) override;
+  KeyCode PollKey() override;
+  KeyCode WaitKey() override;
+  void WaitForKey(double seconds) override;
+  void Tone(int hertz, double ticks) override;
+  void SetKeyRepeat(int, int) override {}  // a terminal's key repeat cannot be set
+  int RunShell(const std::string& command, const PageImage& page, const CursorState& cursor) override;
+  void EndSession(const PageImage& page, const CursorState& cursor) override;
+
+  // Gives the terminal back: modes, cursor style, the normal screen.
+  void Restore();
+
+ private:
+  void Enter();
+  void CheckSignals();
+  // Reads what the terminal sent within the timeout (negative: no limit) into
+  // the decoder; false when nothing came.
+  bool ReadInput(std::chrono::microseconds timeout);
+  bool NextKey(KeyCode& key);
+  std::chrono::microseconds EscapeWaitLeft() const;
+  void CheckSize();
+  void Write(const std::string& bytes);
+  void WriteRows(const PageImage& page, int rows);
+
+  int in_;
+  int out_;
+  bool active_ = false;
+  bool tooSmall_ = false;
+  Renderer renderer_;
+  KeyDecoder decoder_;
+  std::chrono::steady_clock::time_point lastByte_{};
+  PageImage page_{};
+  CursorState cursor_{};
+  bool havePage_ = false;
+  std::string output_;
+};
+
+}  // namespace kelip

@@ -1,0 +1,48 @@
+#include "editor/editor.h"
+
+namespace kelip {
+
+const DispatchRow& FindDispatchRow(KeyCode key) {
+  for (const DispatchRow& row : kDispatchTable) {
+    if (row.match.Matches(key)) return row;
+  }
+  return kDispatchTable[std::size(kDispatchTable) - 1];
+}
+
+void Dispatch(Console& console, EditorState& state, KeyCode key) {
+  const DispatchRow& row = FindDispatchRow(key);
+  row.command(console, state, key);
+  if (state.QuitRequested) return;
+  const unsigned after = row.afterwards;
+  if (after & kColours71) console.SetColours(7, 1);
+  if (after & kFrame) DrawStatusFrame(console, state);
+  if (after & kFields) DrawStatusFields(console, state);
+  if (after & kTemplate) ReapplyTemplate(console, state);
+  if (after & kModified) state.Modified = 1;
+  if (after & kHomeCursor) {
+    state.Row = 12;
+    state.Column = 40;
+    state.CursorOffset = 1838;
+  }
+}
+
+void KeyLoopTurn(Console& console, EditorState& state) {
+  DrawStatusFields(console, state);
+  Dispatch(console, state, console.WaitKey());
+}
+
+void StartEditor(Console& console, EditorState& state) {
+  // The tables are constant data and the page images live in the state.
+  console.ClearWindow();
+  const int isColour = console.IsColourAdapter();
+  state = EditorState{};
+  state.IsColour = isColour;
+  console.SetKeyRepeat(0, 8);
+  DrawStatusFrame(console, state);
+  DrawStatusFields(console, state);
+  TitleScreen(console, state);
+  ReapplyTemplate(console, state);
+  while (!state.QuitRequested) KeyLoopTurn(console, state);
+}
+
+}  // namespace kelip

@@ -1,0 +1,62 @@
+// Row 25 while no dialog uses it: the frame with the file name, and the fields
+// that change from key to key.
+
+#include <string>
+
+#include "editor/editor.h"
+
+namespace kelip {
+namespace {
+
+const std::string& StatusFrame() {
+  static const std::string frame = [] {
+    const std::string bar(1, '\xb3');
+    return std::string(9, ' ') + bar + std::string(8, ' ') + bar + std::string(3, ' ') + bar + std::string(5, ' ') +
+           bar + "Pg:" + std::string(2, ' ') + bar + std::string(12, ' ') + bar + std::string(32, ' ');
+  }();
+  return frame;
+}
+
+}  // namespace
+
+void DrawStatusFrame(Console& console, EditorState& s) {
+  console.SetColours(7, 1);
+  console.MoveCursor(25, 1);
+  console.WriteText(StatusFrame());
+  console.MoveCursor(25, 36);
+  console.WriteText(s.FileName);
+}
+
+void DrawStatusFields(Console& console, EditorState& s) {
+  console.SetColours(7, 1);
+  console.MoveCursor(25, 1, Visibility::Hidden);
+  console.WriteText(std::string(9, ' '));
+  console.MoveCursor(25, 1);
+  console.WriteText(NumberText(s.Row) + "," + NumberText(s.Column));
+  console.MoveCursor(25, 12);
+  console.WriteText(std::string(6, ' '));
+  console.MoveCursor(25, 12);
+  console.WriteText(s.FormatName);
+  console.MoveCursor(25, 20);
+  console.WriteText(std::string(3, ' '));
+  console.MoveCursor(25, 20);
+  if (s.InsertMode == 1) {
+    console.SetColours(31, 1);
+    console.WriteText("Ins");
+  } else {
+    console.SetColours(7, 1);
+    console.WriteText("Typ");
+  }
+  console.SetColours(7, 1);
+  console.MoveCursor(25, 24);
+  console.WriteText(std::string(3, ' '));
+  console.MoveCursor(25, 24);
+  console.WriteNumber(s.CurrentAttribute);
+  console.MoveCursor(25, 33);
+  console.WriteText(" ");
+  console.MoveCursor(25, 34);
+  console.WriteText(NumberText(s.PageNumber).substr(1));
+  console.MoveCursor(s.Row, s.Column, Visibility::Shown);
+}
+
+}  // namespace kelip

@@ -1,0 +1,9 @@
+// The directory browser (ALT-L).
+
+#include "editor/editor.h"
+
+namespace kelip {
+
+void FileBrowser(Console&, EditorState&) {}
+
+}  // namespace kelip

@@ -1,0 +1,78 @@
+#pragma once
+// Runs the real editor on the in-memory backend: start-up, then the key loop
+// over a script of KeyCodes, until the script runs out.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/memory_backend.h"
+#include "editor/editor.h"
+
+namespace kelip::test {
+
+// The title screen at start-up ends with the first key and takes it; Run
+// puts one key in front of the script for it.
+inline constexpr bool kTitleTakesAKey = false;
+
+struct EditorHarness {
+  MemoryBackend backend;
+  Console console{backend};
+  EditorState state;
+
+  EditorHarness& Type(std::string_view text) {
+    backend.Type(text);
+    return *this;
+  }
+  EditorHarness& Key(KeyCode key) {
+    backend.AddKey(key);
+    return *this;
+  }
+  EditorHarness& Keys(std::initializer_list<KeyCode> keys) {
+    backend.AddKeys(keys);
+    return *this;
+  }
+
+  // Start-up and the key loop; returns when the keys have run out or the
+  // user has quit.
+  void Start() {
+    try {
+      StartEditor(console, state);
+    } catch (const KeysExhausted&) {
+    }
+  }
+  // Runs more keys through the key loop of an editor already started.
+  void Continue() {
+    try {
+      while (!state.QuitRequested) KeyLoopTurn(console, state);
+    } catch (const KeysExhausted&) {
+    }
+  }
+
+  std::uint8_t Char(int row, int column) const { return console.ReadPageByte(CellOffset(row, column)); }
+  std::uint8_t Attr(int row, int column) const { return console.ReadPageByte(CellOffset(row, column) + 1); }
+  // The characters of a row, columns first to last.
+  std::string Text(int row, int first = 1, int last = 80) const {
+    std::string text;
+    for (int c = first; c <= last; ++c) text.push_back(static_cast<char>(Char(row, c)));
+    return text;
+  }
+  // Puts a text into the page at a row and column in one attribute.
+  void Put(int row, int column, std::string_view text, std::uint8_t attribute = 7) {
+    for (char c : text) {
+      console.WritePageByte(CellOffset(row, column), static_cast<std::uint8_t>(c));
+      console.WritePageByte(CellOffset(row, column) + 1, attribute);
+      ++column;
+    }
+  }
+  bool OffsetInStep() const { return state.CursorOffset == CellOffset(state.Row, state.Column); }
+};
+
+// A fresh editor, started, with the title ended; ready for Continue().
+inline void StartFresh(EditorHarness& h) {
+  if (kTitleTakesAKey) h.Key(KeyCode::Char(' '));
+  h.Start();
+}
+
+}  // namespace kelip::test
