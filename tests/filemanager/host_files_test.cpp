@@ -1,0 +1,45 @@
+// DOS names on the host file system: drive C, both separators, case.
+
+#include "filemanager/host_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "temp_dir.h"
+
+namespace kelip {
+namespace {
+
+TEST(HostFiles, NamesResolveWithoutRegardToCase) {
+  test::TempDir dir;
+  test::InDirectory here(dir.path());
+  mkdir("Art", 0755);
+  dir.Write("Art/pic.ans", "x");
+  dir.Write("exact.ASC", "y");
+  dir.Write("EXACT.asc", "z");
+
+  EXPECT_EQ(HostPath("ART\\PIC.ANS"), "Art/pic.ans");
+  EXPECT_EQ(HostPath("art/Pic.Ans"), "Art/pic.ans");
+  EXPECT_EQ(HostPath("exact.ASC"), "exact.ASC");  // an exact match wins
+  EXPECT_EQ(HostPath("C:NEW.ANS"), "NEW.ANS");    // nothing matches: the name as given
+  EXPECT_EQ(HostPath("ART\\NEW.ANS"), "Art/NEW.ANS");
+  EXPECT_EQ(HostPath("A:PIC.ANS"), std::nullopt);
+  EXPECT_EQ(HostPath("C:\\"), "/");
+  EXPECT_EQ(HostPath(dir.path() + "/ART/PIC.ANS"), dir.path() + "/Art/pic.ans");
+}
+
+TEST(HostFiles, FileExistsWhenTheNameOpensForReading) {
+  test::TempDir dir;
+  test::InDirectory here(dir.path());
+  mkdir("SUB", 0755);
+  dir.Write("pic.ans", "x");
+  EXPECT_TRUE(FileExists("PIC.ANS"));
+  EXPECT_TRUE(FileExists("c:pic.ans"));
+  EXPECT_FALSE(FileExists("SUB"));
+  EXPECT_FALSE(FileExists(""));
+  EXPECT_FALSE(FileExists("NONE.ANS"));
+  EXPECT_FALSE(FileExists("B:PIC.ANS"));
+}
+
+}  // namespace
+}  // namespace kelip
