@@ -19,7 +19,7 @@ const std::string kStartStatus = " 12, 40  \u2502 Ascii  \u2502Typ\u2502 7   \u2
 TEST(EditorSpine, StartsWithTheStatusLineAndTypesInColour) {
   const std::string dir = MakeTempDirectory();
   TmuxSession tmux(kBinary, dir);
-  ASSERT_TRUE(tmux.WaitForText("No Name!"));
+  ASSERT_TRUE(tmux.WaitForEditor());
   auto lines = tmux.Lines();
   ASSERT_EQ(lines.size(), 25u);
   EXPECT_EQ(lines[24].substr(0, kStartStatus.size()), kStartStatus);
@@ -46,7 +46,7 @@ TEST(EditorSpine, StartsWithTheStatusLineAndTypesInColour) {
 TEST(EditorSpine, PlacesCodePage437GlyphsForControlKeys) {
   const std::string dir = MakeTempDirectory();
   TmuxSession tmux(kBinary, dir);
-  ASSERT_TRUE(tmux.WaitForText("No Name!"));
+  ASSERT_TRUE(tmux.WaitForEditor());
   tmux.Bytes("\x01\x02");  // CTRL-A and CTRL-B place their glyphs
   tmux.Type("\xc3\xa9");   // a typed é is byte 130, shown as é
   ASSERT_TRUE(tmux.WaitForText(" 12, 43"));
@@ -58,7 +58,7 @@ TEST(EditorSpine, SigtermGivesTheTerminalBack) {
   const std::string script = "stty -a > before.txt; " + Quote(kBinary) +
                              "; echo $? > status.txt; stty -a > after.txt; sleep 30";
   TmuxSession tmux("sh -c " + Quote(script), dir);
-  ASSERT_TRUE(tmux.WaitForText("No Name!"));
+  ASSERT_TRUE(tmux.WaitForEditor());
   tmux.Type("x");
   ASSERT_TRUE(tmux.WaitForText(" 12, 41"));
   Shell("pkill -TERM -f " + Quote("^" + kBinary + "$"));

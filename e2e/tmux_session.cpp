@@ -187,6 +187,8 @@ bool TmuxSession::WaitForText(const std::string& text, std::chrono::milliseconds
       timeout);
 }
 
+bool TmuxSession::WaitForEditor() { return WaitForText("\u2502Pg: 1\u2502"); }
+
 bool TmuxSession::Ended() { return Tmux("display-message -p -t main '#{pane_dead}'").rfind("1", 0) == 0; }
 
 int TmuxSession::ExitStatus() {

@@ -24,6 +24,10 @@ class TmuxSession {
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
+  // Waits until the editor is up and takes keys: its status line shows and
+  // the title screen at start-up is over. False when it did not come up.
+  bool WaitForEditor();
+
   // Keys as tmux names them ("Left", "F1", "S-F6", "C-c", "M-s", "Escape").
   void Keys(const std::vector<std::string>& keys);
   // Text typed as it stands.
