@@ -1,0 +1,115 @@
+// Terminal byte sequences and the KeyCodes they give.
+
+#include "console/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "printers.h"
+
+namespace kelip {
+namespace {
+
+std::vector<KeyCode> Decode(std::string_view bytes, bool timeout = true) {
+  KeyDecoder decoder;
+  decoder.Feed(bytes);
+  if (timeout) decoder.Timeout();
+  std::vector<KeyCode> keys;
+  while (decoder.HasKey()) keys.push_back(decoder.NextKey());
+  return keys;
+}
+
+struct Case {
+  const char* what;
+  std::string bytes;
+  std::vector<KeyCode> keys;
+};
+
+TEST(KeyDecoder, SequencesOfCommonTerminals) {
+  const Case cases[] = {
+      {"arrows CSI", "\x1b[A\x1b[B\x1b[C\x1b[D", {keys::Up, keys::Down, keys::Right, keys::Left}},
+      {"arrows SS3", "\x1bOA\x1bOB\x1bOC\x1bOD", {keys::Up, keys::Down, keys::Right, keys::Left}},
+      {"home end xterm", "\x1b[H\x1b[F\x1bOH\x1bOF", {keys::Home, keys::End, keys::Home, keys::End}},
+      {"home end vt220", "\x1b[1~\x1b[4~\x1b[7~\x1b[8~", {keys::Home, keys::End, keys::Home, keys::End}},
+      {"ins del pgup pgdn", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {keys::Ins, keys::Del, keys::PgUp, keys::PgDn}},
+      {"ctrl arrows", "\x1b[1;5D\x1b[1;5C\x1b[1;5H", {keys::CtrlLeft, keys::CtrlRight, keys::CtrlHome}},
+      {"ctrl pgup pgdn", "\x1b[5;5~\x1b[6;5~", {keys::CtrlPgUp, keys::CtrlPgDn}},
+      {"ctrl up down stand in", "\x1b[1;5A\x1b[1;5B", {keys::CtrlPgUp, keys::CtrlPgDn}},
+      {"rxvt ctrl keys", "\x1bOd\x1bOc\x1bOa\x1bOb\x1b[7^\x1b[5^\x1b[6^",
+       {keys::CtrlLeft, keys::CtrlRight, keys::CtrlPgUp, keys::CtrlPgDn, keys::CtrlHome, keys::CtrlPgUp,
+        keys::CtrlPgDn}},
+      {"F1-F4 SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS", {keys::F(1), keys::F(2), keys::F(3), keys::F(4)}},
+      {"F1-F5 vt220", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~",
+       {keys::F(1), keys::F(2), keys::F(3), keys::F(4), keys::F(5)}},
+      {"F6-F10", "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+       {keys::F(6), keys::F(7), keys::F(8), keys::F(9), keys::F(10)}},
+      {"linux console F1-F5", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
+       {keys::F(1), keys::F(2), keys::F(3), keys::F(4), keys::F(5)}},
+      {"shift F xterm", "\x1b[1;2P\x1b[1;2S\x1b[15;2~\x1b[21;2~",
+       {keys::ShiftF(1), keys::ShiftF(4), keys::ShiftF(5), keys::ShiftF(10)}},
+      {"shift F rxvt and linux", "\x1b[23~\x1b[26~\x1b[28~\x1b[29~\x1b[31~\x1b[34~",
+       {keys::ShiftF(1), keys::ShiftF(4), keys::ShiftF(5), keys::ShiftF(6), keys::ShiftF(7), keys::ShiftF(10)}},
+      {"ctrl F1", "\x1b[1;5P\x1b[11;5~\x1b[11^", {keys::CtrlF1, keys::CtrlF1, keys::CtrlF1}},
+      {"alt letters either case", "\x1bs\x1bS\x1b" "b\x1bz", {keys::Alt('S'), keys::Alt('S'), KeyCode::Extended(48), keys::Alt('Z')}},
+      {"alt minus plus", "\x1b-\x1b=\x1b+", {keys::AltMinus, keys::AltPlus, keys::AltPlus}},
+      {"alt by CSI u", "\x1b[115;3u\x1b[45;3u", {keys::Alt('S'), keys::AltMinus}},
+      {"alt by modifyOtherKeys", "\x1b[27;3;108~", {keys::Alt('L')}},
+      {"ESC and a digit for F-keys", "\x1b" "1\x1b" "9\x1b" "0", {keys::F(1), keys::F(9), keys::F(10)}},
+      {"backspace both ways", "\x7f\x08", {keys::Backspace, keys::Backspace}},
+      {"control keys are bytes", "\x03\x13\x1a\x01\r\t", {KeyCode::Char(3), KeyCode::Char(19), KeyCode::Char(26),
+                                                           KeyCode::Char(1), keys::Enter, keys::Tab}},
+      {"UTF-8 in code page 437", "\xc3\xa9\xe2\x94\x8c\xe2\x98\xba", {KeyCode::Char(130), KeyCode::Char(218), KeyCode::Char(1)}},
+      {"UTF-8 not in code page 437 is dropped", "a\xe2\x82\xac" "b", {KeyCode::Char('a'), KeyCode::Char('b')}},
+      {"unknown sequences dropped whole", "\x1b[99~x\x1b[?1;2cy\x1b[200~z", {KeyCode::Char('x'), KeyCode::Char('y'), KeyCode::Char('z')}},
+      {"lone ESC after the wait", "\x1b", {keys::Esc}},
+      {"ESC ESC", "\x1b\x1b[A", {keys::Esc, keys::Up}},
+      {"cut-off sequence dropped", "\x1b[1;", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.what;
+}
+
+TEST(KeyDecoder, SequencesSplitAcrossReads) {
+  const std::string bytes = "\x1b[1;5Dq\x1b[15;2~\xe2\x96\x88\x1bOP";
+  const std::vector<KeyCode> whole = Decode(bytes);
+  ASSERT_EQ(whole, (std::vector<KeyCode>{keys::CtrlLeft, KeyCode::Char('q'), keys::ShiftF(5), KeyCode::Char(219), keys::F(1)}));
+  for (std::size_t split = 1; split < bytes.size(); ++split) {
+    KeyDecoder decoder;
+    decoder.Feed(bytes.substr(0, split));
+    decoder.Feed(bytes.substr(split));
+    std::vector<KeyCode> keys;
+    while (decoder.HasKey()) keys.push_back(decoder.NextKey());
+    EXPECT_EQ(keys, whole) << "split at " << split;
+  }
+}
+
+TEST(KeyDecoder, EscWaitsForTheNextByteBeforeItCounts) {
+  KeyDecoder decoder;
+  decoder.Feed("\x1b");
+  EXPECT_FALSE(decoder.HasKey());
+  EXPECT_TRUE(decoder.Pending());
+  decoder.Feed("[");
+  EXPECT_FALSE(decoder.HasKey());
+  decoder.Feed("B");
+  EXPECT_EQ(decoder.NextKey(), keys::Down);
+  decoder.Feed("\x1b");
+  decoder.Timeout();
+  EXPECT_EQ(decoder.NextKey(), keys::Esc);
+  EXPECT_FALSE(decoder.Pending());
+  decoder.Feed("\x1bO");
+  decoder.Timeout();  // ALT-O, which looks like the start of an SS3 sequence
+  EXPECT_EQ(decoder.NextKey(), keys::Alt('O'));
+}
+
+TEST(KeyDecoder, EndlessSequenceIsDroppedNotHeld) {
+  KeyDecoder decoder;
+  decoder.Feed("\x1b[" + std::string(500, '1'));
+  decoder.Feed("x");
+  std::vector<KeyCode> keys;
+  while (decoder.HasKey()) keys.push_back(decoder.NextKey());
+  EXPECT_FALSE(decoder.Pending());
+  EXPECT_LE(keys.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kelip

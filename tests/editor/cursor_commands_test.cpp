@@ -1,0 +1,206 @@
+// Cursor movement and text entry through the real key loop.
+
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "printers.h"
+
+namespace kelip {
+namespace {
+
+using test::EditorHarness;
+
+// Puts the editor's cursor at a row and column before the keys run.
+void Place(EditorHarness& h, int row, int column) {
+  h.state.Row = row;
+  h.state.Column = column;
+  h.state.CursorOffset = CellOffset(row, column);
+}
+
+struct Move {
+  const char* what;
+  int row, column;
+  std::vector<KeyCode> keys;
+  int endRow, endColumn;
+};
+
+TEST(CursorCommands, MovesStayInTheDrawing) {
+  const Move cases[] = {
+      {"left at 1,1 stays", 1, 1, {keys::Left}, 1, 1},
+      {"left at column 1 goes up to column 80", 5, 1, {keys::Left}, 4, 80},
+      {"right at 24,80 stays", 24, 80, {keys::Right}, 24, 80},
+      {"right at column 80 goes down to column 1", 3, 80, {keys::Right}, 4, 1},
+      {"down on row 24 stays", 24, 7, {keys::Down}, 24, 7},
+      {"up on row 1 stays", 1, 7, {keys::Up}, 1, 7},
+      {"down and up", 10, 7, {keys::Down, keys::Down, keys::Up}, 11, 7},
+      {"tab taken back beyond column 80", 3, 76, {keys::Tab}, 3, 76},
+      {"tab to column 80", 3, 75, {keys::Tab}, 3, 80},
+      {"enter goes to the next row", 10, 33, {keys::Enter}, 11, 1},
+      {"enter on row 24 stays on it", 24, 33, {keys::Enter}, 24, 1},
+      {"home", 9, 50, {keys::Home}, 9, 1},
+      {"ctrl-home", 9, 50, {keys::CtrlHome}, 1, 1},
+      {"end on a blank row", 6, 10, {keys::End}, 6, 80},
+  };
+  for (const Move& c : cases) {
+    EditorHarness h;
+    test::StartFresh(h);
+    Place(h, c.row, c.column);
+    for (KeyCode k : c.keys) h.Key(k);
+    h.Continue();
+    EXPECT_EQ(h.state.Row, c.endRow) << c.what;
+    EXPECT_EQ(h.state.Column, c.endColumn) << c.what;
+    EXPECT_TRUE(h.OffsetInStep()) << c.what;
+    EXPECT_EQ(h.console.CursorRow(), c.endRow) << c.what;  // the key loop put the cursor there
+  }
+}
+
+TEST(CursorCommands, EndGoesJustAfterTheLastCharacter) {
+  EditorHarness h;
+  test::StartFresh(h);
+  h.Put(3, 1, "abc");
+  h.Put(4, 1, std::string(80, 'x'));
+  Place(h, 3, 40);
+  h.Key(keys::End).Continue();
+  EXPECT_EQ(h.state.Column, 4);
+  Place(h, 4, 1);
+  h.Key(keys::End).Continue();
+  EXPECT_EQ(h.state.Column, 80);
+  EXPECT_TRUE(h.OffsetInStep());
+}
+
+TEST(CursorCommands, TypeoverPlacesInTheCurrentAttributeAndWraps) {
+  EditorHarness h;
+  test::StartFresh(h);
+  h.state.CurrentAttribute = 30;
+  Place(h, 5, 79);
+  h.Type("ABC").Continue();
+  EXPECT_EQ(h.Text(5, 79, 80), "AB");
+  EXPECT_EQ(h.Char(6, 1), 'C');
+  EXPECT_EQ(h.Attr(6, 1), 30);
+  EXPECT_EQ(h.state.Row, 6);
+  EXPECT_EQ(h.state.Column, 2);
+  EXPECT_EQ(h.state.Modified, 1);
+}
+
+TEST(CursorCommands, TypeoverAtTheLastCellOverwritesIt) {
+  EditorHarness h;
+  test::StartFresh(h);
+  Place(h, 24, 80);
+  h.Type("xyz").Continue();
+  EXPECT_EQ(h.Char(24, 80), 'z');
+  EXPECT_EQ(h.Char(24, 79), ' ');
+  EXPECT_EQ(h.state.Row, 24);
+  EXPECT_EQ(h.state.Column, 80);
+  EXPECT_EQ(h.Char(25, 1), ' ');  // the status row is left alone
+}
+
+TEST(CursorCommands, ControlKeysAndUnlistedKeysPlaceTheirBytes) {
+  EditorHarness h;
+  test::StartFresh(h);
+  h.Keys({KeyCode::Char(1), KeyCode::Extended(48), KeyCode::Char(26)}).Continue();
+  EXPECT_EQ(h.Char(12, 40), 1);
+  EXPECT_EQ(h.Char(12, 41), 0);  // ALT-B places the byte 0
+  EXPECT_EQ(h.Char(12, 42), 26);
+  EXPECT_EQ(h.state.Column, 43);
+}
+
+TEST(CursorCommands, InsertPushesTheRowRightWithItsAttributes) {
+  EditorHarness h;
+  test::StartFresh(h);
+  h.Put(2, 1, "abcd", 30);
+  Place(h, 2, 2);
+  h.Key(keys::Ins).Type("X").Continue();
+  EXPECT_EQ(h.Text(2, 1, 6), "aXbcd ");
+  EXPECT_EQ(h.Attr(2, 2), 7);
+  EXPECT_EQ(h.Attr(2, 3), 30);
+  EXPECT_EQ(h.Attr(2, 5), 30);
+  EXPECT_EQ(h.state.Column, 3);
+  EXPECT_EQ(h.state.Modified, 0);  // inserting leaves it as it was
+  EXPECT_EQ(h.backend.cursorShapes.back().firstLine, 4);
+  EXPECT_EQ(h.backend.cursorShapes.back().lastLine, 7);
+}
+
+TEST(CursorCommands, InsertRefusedWhenTheRowIsFull) {
+  EditorHarness h;
+  test::StartFresh(h);
+  h.Put(2, 71, "0123456789");
+  Place(h, 2, 75);
+  h.Key(keys::Ins).Type("X").Continue();
+  EXPECT_EQ(h.Text(2, 71, 80), "0123456789");
+  EXPECT_EQ(h.state.Column, 75);
+  ASSERT_FALSE(h.backend.tones.empty());
+  EXPECT_EQ(h.backend.tones.back(), (ToneRecord{1500, 2}));
+  // Over a blank in column 80 the character goes there, with the tone.
+  EditorHarness g;
+  test::StartFresh(g);
+  Place(g, 2, 80);
+  g.Key(keys::Ins).Type("Y").Continue();
+  EXPECT_EQ(g.Char(2, 80), 'Y');
+  EXPECT_EQ(g.state.Column, 80);
+  EXPECT_TRUE(g.OffsetInStep());
+  EXPECT_EQ(g.backend.tones.size(), 1u);
+  // An unlisted two-byte KeyCode needs one more free Cell.
+  EditorHarness k;
+  test::StartFresh(k);
+  Place(k, 2, 80);
+  k.Key(keys::Ins).Key(KeyCode::Extended(48)).Continue();
+  EXPECT_EQ(k.Char(2, 80), ' ');
+}
+
+TEST(CursorCommands, BackspaceMovesTheTextLeft) {
+  EditorHarness h;
+  test::StartFresh(h);
+  h.state.CurrentAttribute = 30;
+  h.Put(3, 1, "abcdef", 12);
+  Place(h, 3, 4);
+  h.Key(keys::Backspace).Continue();
+  EXPECT_EQ(h.Text(3, 1, 7), "abdef  ");
+  EXPECT_EQ(h.Attr(3, 3), 12);
+  EXPECT_EQ(h.Attr(3, 6), 30);  // the Cell the text left
+  EXPECT_EQ(h.state.Column, 3);
+  EXPECT_EQ(h.state.Modified, 0);
+  // At column 1 nothing moves.
+  Place(h, 3, 1);
+  h.Key(keys::Backspace).Continue();
+  EXPECT_EQ(h.Text(3, 1, 5), "abdef");
+  EXPECT_EQ(h.state.Column, 1);
+}
+
+TEST(CursorCommands, DelClosesTheGapUnderTheCursor) {
+  EditorHarness h;
+  test::StartFresh(h);
+  h.state.CurrentAttribute = 30;
+  h.Put(3, 1, "abcdef", 12);
+  Place(h, 3, 2);
+  h.Key(keys::Del).Continue();
+  EXPECT_EQ(h.Text(3, 1, 7), "acdef  ");
+  EXPECT_EQ(h.Attr(3, 2), 12);
+  EXPECT_EQ(h.Attr(3, 6), 7);   // the first blank after the text keeps its own attribute
+  EXPECT_EQ(h.Attr(3, 7), 30);  // and the Cell after it takes the current one
+  EXPECT_EQ(h.state.Column, 2);
+  // On blanks up to the end, only the cursor's Cell changes: to the current attribute.
+  Place(h, 3, 20);
+  h.Key(keys::Del).Continue();
+  EXPECT_EQ(h.Attr(3, 20), 30);
+  EXPECT_EQ(h.Attr(3, 21), 7);
+}
+
+TEST(CursorCommands, DelOnAFullRowLeavesColumn80BlankAndTheNextRowAlone) {
+  EditorHarness h;
+  test::StartFresh(h);
+  h.state.CurrentAttribute = 30;
+  std::string full;
+  for (int i = 0; i < 80; ++i) full.push_back(static_cast<char>('A' + i % 26));
+  h.Put(7, 1, full, 12);
+  h.Put(8, 1, "next", 5);
+  Place(h, 7, 10);
+  h.Key(keys::Del).Continue();
+  EXPECT_EQ(h.Text(7, 10, 79), full.substr(10, 70));
+  EXPECT_EQ(h.Char(7, 80), ' ');
+  EXPECT_EQ(h.Attr(7, 80), 30);
+  EXPECT_EQ(h.Text(8, 1, 4), "next");
+  EXPECT_EQ(h.Attr(8, 1), 5);
+}
+
+}  // namespace
+}  // namespace kelip

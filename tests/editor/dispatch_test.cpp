@@ -1,0 +1,54 @@
+// The dispatch table: which row takes which key.
+
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "printers.h"
+
+namespace kelip {
+namespace {
+
+int RowOf(KeyCode key) {
+  const DispatchRow& row = FindDispatchRow(key);
+  return static_cast<int>(&row - kDispatchTable) + 1;
+}
+
+TEST(Dispatch, KeysFindTheirRows) {
+  struct Case {
+    KeyCode key;
+    int row;
+  };
+  const Case cases[] = {
+      {keys::Left, 1},        {keys::Tab, 5},          {keys::Alt('T'), 6},   {keys::Del, 8},
+      {keys::AltMinus, 9},    {keys::PgDn, 11},        {keys::Enter, 12},     {keys::CtrlHome, 14},
+      {keys::AltPlus, 17},    {keys::CtrlPgUp, 22},    {keys::Alt('A'), 24},  {keys::Alt('L'), 29},
+      {keys::ShiftF(1), 30},  {keys::ShiftF(5), 30},   {keys::ShiftF(10), 30}, {keys::Esc, 31},
+      {keys::CtrlC, 32},      {keys::CtrlF1, 33},      {keys::Alt('I'), 36},  {KeyCode::Char(1), 37},
+      {KeyCode::Char(255), 37}, {KeyCode::Extended(48), 37}, {KeyCode::Extended(95), 37},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RowOf(c.key), c.row) << ::testing::PrintToString(c.key);
+}
+
+TEST(Dispatch, CtrlCNeverPlacesACharacter) {
+  test::EditorHarness h;
+  test::StartFresh(h);
+  h.Key(keys::CtrlC).Continue();
+  EXPECT_EQ(h.Char(12, 40), ' ');
+  EXPECT_EQ(h.state.Column, 40);
+}
+
+TEST(Dispatch, AltLEndsWithTheCursorAtTheCentre) {
+  test::EditorHarness h;
+  test::StartFresh(h);
+  h.state.Row = 3;
+  h.state.Column = 9;
+  h.state.CursorOffset = CellOffset(3, 9);
+  h.Key(keys::Alt('L')).Continue();
+  EXPECT_EQ(h.state.Row, 12);
+  EXPECT_EQ(h.state.Column, 40);
+  EXPECT_EQ(h.state.CursorOffset, 1838);
+  EXPECT_EQ(h.Text(25, 1, 8), " 12, 40 ");
+}
+
+}  // namespace
+}  // namespace kelip
