@@ -1,0 +1,30 @@
+// Any byte stream, split at any points and with the ESC wait running out at
+// any point, decodes without failing, and every key it gives is a KeyCode the
+// keyboard could deliver.
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "console/key_decoder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kelip::KeyDecoder decoder;
+  std::size_t i = 0;
+  while (i < size) {
+    // The first byte of each chunk says how long the chunk is and whether the
+    // wait runs out after it.
+    const std::uint8_t control = data[i++];
+    const std::size_t length = control & 0x3F;
+    const std::size_t n = length < size - i ? length : size - i;
+    decoder.Feed(std::string_view(reinterpret_cast<const char*>(data + i), n));
+    i += n;
+    if (control & 0x40) decoder.Timeout();
+    while (decoder.HasKey()) {
+      const kelip::KeyCode key = decoder.NextKey();
+      if (key.empty() || key.size() > 2 || (key.size() == 2 && key.first() != 0)) std::abort();
+    }
+  }
+  decoder.Timeout();
+  if (decoder.Pending()) std::abort();
+  return 0;
+}
