@@ -77,3 +77,24 @@ TEST(EditorSpine, RefusesToRunWithoutATerminal) {
 
 }  // namespace
 }  // namespace kelip::e2e
+
+namespace kelip::e2e {
+namespace {
+
+TEST(EditorSpine, SmallTerminalShowsANoticeAndHoldsKeysUntilResized) {
+  const std::string dir = MakeTempDirectory();
+  TmuxSession tmux(kBinary, dir);
+  ASSERT_TRUE(tmux.WaitForEditor());
+  tmux.Tmux("resize-window -t main -x 60 -y 20");
+  ASSERT_TRUE(tmux.WaitForText("needs a terminal of 80x25"));
+  tmux.Type("z");
+  tmux.Tmux("resize-window -t main -x 100 -y 30");
+  ASSERT_TRUE(tmux.WaitForText(" 12, 41"));
+  const auto lines = tmux.Lines();
+  EXPECT_EQ(lines[11].substr(39, 1), "z");
+  EXPECT_NE(lines[24].find("No Name!"), std::string::npos);
+  EXPECT_EQ(lines[0].find("needs a terminal"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelip::e2e
