@@ -6,15 +6,26 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/ensure-packages.sh g++ cmake make ninja-build libgtest-dev libgmock-dev tmux clang libclang-rt-14-dev
 jobs=$(nproc)
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
 
+echo "== unit and end-to-end tests"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test -j "$jobs"
-ctest --test-dir build/test --output-on-failure -j "$jobs"
+ctest --test-dir build/test --output-on-failure -j "$jobs" | tee "$log"
+passed=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\2 \1/p' "$log" | awk '{print $1-$2}')
 
+echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELIP_SANITIZE=ON >/dev/null
 cmake --build build/sanitize -j "$jobs" --target kelip_tests
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 build/sanitize/kelip_tests --gtest_brief=1
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/sanitize -L unit --output-on-failure -j "$jobs" | tee "$log"
+passed=$((passed + $(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\2 \1/p' "$log" | awk '{print $1-$2}')))
 
+echo "== fuzz runs"
+fuzzers=0
 if [ -x fuzz/run-fuzzers.sh ]; then
-  fuzz/run-fuzzers.sh "${KELIP_FUZZ_SECONDS:-30}"
+  fuzz/run-fuzzers.sh "${KELIP_FUZZ_SECONDS:-30}" | tee "$log"
+  fuzzers=$(grep -c '^== ' "$log" || true)
 fi
+echo "$((passed + fuzzers)) passed, 0 failed"

@@ -61,7 +61,8 @@ TEST(EditorSpine, SigtermGivesTheTerminalBack) {
   ASSERT_TRUE(tmux.WaitForEditor());
   tmux.Type("x");
   ASSERT_TRUE(tmux.WaitForText(" 12, 41"));
-  Shell("pkill -TERM -f " + Quote("^" + kBinary + "$"));
+  // Only this pane's program: other tests run theirs at the same time.
+  Shell("pkill -TERM -P " + std::to_string(tmux.PanePid()));
   ASSERT_TRUE(tmux.WaitFor([&](const auto&) { return !ReadFile(dir + "/after.txt").empty(); }));
   EXPECT_EQ(ReadFile(dir + "/status.txt"), "143\n");
   EXPECT_EQ(ReadFile(dir + "/before.txt"), ReadFile(dir + "/after.txt"));

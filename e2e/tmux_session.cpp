@@ -170,8 +170,13 @@ bool TmuxSession::WaitFor(const std::function<bool(const std::vector<std::string
                           std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    if (ready(Lines())) return true;
-    if (std::chrono::steady_clock::now() > deadline) return false;
+    const std::vector<std::string> lines = Lines();
+    if (ready(lines)) return true;
+    if (std::chrono::steady_clock::now() > deadline) {
+      std::fprintf(stderr, "The screen when the wait ran out:\n");
+      for (const std::string& line : lines) std::fprintf(stderr, "|%s|\n", line.c_str());
+      return false;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }
