@@ -351,7 +351,7 @@ int TerminalBackend::RunShell(const std::string& command, const PageImage& page,
     int raw = 0;
     while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
     }
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
   }
   if (report[0] >= 0) close(report[0]);
   sigaction(SIGINT, &oldInt, nullptr);

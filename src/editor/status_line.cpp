@@ -48,8 +48,10 @@ void DrawStatusFields(Console& console, EditorState& s) {
     console.WriteText("Typ");
   }
   console.SetColours(7, 1);
+  // The whole field, columns 24-28: a change from three digits to one (a
+  // Heart step from a colour the table lacks) must not leave a digit behind.
   console.MoveCursor(25, 24);
-  console.WriteText(std::string(3, ' '));
+  console.WriteText(std::string(5, ' '));
   console.MoveCursor(25, 24);
   console.WriteNumber(s.CurrentAttribute);
   console.MoveCursor(25, 33);

@@ -74,6 +74,12 @@ TEST(StatusLine, AttributeNumberLeavesNoStrayDigit) {
     DrawStatusFields(h.console, h.state);
     EXPECT_EQ(h.Text(25, 24, 29), from == 10 ? " 9   \xb3" : " 99  \xb3");
   }
+  // Three digits to one in a single step.
+  h.state.CurrentAttribute = 200;
+  DrawStatusFields(h.console, h.state);
+  h.state.CurrentAttribute = 7;
+  DrawStatusFields(h.console, h.state);
+  EXPECT_EQ(h.Text(25, 24, 29), " 7   \xb3");
 }
 
 TEST(StatusLine, InsFlashesAndTypComesBack) {
