@@ -65,7 +65,8 @@ TEST(TemplatesE2E, EveryShiftFunctionKeySelectsItsTemplate) {
                                           "\u2591", "\u00c7", "\u00e8", "\u00f6", "\u20a7"};
   for (int n = 10; n >= 1; --n) {
     tmux.Keys({"S-F" + std::to_string(n)});
-    ASSERT_TRUE(tmux.WaitFor([&](const auto& lines) { return lines[24].find(" 1" + first[n - 1]) != std::string::npos; }))
+    const std::string label = " 1" + first[n - 1];
+    ASSERT_TRUE(tmux.WaitFor([&](const auto& lines) { return lines[24].find(label) != std::string::npos; }))
         << "S-F" << n;
   }
 }

@@ -42,11 +42,13 @@ void WriteColumn(Console& console, int column, const EdgeCells& edge) {
 }
 
 void ReadRow(const Console& console, int row, EdgeCells& edge) {
-  for (int i = 0; i < 2 * kColumns; ++i) edge[static_cast<std::size_t>(i)] = console.ReadPageByte(CellOffset(row, 1) + i);
+  const int start = CellOffset(row, 1);
+  for (std::size_t i = 0; i < edge.size(); ++i) edge[i] = console.ReadPageByte(start + static_cast<int>(i));
 }
 
 void WriteRow(Console& console, int row, const EdgeCells& edge) {
-  for (int i = 0; i < 2 * kColumns; ++i) console.WritePageByte(CellOffset(row, 1) + i, edge[static_cast<std::size_t>(i)]);
+  const int start = CellOffset(row, 1);
+  for (std::size_t i = 0; i < edge.size(); ++i) console.WritePageByte(start + static_cast<int>(i), edge[i]);
 }
 
 // Takes a typed repeat code: an empty answer keeps the last accepted text, an

@@ -51,7 +51,7 @@ constexpr DisplayText MakeDisplay(const TemplateCodes& codes, bool trailingBlank
 
 constexpr std::array<DisplayText, kTemplates> MakeDisplays() {
   std::array<DisplayText, kTemplates> displays{};
-  for (int n = 0; n < kTemplates; ++n) displays[static_cast<std::size_t>(n)] = MakeDisplay(kTemplateCodes[static_cast<std::size_t>(n)], n < 6);
+  for (std::size_t n = 0; n < displays.size(); ++n) displays[n] = MakeDisplay(kTemplateCodes[n], n < 6);
   return displays;
 }
 
