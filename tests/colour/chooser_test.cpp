@@ -1,0 +1,268 @@
+// The colour chooser (ALT-A) in both of its screens, and PgUp/PgDn stepping.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/blocks.h"
+#include "harness.h"
+
+namespace kelip {
+namespace {
+
+using test::EditorHarness;
+using test::StartFresh;
+
+// A drawing of varied bytes in rows 1 to 24.
+void FillDrawing(EditorHarness& h) {
+  for (int row = 1; row <= 24; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      h.console.WritePageByte(CellOffset(row, column), static_cast<std::uint8_t>(row * 7 + column * 3));
+      h.console.WritePageByte(CellOffset(row, column) + 1, static_cast<std::uint8_t>(row * 11 + column));
+    }
+  }
+}
+
+void StartIn(EditorHarness& h, const std::string& format, int attribute) {
+  StartFresh(h);
+  h.state.FormatName = format;
+  h.state.CurrentAttribute = attribute;
+}
+
+// --- ColorPicker (Ascii and Ansi) -----------------------------------------
+
+struct PickerCase {
+  const char* name;
+  int start;            // CurrentAttribute before ALT-A
+  const char* answers;  // typed lines, each ended by Enter
+  int expected;
+};
+
+class PickerAnswers : public ::testing::TestWithParam<PickerCase> {};
+
+TEST_P(PickerAnswers, GiveTheAttribute) {
+  const PickerCase& c = GetParam();
+  EditorHarness h;
+  StartIn(h, "Ascii", c.start);
+  h.Key(keys::Alt('A')).Type(c.answers).Continue();
+  EXPECT_EQ(h.state.CurrentAttribute, c.expected);
+  // The answers were all taken: nothing was left to be placed on the drawing.
+  EXPECT_EQ(h.backend.KeysLeft(), 0u);
+  EXPECT_EQ(h.Char(12, 40), 32);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PickerAnswers,
+    ::testing::Values(PickerCase{"BlinkingWhiteOnGrey", 7, "31\r7\r", 255},
+                      PickerCase{"BlinkingBlackOnBlack", 7, "16\r0\r", 128},
+                      PickerCase{"EmptyKeepsBoth", 30, "\r\r", 30},
+                      PickerCase{"EmptyForegroundKeepsF", 30, "\r3\r", 62},
+                      PickerCase{"EmptyBackgroundKeepsB", 30, "2\r\r", 18},
+                      PickerCase{"EmptyKeepsBlink", 255, "\r\r", 255},
+                      PickerCase{"ForegroundOutOfRangeAskedAgain", 7, "32\r-1\r123\r4\r2\r", 36},
+                      PickerCase{"BackgroundOutOfRangeAskedAgain", 7, "4\r8\r10\r2\r", 36},
+                      PickerCase{"LettersCountAsZero", 7, "x\r1\r", 16},
+                      PickerCase{"BlanksAroundAreSkipped", 7, "  9  \r 6\r", 105}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ColorPicker, ScreenIsLaidOutInItsColours) {
+  EditorHarness h;
+  StartIn(h, "Ansi", 30);  // foreground 14, background 1
+  h.Key(keys::Alt('A')).Continue();  // the keys run out at the first question
+  EXPECT_EQ(h.Text(2, 34, 43), "Foreground");
+  EXPECT_EQ(h.Attr(2, 34), 14);
+  EXPECT_EQ(h.Text(4, 20, 56), "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15");
+  EXPECT_EQ(h.Attr(4, 20), 0x70);  // black on light grey
+  EXPECT_EQ(h.Attr(4, 22), 1);
+  EXPECT_EQ(h.Attr(4, 55), 15);
+  EXPECT_EQ(h.Attr(4, 56), 15);
+  EXPECT_EQ(h.Text(6, 15, 61), "16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31");
+  EXPECT_EQ(h.Attr(6, 15), ComposeAttribute(16, 7));
+  EXPECT_EQ(h.Attr(6, 18), ComposeAttribute(17, 0));
+  EXPECT_EQ(h.Attr(6, 61), ComposeAttribute(31, 0));
+  EXPECT_EQ(h.Text(9, 34, 43), "Background");
+  EXPECT_EQ(h.Text(11, 31, 45), "0 1 2 3 4 5 6 7");
+  EXPECT_EQ(h.Attr(11, 31), 0x70);
+  EXPECT_EQ(h.Attr(11, 45), 7);
+  // The box, green on black.
+  EXPECT_EQ(h.Text(13, 26, 53), "\xda" + std::string(26, '\xc4') + "\xbf");
+  EXPECT_EQ(h.Text(17, 26, 53), "\xc0" + std::string(26, '\xc4') + "\xd9");
+  EXPECT_EQ(h.Char(15, 26), 179);
+  EXPECT_EQ(h.Char(15, 53), 179);
+  EXPECT_EQ(h.Attr(13, 26), 2);
+  EXPECT_EQ(h.Attr(17, 53), 2);
+  EXPECT_EQ(h.Text(14, 30, 48), " Current Attribute ");
+  EXPECT_EQ(h.Attr(14, 30), 30);
+  EXPECT_EQ(h.Attr(14, 48), 30);
+  EXPECT_EQ(h.Text(16, 29, 51), "Fore:  14     Back:  1 ");
+  EXPECT_EQ(h.Attr(16, 29), 14);
+  EXPECT_EQ(h.Attr(16, 36), 14);
+  EXPECT_EQ(h.Text(20, 20, 56), "Enter Foreground [0 to 31]:          ");
+  EXPECT_EQ(h.Text(22, 20, 56), "Enter Background [0 to 7] :          ");
+  EXPECT_EQ(h.Attr(20, 20), 7);
+  EXPECT_EQ(h.console.CursorRow(), 20);
+  EXPECT_EQ(h.console.CursorColumn(), 48);
+  EXPECT_EQ(h.console.TextAttribute(), 15);
+}
+
+TEST(ColorPicker, ARefusedForegroundIsBlankedWhenAskedAgain) {
+  EditorHarness h;
+  StartIn(h, "Ascii", 7);
+  h.Key(keys::Alt('A')).Type("123\r").Continue();
+  EXPECT_EQ(h.Text(20, 20, 56), "Enter Foreground [0 to 31]:          ");
+  EXPECT_EQ(h.console.CursorRow(), 20);
+  EXPECT_EQ(h.console.CursorColumn(), 48);
+}
+
+TEST(ColorPicker, BackgroundIsAskedAtItsOwnQuestion) {
+  EditorHarness h;
+  StartIn(h, "Ascii", 7);
+  h.Key(keys::Alt('A')).Type("12\r9\r").Continue();
+  EXPECT_EQ(h.Text(22, 48, 76), std::string(29, ' '));
+  EXPECT_EQ(h.console.CursorRow(), 22);
+  EXPECT_EQ(h.console.CursorColumn(), 48);
+}
+
+TEST(ChangeColor, DrawingComesBackExactlyAndRowTwentyFiveIsRedrawn) {
+  EditorHarness h;
+  StartFresh(h);
+  FillDrawing(h);
+  const PageImage before = h.console.Page();
+  h.Key(keys::Alt('A')).Type("31\r7\r").Continue();
+  ASSERT_EQ(h.state.CurrentAttribute, 255);
+  for (int offset = 0; offset < CellOffset(25, 1); ++offset) {
+    ASSERT_EQ(h.console.ReadPageByte(offset), before[static_cast<std::size_t>(offset)]) << "offset " << offset;
+  }
+  EXPECT_EQ(h.Text(25, 24, 28), " 255 ");
+  EXPECT_EQ(h.Text(25, 36, 45), "  No Name!");
+  EXPECT_EQ(h.Char(25, 51), 218);  // the template strip is back
+}
+
+// --- HeartCodeList (Heart) ------------------------------------------------
+
+struct HeartCase {
+  const char* name;
+  const char* answers;
+  int expected;
+};
+
+class HeartAnswers : public ::testing::TestWithParam<HeartCase> {};
+
+TEST_P(HeartAnswers, GiveTheAttribute) {
+  const HeartCase& c = GetParam();
+  EditorHarness h;
+  StartIn(h, "Heart", 7);
+  h.Key(keys::Alt('A')).Type(c.answers).Continue();
+  EXPECT_EQ(h.state.CurrentAttribute, c.expected);
+  EXPECT_EQ(h.state.HeartIndex, 1);
+  EXPECT_EQ(h.backend.KeysLeft(), 0u);
+  EXPECT_EQ(h.Char(12, 40), 32);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HeartAnswers,
+                         ::testing::Values(HeartCase{"Zero", "0\r", 7}, HeartCase{"ThirtySeven", "37\r", 7},
+                                           HeartCase{"MinusOne", "-1\r", 7}, HeartCase{"Empty", "\r", 7},
+                                           HeartCase{"Last", "36\r", 63}, HeartCase{"TwentyFive", "25\r", 112},
+                                           HeartCase{"First", "1\r", 7}, HeartCase{"RoundedHalfToEven", "2.5\r", 11},
+                                           HeartCase{"LettersRedoFromStart", "red\r13\r", 79}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HeartCodeList, ScreenIsLaidOutInTheRowsOwnColours) {
+  EditorHarness h;
+  StartIn(h, "Heart", 30);
+  h.Key(keys::Alt('A')).Continue();
+  EXPECT_EQ(h.Text(1, 1, 73), "Heart  CTRL-P     Description             Heart  CTRL-P       Description");
+  EXPECT_EQ(h.Text(2), std::string(40, '\xc4') + "\xc2" + std::string(39, '\xc4'));
+  EXPECT_EQ(h.Text(21), std::string(40, '\xc4') + "\xc1" + std::string(39, '\xc4'));
+  EXPECT_EQ(h.Text(3), " 1 .... (0)   Light Grey on Black       \xb3 19 .... (I)   Blue on Brown           ");
+  EXPECT_EQ(h.Text(12), "10 .... (9)   Cyan on Black             \xb3 28 .... (R)   Intense White on Lt Grey");
+  EXPECT_EQ(h.Text(20), "18 .... (H)   Red on Brown              \xb3 36 .... (Z)   Intense White on Cyan   ");
+  // Index columns in light grey on black, description fields in their CCA,
+  // blanks of the padding included.
+  EXPECT_EQ(h.Attr(3, 1), 7);
+  EXPECT_EQ(h.Attr(3, 9), 7);
+  EXPECT_EQ(h.Attr(12, 9), 3);
+  EXPECT_EQ(h.Attr(12, 38), 3);
+  EXPECT_EQ(h.Attr(12, 39), 7);
+  EXPECT_EQ(h.Attr(12, 41), 7);
+  EXPECT_EQ(h.Attr(12, 51), 127);
+  EXPECT_EQ(h.Attr(20, 80), 63);
+  EXPECT_EQ(h.Text(22, 32, 50), " Current Attribute ");
+  EXPECT_EQ(h.Attr(22, 32), 30);
+  EXPECT_EQ(h.Text(24, 1, 48), "Enter New Heart Code Color Attribute [1 to 36]: ");
+  EXPECT_EQ(h.Attr(24, 1), 14);
+  EXPECT_EQ(h.console.CursorRow(), 24);
+  EXPECT_EQ(h.console.CursorColumn(), 49);
+  EXPECT_EQ(h.console.TextAttribute(), 15);
+}
+
+TEST(HeartCodeList, LeavesHeartIndexForTheNextStep) {
+  EditorHarness h;
+  StartIn(h, "Heart", 7);
+  h.Key(keys::Alt('A')).Type("10\r").Key(keys::PgUp).Continue();
+  EXPECT_EQ(h.state.HeartIndex, 2);
+  EXPECT_EQ(h.state.CurrentAttribute, 11);
+}
+
+// --- StepAttribute -------------------------------------------------------
+
+struct StepCase {
+  const char* name;
+  const char* format;
+  int attribute;
+  int heartIndex;
+  KeyCode key;
+  int expectedAttribute;
+  int expectedIndex;
+};
+
+class Stepping : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(Stepping, StaysWithinItsBounds) {
+  const StepCase& c = GetParam();
+  EditorHarness h;
+  StartIn(h, c.format, c.attribute);
+  h.state.HeartIndex = c.heartIndex;
+  h.Key(c.key).Continue();
+  EXPECT_EQ(h.state.CurrentAttribute, c.expectedAttribute);
+  EXPECT_EQ(h.state.HeartIndex, c.expectedIndex);
+  const std::string shown = " " + std::to_string(c.expectedAttribute) + " ";
+  EXPECT_EQ(h.Text(25, 24, 23 + static_cast<int>(shown.size())), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Stepping,
+    ::testing::Values(StepCase{"AsciiUp", "Ascii", 7, 1, keys::PgUp, 8, 1},
+                      StepCase{"AsciiDownFromTen", "Ascii", 10, 1, keys::PgDn, 9, 1},
+                      StepCase{"AsciiUpStopsAt254", "Ascii", 254, 1, keys::PgUp, 254, 1},
+                      StepCase{"AsciiUpFrom255", "Ascii", 255, 1, keys::PgUp, 254, 1},
+                      StepCase{"AsciiDownFrom255", "Ascii", 255, 1, keys::PgDn, 254, 1},
+                      StepCase{"AnsiDownStopsAt0", "Ansi", 0, 1, keys::PgDn, 0, 1},
+                      StepCase{"AnsiUpFrom253", "Ansi", 253, 1, keys::PgUp, 254, 1},
+                      StepCase{"HeartUpStopsAt36", "Heart", 7, 36, keys::PgUp, 63, 36},
+                      StepCase{"HeartDownStopsAt1", "Heart", 200, 1, keys::PgDn, 7, 1},
+                      StepCase{"HeartUp", "Heart", 7, 1, keys::PgUp, 11, 2},
+                      StepCase{"HeartDown", "Heart", 30, 20, keys::PgDn, 97, 19}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Stepping, PgUpAfterChoosing255Gives254) {
+  EditorHarness h;
+  StartIn(h, "Ascii", 7);
+  h.Key(keys::Alt('A')).Type("31\r7\r").Key(keys::PgUp).Continue();
+  EXPECT_EQ(h.state.CurrentAttribute, 254);
+}
+
+TEST(Stepping, ChangesNothingOnTheDrawing) {
+  EditorHarness h;
+  StartFresh(h);
+  FillDrawing(h);
+  const PageImage before = h.console.Page();
+  h.Keys({keys::PgUp, keys::PgDn, keys::PgDn}).Continue();
+  EXPECT_EQ(h.state.CurrentAttribute, 6);
+  for (int offset = 0; offset < CellOffset(25, 1); ++offset) {
+    ASSERT_EQ(h.console.ReadPageByte(offset), before[static_cast<std::size_t>(offset)]) << "offset " << offset;
+  }
+}
+
+}  // namespace
+}  // namespace kelip
