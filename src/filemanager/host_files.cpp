@@ -163,7 +163,9 @@ FileWriteResult ReplaceFileContents(std::string_view dosName, std::string_view b
     unlink(temporary.c_str());
     return Failed(error);
   };
-  if (replacing && fchmod(fd, old.st_mode & 07777) != 0) return abandon(errno);
+  // Where the file system has no permission bits of its own (a FAT disk) this
+  // fails harmlessly; the saved drawing matters more than the bits.
+  if (replacing) (void)fchmod(fd, old.st_mode & 07777);
   if (!WriteAll(fd, bytes)) return abandon(errno);
   if (fsync(fd) != 0) return abandon(errno);
   const int closed = close(fd);
