@@ -12,9 +12,16 @@ namespace {
 
 const std::string kBinary = KELIP_BINARY;
 
+// The program, started through a link of its own in the test's directory: a
+// test elsewhere that signals processes by the binary's path leaves it alone.
+std::string ProgramIn(const std::string& dir) {
+  Shell("ln -sf " + Quote(kBinary) + " " + Quote(dir + "/kelip"));
+  return "./kelip";
+}
+
 TEST(SaveAndQuit, AltSWritesTheAnsiFile) {
   const std::string dir = MakeTempDirectory();
-  TmuxSession tmux(kBinary, dir);
+  TmuxSession tmux(ProgramIn(dir), dir);
   ASSERT_TRUE(tmux.WaitForEditor());
   tmux.Type("Hi");
   ASSERT_TRUE(tmux.WaitForText(" 12, 42"));
@@ -45,7 +52,7 @@ TEST(SaveAndQuit, AltSWritesTheAnsiFile) {
 
 TEST(SaveAndQuit, QuitLeavesTheBoxAboveTheShellPromptAndTheTerminalAsItWas) {
   const std::string dir = MakeTempDirectory();
-  const std::string script = "stty -a > before.txt; " + Quote(kBinary) +
+  const std::string script = "stty -a > before.txt; " + ProgramIn(dir) +
                              "; echo $? > status.txt; stty -a > after.txt; PS1='prompt> ' exec sh";
   TmuxSession tmux("sh -c " + Quote(script), dir);
   ASSERT_TRUE(tmux.WaitForEditor());
