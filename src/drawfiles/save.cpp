@@ -33,6 +33,8 @@ void TellNotSaved(Console& console, std::string_view name, std::string_view reas
   console.SetTextWindow(25, 25);
   console.SetColours(0, 7);
   console.ClearWindow();
+  // A loaded file's name can be longer than a typed one; the row must hold it all.
+  name = name.substr(0, 40);
   std::string message = " Not saved: " + std::string(reason);
   constexpr std::string_view kPressAnyKey = " - Press any key.";
   const std::size_t room = kColumns - 2 - name.size() - kPressAnyKey.size();

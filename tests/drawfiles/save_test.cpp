@@ -245,5 +245,16 @@ TEST_F(SaveTest, ALongReasonIsCutToTheRow) {
   EXPECT_EQ(h.console.CursorRow(), 25);
 }
 
+TEST_F(SaveTest, ALongLoadedNameStillLeavesRoomForTheMessage) {
+  FailWrites("Permission denied");
+  h.state.FileName = "C:\\" + std::string(70, 'N') + ".ANS";  // as a loaded file may be named
+  h.state.FormatName = "Ansi";
+  h.Key(keys::Alt('S')).Type("a\r\r").Continue();
+  const std::string row = h.Text(25);
+  EXPECT_EQ(row.substr(0, 4), " C:\\");
+  EXPECT_NE(row.find(" - Press any key."), std::string::npos) << row;
+  EXPECT_EQ(h.console.CursorRow(), 25);
+}
+
 }  // namespace
 }  // namespace kelip
