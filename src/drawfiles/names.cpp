@@ -1,9 +1,138 @@
-// The drawing's file name (CTRL-C) and the name rule.
+// The drawing's file name (CTRL-C), the name rule, the overwrite question and
+// the file specification routines.
+
+#include "drawfiles/names.h"
+
+#include <algorithm>
 
 #include "editor/editor.h"
+#include "filemanager/host_files.h"
 
 namespace kelip {
+namespace {
 
-void ChangeFileName(Console&, EditorState&, std::string&) {}
+constexpr std::size_t kLongestName = 12;
+constexpr std::size_t kLongestBareName = 8;
+
+std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return upper;
+}
+
+void CopyIntoBuffer(std::string& buffer, std::string_view part) {
+  std::copy_n(part.begin(), std::min(part.size(), buffer.size()), buffer.begin());
+}
+
+}  // namespace
+
+std::string_view FormatExtension(std::string_view formatName) {
+  if (formatName == "Ansi") return ".ANS";
+  if (formatName == "Heart") return ".MNU";
+  return ".ASC";
+}
+
+std::optional<std::string> NameRule(std::string_view typed, std::string_view formatName) {
+  std::string name = UpperCase(typed);
+  const std::size_t length = name.size();
+  // The fourth character from the end, where the dot of a three-letter
+  // extension stands; a shorter name is judged by its first character.
+  const char mark = name.empty() ? '\0' : (length < 4 ? name[0] : name[length - 4]);
+  if (length > kLongestName) return std::nullopt;
+  if (mark == '.') return name;
+  if (length > kLongestBareName) return std::nullopt;
+  name += FormatExtension(formatName);
+  return name;
+}
+
+bool OverwriteAllowed(Console& console, std::string_view name, bool withTone) {
+  if (!FileExists(name)) return true;
+  console.ClearWindow();
+  console.SetColours(4, 7);
+  console.WriteText("  ");
+  console.WriteText(UpperCase(name));
+  console.SetColours(0, 7);
+  console.WriteText(" allready exists - Overwrite it? [y/N]");
+  if (withTone) console.Tone(800, 2);
+  const KeyCode answer = console.WaitKey();
+  return answer == KeyCode::Char('Y') || answer == KeyCode::Char('y');
+}
+
+void ChangeFileName(Console& console, EditorState& state, std::string& fileName) {
+  console.SetTextWindow(25, 25);
+  std::optional<std::string> accepted;
+  for (;;) {
+    console.SetColours(0, 7);
+    console.ClearWindow();
+    console.WriteText(" Enter New File Name: ");
+    console.SetColours(4, 7);
+    console.Tone(1500, 0.5);
+    const std::string answer = console.AskWord();
+    if (answer.empty()) break;
+    accepted = NameRule(answer, state.FormatName);
+    if (!accepted) continue;
+    if (!OverwriteAllowed(console, *accepted, false)) {
+      accepted.reset();
+      continue;
+    }
+    console.SetColours(0, 7);
+    break;
+  }
+  console.SetTextWindow(1, 25);
+  if (accepted) fileName = *accepted;
+  state.Modified = 1;
+}
+
+void PARSEFSP(std::string_view spec, std::string& drive, int& driveLength, std::string& directory,
+              int& directoryLength, std::string& name, int& nameLength) {
+  std::string_view rest = spec;
+  driveLength = 0;
+  directoryLength = 0;
+  nameLength = 0;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    CopyIntoBuffer(drive, rest.substr(0, 1));
+    driveLength = 1;
+    rest.remove_prefix(2);
+  }
+  int p = 0;
+  RINSTR(rest, "\\", p);
+  if (p == 0) {
+    // Only a name, which may be empty.
+    if (!rest.empty()) CopyIntoBuffer(name, rest);
+    nameLength = static_cast<int>(rest.size());
+    return;
+  }
+  if (p == 1) {
+    CopyIntoBuffer(directory, "\\");
+    directoryLength = 1;
+  } else {
+    CopyIntoBuffer(directory, rest.substr(0, static_cast<std::size_t>(p - 1)));
+    directoryLength = p - 1;
+  }
+  const std::string_view after = rest.substr(static_cast<std::size_t>(p));
+  if (!after.empty()) CopyIntoBuffer(name, after);
+  nameLength = static_cast<int>(after.size());
+}
+
+void RINSTR(std::string_view text, std::string_view find, int& position) {
+  std::string reversedText(text);
+  std::string reversedFind(find);
+  ReverseString(reversedText);
+  ReverseString(reversedFind);
+  const std::size_t found = reversedText.empty() ? std::string::npos : reversedText.find(reversedFind);
+  if (found == std::string::npos) {
+    position = 0;
+    return;
+  }
+  const int i = static_cast<int>(found) + 1;
+  position = static_cast<int>(text.size()) - static_cast<int>(find.size()) - i + 2;
+}
+
+void ReverseString(std::string& text) {
+  const std::size_t length = text.size();
+  for (std::size_t i = 0; i < length / 2; ++i) std::swap(text[i], text[length - 1 - i]);
+}
 
 }  // namespace kelip

@@ -1,10 +1,27 @@
 // Quitting (ESC) and the question about unsaved changes.
 
-#include "editor/editor.h"
+#include "drawfiles/save.h"
 
 namespace kelip {
 
-void PromptUnsavedChanges(Console&, EditorState&) {}
+SaveOutcome AskToSaveChanges(Console& console, EditorState& state) {
+  console.SetColours(15, 4);
+  console.ClearWindow();
+  console.WriteText("                  Current File Not Saved. Save it Now? [Y/n]");
+  console.Tone(1500, 3);
+  const KeyCode answer = console.WaitKey();
+  SaveOutcome outcome = SaveOutcome::Declined;
+  // Only N means no: Enter and ESC save too.
+  if (answer != KeyCode::Char('N') && answer != KeyCode::Char('n')) {
+    outcome = RunSaveDialog(console, state);
+    console.SetTextWindow(25, 25);
+    console.SetColours(0, 7);
+  }
+  console.ClearWindow();
+  return outcome;
+}
+
+void PromptUnsavedChanges(Console& console, EditorState& state) { AskToSaveChanges(console, state); }
 
 void ConfirmQuit(Console& console, EditorState& s) {
   console.SetTextWindow(25, 25);
@@ -13,12 +30,14 @@ void ConfirmQuit(Console& console, EditorState& s) {
   console.WriteText("                     Are you sure you want to Quit? [y/N]                       ");
   console.Tone(700, 3);
   const KeyCode answer = console.WaitKey();
-  if (answer != KeyCode::Char('y') && answer != KeyCode::Char('Y')) {
+  auto backToEditor = [&] {
     console.SetTextWindow(1, 25);
     console.SetColours(7, 1);
-    return;
-  }
-  if (s.Modified == 1) PromptUnsavedChanges(console, s);
+  };
+  if (answer != KeyCode::Char('y') && answer != KeyCode::Char('Y')) return backToEditor();
+  // A save the user asked for that could not be written does not end the
+  // program: the drawing would be lost. Leaving the save dialog does.
+  if (s.Modified == 1 && AskToSaveChanges(console, s) == SaveOutcome::Failed) return backToEditor();
   console.SetCursorShape(Visibility::Shown, 7, 7);
   for (int n = 1; n <= 10; ++n) {
     const char own[2] = {'\0', static_cast<char>(58 + n)};

@@ -1,9 +1,152 @@
-// The save dialog (ALT-S) and the writer of drawing files.
+// The save dialog (ALT-S).
 
-#include "editor/editor.h"
+#include "drawfiles/save.h"
+
+#include <cctype>
+
+#include "drawfiles/formats.h"
+#include "drawfiles/names.h"
 
 namespace kelip {
+namespace {
 
-void SaveDrawing(Console&, EditorState&) {}
+void QuestionTone(Console& console) { console.Tone(1500, 0.5); }
+
+// Asks until the answer, taken to the nearest whole number, is from 1 to
+// largest; the empty answer is the largest. Black on light grey is set for
+// the first asking only when setColoursEachTime is false.
+int AskCount(Console& console, std::string_view question, int largest, bool setColoursEachTime) {
+  for (;;) {
+    console.ClearWindow();
+    if (setColoursEachTime) console.SetColours(0, 7);
+    console.WriteText(question);
+    QuestionTone(console);
+    console.SetColours(4, 7);
+    const std::string answer = console.AskWord();
+    const int n = answer.empty() ? largest : WholeNumber(NumberValue(answer));
+    if (n >= 1 && n <= largest) return n;
+  }
+}
+
+// Row 25 says why the file was not written and waits for a key.
+void TellNotSaved(Console& console, std::string_view name, std::string_view reason) {
+  console.SetTextWindow(25, 25);
+  console.SetColours(0, 7);
+  console.ClearWindow();
+  // A loaded file's name can be longer than a typed one; the row must hold it all.
+  name = name.substr(0, 40);
+  std::string message = " Not saved: " + std::string(reason);
+  constexpr std::string_view kPressAnyKey = " - Press any key.";
+  const std::size_t room = kColumns - 2 - name.size() - kPressAnyKey.size();
+  if (message.size() > room) message.resize(room);
+  console.SetColours(4, 7);
+  console.WriteText(" ");
+  console.WriteText(name);
+  console.SetColours(0, 7);
+  console.WriteText(message);
+  console.WriteText(kPressAnyKey);
+  console.Tone(2000, 2);
+  console.WaitKey();
+}
+
+}  // namespace
+
+bool AskSaveName(Console& console, EditorState& state) {
+  for (;;) {
+    console.SetColours(0, 7);
+    console.ClearWindow();
+    console.WriteText(" Please Enter File Name: ");
+    console.SetColours(4, 7);
+    QuestionTone(console);
+    const std::string answer = console.AskWord();
+    if (answer.empty()) return false;
+    const std::optional<std::string> name = NameRule(answer, state.FormatName);
+    if (!name || !OverwriteAllowed(console, *name, true)) continue;
+    state.FileName = *name;
+    console.SetColours(0, 7);
+    return true;
+  }
+}
+
+SaveOutcome RunSaveDialog(Console& console, EditorState& state) {
+  const std::string oldName = state.FileName;
+  const std::string oldFormat = state.FormatName;
+  SaveOutcome outcome = SaveOutcome::Abandoned;
+  auto finish = [&] {
+    console.SetTextWindow(1, 25);
+    console.SetColours(7, 1);
+    return outcome;
+  };
+
+  console.SetTextWindow(25, 25);
+  console.SetColours(0, 7);
+  console.ClearWindow();
+  struct Piece {
+    int foreground;
+    std::string_view text;
+  };
+  static constexpr Piece kFormatQuestion[] = {
+      {0, " Save file in which Format ["}, {4, "A"}, {0, "nsi - Asci"}, {4, "i"},
+      {0, " - "},                          {4, "H"}, {0, "eart]: "},
+  };
+  for (const Piece& piece : kFormatQuestion) {
+    console.SetColours(piece.foreground, 7);
+    console.WriteText(piece.text);
+  }
+  QuestionTone(console);
+  KeyCode key;
+  for (;;) {
+    key = console.WaitKey();
+    if (key == keys::Esc) return finish();
+    if (key.IsExtended()) continue;
+    const int c = std::toupper(key.first());
+    if (c == 'A') state.FormatName = "Ansi";
+    else if (c == 'I') state.FormatName = "Ascii";
+    else if (c == 'H') state.FormatName = "Heart";
+    else continue;
+    break;
+  }
+
+  // A new format may need a new extension on the name.
+  if (state.FormatName != oldFormat && !AskSaveName(console, state)) {
+    state.FileName = oldName;
+    return finish();
+  }
+
+  console.SetColours(0, 7);
+  const int rows = AskCount(console, " Number of Rows to Save [1 to 24] - (24 default): ", kDrawingRows, false);
+  const int columns = AskCount(console, " Number of Columns to Save [1 to 80] - (80 default): ", kColumns, true);
+
+  if (state.FormatName == "Ascii") {
+    console.ClearWindow();
+    console.SetColours(0, 7);
+    console.WriteText(" All Colors will be lost in Ascii. Is this okay [y/N]: ");
+    QuestionTone(console);
+    const KeyCode answer = console.WaitKey();
+    if (answer != KeyCode::Char('Y') && answer != KeyCode::Char('y')) return finish();
+  }
+
+  if (state.FileName.empty() || state.FileName == kNoName) {
+    if (!AskSaveName(console, state)) {
+      state.FileName.clear();
+      return finish();
+    }
+  }
+
+  console.ClearWindow();
+  console.SetColours(4, 7);
+  console.WriteText(std::string(36, ' ') + "Saving....");
+  console.SetTextWindow(1, 25);
+  const FileWriteResult result = WriteDrawingFile(console, state, rows, columns);
+  if (result.written) {
+    outcome = SaveOutcome::Written;
+  } else {
+    outcome = SaveOutcome::Failed;
+    TellNotSaved(console, state.FileName, result.reason);
+  }
+  return finish();
+}
+
+void SaveDrawing(Console& console, EditorState& state) { RunSaveDialog(console, state); }
 
 }  // namespace kelip

@@ -4,12 +4,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "console/console.h"
 #include "console/keycode.h"
 #include "console/page.h"
+#include "filemanager/host_files.h"
 
 namespace kelip {
 
@@ -48,6 +50,11 @@ struct EditorState {
 
   PageImage DrawingBackup{};  // the drawing, while a whole-screen dialog covers it
   PageImage AlternatePage{};  // the screen ALT-N shows
+
+  // How a saved drawing's bytes reach its file (DOS name, whole content). The
+  // host file layer's safe replace; tests put a writer here that fails.
+  std::function<FileWriteResult(std::string_view dosName, std::string_view bytes)> WriteFileBytes =
+      ReplaceFileContents;
 
   // Set when the user has confirmed the quit: the key loop ends.
   bool QuitRequested = false;

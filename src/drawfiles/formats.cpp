@@ -1,0 +1,103 @@
+// The drawing file formats and their writer.
+
+#include "drawfiles/formats.h"
+
+#include <algorithm>
+
+#include "colour/colour_tables.h"
+#include "editor/editor.h"
+
+namespace kelip {
+
+DrawingFormat FormatNamed(std::string_view formatName) {
+  if (formatName == "Ansi") return DrawingFormat::Ansi;
+  if (formatName == "Heart") return DrawingFormat::Heart;
+  return DrawingFormat::Ascii;
+}
+
+std::string HeartCodeFor(int attribute, int& colourRow) {
+  colourRow = FindHeartRowByAttribute(attribute);
+  // A colour the table lacks is written as row 8's code (intense blue), while
+  // the colour row goes to the spare slot, which reads as CCA 0.
+  const char code = colourRow == kHeartSpare ? HeartTableRow(8).code : HeartTableRow(colourRow).code;
+  return {kHeartMark, code};
+}
+
+std::string AnsiCodeFor(int attribute, int& colourRow) {
+  const std::string_view previous = AnsiRowSequence(colourRow);
+  colourRow = FindAnsiRowByAttribute(attribute);
+  const std::string_view sequence = AnsiRowSequence(colourRow);
+  if (sequence.empty()) return {};
+  // After an intense colour the new one starts with a 0 parameter, which
+  // switches the intensity off.
+  const bool wasIntense = previous.find(";1;") != std::string_view::npos || previous.find("[1;") != std::string_view::npos;
+  std::string code(1, kEsc);
+  if (wasIntense) {
+    code += "[0;";
+    code += sequence.substr(1);
+  } else {
+    code += sequence;
+  }
+  return code;
+}
+
+namespace {
+
+std::uint8_t RowAttribute(DrawingFormat format, int colourRow) {
+  return format == DrawingFormat::Heart ? HeartTableRow(colourRow).attribute : AnsiRowAttribute(colourRow);
+}
+
+// The file, reading each Cell through cellAt(row, column) -> {character,
+// attribute}.
+template <typename CellAt>
+std::string BuildFile(DrawingFormat format, int rows, int columns, CellAt cellAt) {
+  std::string file;
+  int colourRow = 1;
+  if (format == DrawingFormat::Heart) file += {kHeartMark, HeartTableRow(1).code};
+  for (int r = 1; r <= rows; ++r) {
+    std::string line;
+    for (int c = 1; c <= columns; ++c) {
+      const auto [character, attribute] = cellAt(r, c);
+      AppendCell(line, format, character, attribute, colourRow);
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    file += line;
+    file += "\r\n";
+  }
+  if (format == DrawingFormat::Ansi) file += "\x1b[0m\r\n";
+  return file;
+}
+
+}  // namespace
+
+void AppendCell(std::string& line, DrawingFormat format, std::uint8_t character, std::uint8_t attribute,
+                int& colourRow) {
+  if (format != DrawingFormat::Ascii && attribute != RowAttribute(format, colourRow) &&
+      !(character == ' ' && attribute == 0)) {
+    line += format == DrawingFormat::Heart ? HeartCodeFor(attribute, colourRow) : AnsiCodeFor(attribute, colourRow);
+  }
+  line.push_back(static_cast<char>(character));
+}
+
+std::string DrawingFileBytes(const PageImage& page, DrawingFormat format, int rows, int columns) {
+  rows = std::clamp(rows, 0, kDrawingRows);
+  columns = std::clamp(columns, 0, kColumns);
+  return BuildFile(format, rows, columns, [&](int r, int c) {
+    const auto offset = static_cast<std::size_t>(CellOffset(r, c));
+    return std::pair<std::uint8_t, std::uint8_t>{page[offset], page[offset + 1]};
+  });
+}
+
+FileWriteResult WriteDrawingFile(Console& console, EditorState& state, int rows, int columns) {
+  const std::string bytes = BuildFile(FormatNamed(state.FormatName), rows, columns, [&](int r, int c) {
+    console.MoveCursor(r, c, Visibility::Shown);
+    const int offset = CellOffset(r, c);
+    return std::pair<std::uint8_t, std::uint8_t>{console.ReadPageByte(offset), console.ReadPageByte(offset + 1)};
+  });
+  FileWriteResult result = state.WriteFileBytes ? state.WriteFileBytes(state.FileName, bytes)
+                                                : FileWriteResult{false, "No file writer"};
+  if (result.written) state.Modified = 0;
+  return result;
+}
+
+}  // namespace kelip

@@ -1,0 +1,29 @@
+#pragma once
+// The save dialog on row 25 and the question about unsaved changes, with
+// what became of them, for callers that must know (the quit command).
+
+#include "console/console.h"
+#include "editor/editor.h"
+
+namespace kelip {
+
+enum class SaveOutcome : std::uint8_t {
+  Written,    // the whole file was written; Modified is 0
+  Abandoned,  // the user left the dialog (ESC, an empty name, not Y at the Ascii warning)
+  Failed,     // the file could not be written; the user was told; Modified is unchanged
+  Declined,   // the user answered N to "Save it Now?"
+};
+
+// The whole ALT-S dialog; SaveDrawing is this without the outcome.
+SaveOutcome RunSaveDialog(Console& console, EditorState& state);
+
+// The file-name step: true when FileName holds the accepted new name, false
+// when the user gave the empty answer.
+bool AskSaveName(Console& console, EditorState& state);
+
+// "Current File Not Saved. Save it Now? [Y/n]" and the save dialog unless the
+// answer is N; PromptUnsavedChanges is this without the outcome. Called with
+// the TextWindow at row 25 alone, and returns so, with row 25 blank.
+SaveOutcome AskToSaveChanges(Console& console, EditorState& state);
+
+}  // namespace kelip

@@ -1,0 +1,15 @@
+#pragma once
+// The fixed texts of the help screen and the information box.
+
+#include <span>
+#include <string_view>
+
+namespace kelip {
+
+// The 23 rows of the help screen, and the exit line of row 25.
+std::span<const std::string_view> HelpRows();
+std::string_view HelpExitLine();
+// The 20 rows of the information box, 78 bytes each.
+std::span<const std::string_view> InfoRows();
+
+}  // namespace kelip

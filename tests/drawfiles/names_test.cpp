@@ -1,0 +1,177 @@
+// Drawing file names: the name rule, CTRL-C with its overwrite question, and
+// the routines that take a file specification apart.
+
+#include "drawfiles/names.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "harness.h"
+#include "temp_dir.h"
+
+namespace kelip {
+namespace {
+
+TEST(NameRule, UpperCaseLengthAndExtension) {
+  struct Case {
+    const char* typed;
+    const char* format;
+    std::optional<std::string> expected;  // nothing: asked again
+  };
+  const Case cases[] = {
+      {"pic", "Ansi", "PIC.ANS"},
+      {"pic", "Ascii", "PIC.ASC"},
+      {"pic", "Heart", "PIC.MNU"},
+      {"a:pic", "Ansi", "A:PIC.ANS"},
+      {"pic.an", "Ansi", "PIC.AN.ANS"},  // no three-letter extension: one is added
+      {"pic.txt", "Heart", "PIC.TXT"},   // any extension is kept
+      {"x.y", "Heart", "X.Y.MNU"},       // under four characters the first one is tested
+      {".ab", "Ascii", ".AB"},
+      {"abcdefgh", "Ascii", "ABCDEFGH.ASC"},
+      {"abcdefgh.ans", "Ascii", "ABCDEFGH.ANS"},
+      {"a:\\art\\p.ans", "Heart", "A:\\ART\\P.ANS"},  // 12 with the path
+      {"a:\\art\\pi.ans", "Heart", std::nullopt},     // 13
+      {"abcdefghi", "Ansi", std::nullopt},            // 9 without an extension
+      {"picture.ansi", "Ansi", std::nullopt},         // the fourth from the end is an A
+      {"ABCDEFGHIJKLM", "Ansi", std::nullopt},
+      {"\xe9t\xe9", "Ansi", "\xe9T\xe9.ANS"},  // only a to z change case
+  };
+  for (const Case& c : cases) EXPECT_EQ(NameRule(c.typed, c.format), c.expected) << c.typed;
+}
+
+TEST(PARSEFSP, SplitsDriveDirectoryAndName) {
+  struct Case {
+    const char* spec;
+    std::string drive, directory, name;  // as the caller keeps them
+  };
+  const Case cases[] = {
+      {"C:\\ART\\*.ANS", "C", "\\ART", "*.ANS"},
+      {"\\*.*", "", "\\", "*.*"},
+      {"A:*.*", "A", "", "*.*"},
+      {"ART\\PICS\\*.MNU", "", "ART\\PICS", "*.MNU"},
+      {"*.ASC", "", "", "*.ASC"},
+      {"C:", "C", "", ""},
+      {"", "", "", ""},
+      {"C:\\", "C", "\\", ""},
+      {"\\ART\\", "", "\\ART", ""},
+  };
+  for (const Case& c : cases) {
+    std::string drive(1, ' '), directory(64, ' '), name(12, ' ');
+    int driveLength = -1, directoryLength = -1, nameLength = -1;
+    PARSEFSP(c.spec, drive, driveLength, directory, directoryLength, name, nameLength);
+    EXPECT_EQ(drive.size(), 1u);
+    EXPECT_EQ(directory.size(), 64u);
+    EXPECT_EQ(name.size(), 12u);
+    EXPECT_EQ(drive.substr(0, static_cast<std::size_t>(driveLength)), c.drive) << c.spec;
+    EXPECT_EQ(directory.substr(0, static_cast<std::size_t>(directoryLength)), c.directory) << c.spec;
+    EXPECT_EQ(name.substr(0, static_cast<std::size_t>(nameLength)), c.name) << c.spec;
+  }
+}
+
+TEST(PARSEFSP, LongPartsArriveCutButWithTheirFullLength) {
+  std::string drive(1, ' '), directory(4, ' '), name(3, '#');
+  int driveLength, directoryLength, nameLength;
+  PARSEFSP("\\ARTWORK\\LONGNAME.ANS", drive, driveLength, directory, directoryLength, name, nameLength);
+  EXPECT_EQ(directory, "\\ART");
+  EXPECT_EQ(directoryLength, 8);
+  EXPECT_EQ(name, "LON");
+  EXPECT_EQ(nameLength, 12);
+  EXPECT_EQ(drive, " ");  // not present: untouched
+  EXPECT_EQ(driveLength, 0);
+}
+
+TEST(RINSTR, FindsTheLastOccurrence) {
+  struct Case {
+    const char* text;
+    const char* find;
+    int position;
+  };
+  const Case cases[] = {
+      {"A\\B\\C", "\\", 4}, {"abcabc", "bc", 5}, {"ABC", "\\", 0}, {"\\X", "\\", 1},
+      {"X\\", "\\", 2},     {"", "\\", 0},       {"ab", "abc", 0}, {"aaa", "aa", 2},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    int position = -1;
+    RINSTR(text, c.find, position);
+    EXPECT_EQ(position, c.position) << c.text << " / " << c.find;
+    EXPECT_EQ(text, c.text);
+  }
+}
+
+TEST(ReverseString, ReversesInPlace) {
+  for (auto [before, after] : {std::pair{"", ""}, {"a", "a"}, {"ab", "ba"}, {"abc", "cba"}, {"A\\B\\C", "C\\B\\A"}}) {
+    std::string text = before;
+    ReverseString(text);
+    EXPECT_EQ(text, after);
+  }
+}
+
+struct ChangeFileNameTest : ::testing::Test {
+  test::TempDir dir;
+  test::InDirectory here{dir.path()};
+  test::EditorHarness h;
+  void SetUp() override { test::StartFresh(h); }
+  int QuestionTones() const {
+    int n = 0;
+    for (const ToneRecord& t : h.backend.tones) n += t == ToneRecord{1500, 0.5};
+    return n;
+  }
+};
+
+TEST_F(ChangeFileNameTest, TakesTheNameAfterTheRuleAndMarksTheDrawingModified) {
+  h.Key(keys::CtrlC).Type("art\r").Continue();
+  EXPECT_EQ(h.state.FileName, "ART.ASC");
+  EXPECT_EQ(h.state.Modified, 1);
+  EXPECT_EQ(h.Text(25, 36, 42), "ART.ASC");  // the status line shows it
+  EXPECT_EQ(h.console.WindowTop(), 1);
+}
+
+TEST_F(ChangeFileNameTest, RefusedNamesAreAskedAgain) {
+  h.state.FormatName = "Heart";
+  h.Key(keys::CtrlC).Type("picture.ansi\rABCDEFGHIJKLM\rx.y\r").Continue();
+  EXPECT_EQ(h.state.FileName, "X.Y.MNU");
+  EXPECT_EQ(QuestionTones(), 3);
+}
+
+TEST_F(ChangeFileNameTest, TheQuestionAndItsColours) {
+  h.Key(keys::CtrlC).Type("ab").Continue();  // still waiting for Enter
+  EXPECT_EQ(h.Text(25), " Enter New File Name: ab" + std::string(56, ' '));
+  EXPECT_EQ(h.Attr(25, 2), 0x70);  // black on light grey
+  EXPECT_EQ(h.Attr(25, 40), 0x70);
+  // The answer shows in red.
+  EXPECT_EQ(h.Text(25, 23, 24), "ab");
+  EXPECT_EQ(h.Attr(25, 23), 0x74);
+}
+
+TEST_F(ChangeFileNameTest, AnEmptyAnswerKeepsTheNameButMarksModified) {
+  h.state.FileName = "KEEP.ANS";
+  h.Key(keys::CtrlC).Type("\r").Continue();
+  EXPECT_EQ(h.state.FileName, "KEEP.ANS");
+  EXPECT_EQ(h.state.Modified, 1);
+}
+
+TEST_F(ChangeFileNameTest, AnExistingFileIsNamedAndAskedAbout) {
+  dir.Write("old.asc", "there");  // differs only in case: the same file, as on DOS
+  h.Key(keys::CtrlC).Type("old\r").Continue();
+  const std::string question = "  OLD.ASC allready exists - Overwrite it? [y/N]";
+  EXPECT_EQ(h.Text(25, 1, static_cast<int>(question.size())), question);
+  EXPECT_EQ(h.Attr(25, 3), 0x74);   // the name in red
+  EXPECT_EQ(h.Attr(25, 12), 0x70);  // the rest black on light grey
+  EXPECT_EQ(QuestionTones(), 1);
+  EXPECT_EQ(h.backend.tones.size(), 1u);  // CTRL-C sounds nothing for it
+}
+
+TEST_F(ChangeFileNameTest, OverwriteNAsksAgainAndYAccepts) {
+  dir.Write("OLD.ASC", "there");
+  h.Key(keys::CtrlC).Type("old\rnnew\r").Continue();
+  EXPECT_EQ(h.state.FileName, "NEW.ASC");
+  h.Key(keys::CtrlC).Type("old\ry").Continue();
+  EXPECT_EQ(h.state.FileName, "OLD.ASC");
+  EXPECT_EQ(dir.Read("OLD.ASC"), "there");  // naming writes nothing
+}
+
+}  // namespace
+}  // namespace kelip
