@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <string>
 
 #include "harness.h"
@@ -50,11 +52,13 @@ TEST_F(ScreensTest, HelpRightAfterStartUpLeavesTheStatusRowBehindItsExitLine) {
   test::EditorHarness fresh;
   test::StartFresh(fresh);
   const std::string status = fresh.Text(25);
+  std::vector<std::uint8_t> statusColours;
+  for (int c = 52; c <= 80; ++c) statusColours.push_back(fresh.Attr(25, c));
   fresh.Key(keys::Alt('H')).Continue();
   EXPECT_EQ(fresh.Text(25, 1, 51), "                         Press any Key to Exit Help");
   EXPECT_EQ(fresh.Attr(25, 30), 0x20);
   EXPECT_EQ(fresh.Text(25, 52, 80), status.substr(51));
-  EXPECT_EQ(fresh.Attr(25, 52), 0x17);
+  for (int c = 52; c <= 80; ++c) EXPECT_EQ(fresh.Attr(25, c), statusColours[static_cast<std::size_t>(c - 52)]) << c;
 }
 
 TEST_F(ScreensTest, AKeyPutsTheDrawingBackAndIsNotPlaced) {
