@@ -4,9 +4,13 @@
 
 #include <csignal>
 #include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
 
 #include "console/console.h"
 #include "console/terminal_backend.h"
+#include "drawfiles/recovery.h"
 #include "editor/editor.h"
 
 int main(int argc, char**) {
@@ -19,15 +23,35 @@ int main(int argc, char**) {
     return 2;
   }
   int signal = 0;
+  std::string failure;
+  std::optional<std::string> recovery;
+  bool recoveryFailed = false;
   {
     kelip::TerminalBackend terminal(STDIN_FILENO, STDOUT_FILENO);
     kelip::Console console(terminal);
     kelip::EditorState state;
+    // Stopped without the user's say: keep unsaved work before the terminal
+    // is given back.
+    auto keepDrawing = [&] {
+      if (state.Modified != 1) return;
+      recovery = kelip::WriteRecoveryFile(console.Page());
+      recoveryFailed = !recovery;
+    };
     try {
       kelip::StartEditor(console, state);
     } catch (const kelip::StopSignal& stop) {
       signal = stop.signal;
+      keepDrawing();
+    } catch (const std::exception& error) {
+      failure = error.what();
+      keepDrawing();
     }
+  }
+  if (recovery) std::fprintf(stderr, "kelip: unsaved drawing written to %s\n", recovery->c_str());
+  if (recoveryFailed) std::fprintf(stderr, "kelip: the unsaved drawing could not be written to a recovery file\n");
+  if (!failure.empty()) {
+    std::fprintf(stderr, "kelip: %s\n", failure.c_str());
+    return 1;
   }
   if (signal != 0) {
     std::signal(signal, SIG_DFL);

@@ -1,0 +1,41 @@
+#include "drawfiles/recovery.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "drawfiles/formats.h"
+
+namespace kelip {
+
+std::optional<std::string> WriteRecoveryFile(const PageImage& page) {
+  const std::string bytes = DrawingFileBytes(page, DrawingFormat::Ansi, kDrawingRows, kColumns);
+  for (int n = 0; n < 1000; ++n) {
+    const std::string name = n == 0 ? "KELIP.SAV" : "KELIP" + std::to_string(n) + ".SAV";
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return std::nullopt;
+    }
+    std::size_t done = 0;
+    bool ok = true;
+    while (done < bytes.size()) {
+      const ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        ok = false;
+        break;
+      }
+      done += static_cast<std::size_t>(w);
+    }
+    ok = fsync(fd) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    if (ok) return name;
+    unlink(name.c_str());
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace kelip
