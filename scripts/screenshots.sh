@@ -5,15 +5,24 @@
 # with its colours, turns the capture into an .ANS file and renders that with
 # ansilove.
 #
-#   scripts/screenshots.sh [build directory]      (default: build)
+#   scripts/screenshots.sh [build directory]
+#
+# Without a build directory it takes the first of build, build/release
+# (run.sh) and build/test (test.sh) that holds a kelip.
 #
 # Writes doc/screenshots/editor.png, colour-picker.png and file-manager.png.
 # Set KEEP_ANS=1 to keep the .ANS files beside them.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-kelip=$build/kelip
+if [ $# -ge 1 ]; then
+  kelip=$1/kelip
+else
+  kelip=$root/build/kelip
+  for candidate in "$root/build" "$root/build/release" "$root/build/test"; do
+    [ -x "$candidate/kelip" ] && { kelip=$candidate/kelip; break; }
+  done
+fi
 out=$root/doc/screenshots
 [ -x "$kelip" ] || { echo "No $kelip: build first (cmake -S . -B build -G Ninja && cmake --build build)" >&2; exit 1; }
 "$root/scripts/ensure-packages.sh" tmux ansilove python3
