@@ -30,7 +30,11 @@ out=$root/doc/screenshots
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelip-shots.XXXXXX")
 socket=kelip-shots-$$
 t() { tmux -L "$socket" "$@"; }
-cleanup() { t kill-server 2>/dev/null || true; rm -rf "$work"; }
+cleanup() {
+  t kill-server 2>/dev/null || true
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
+  rm -rf "$work"
+}
 trap cleanup EXIT
 
 # A small directory of drawings for the file manager to list.
