@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "tmux_session.h"
@@ -61,8 +62,11 @@ TEST(EditorSpine, SigtermGivesTheTerminalBack) {
   ASSERT_TRUE(tmux.WaitForEditor());
   tmux.Type("x");
   ASSERT_TRUE(tmux.WaitForText(" 12, 41"));
-  // Only this pane's program: other tests run theirs at the same time.
-  Shell("pkill -TERM -P " + std::to_string(tmux.PanePid()));
+  // Only this test's program: the pane's shell is its parent. Tests running
+  // beside this one have programs of their own.
+  const int program = std::atoi(Shell("pgrep -P " + std::to_string(tmux.PanePid()) + " -x kelip").c_str());
+  ASSERT_GT(program, 0);
+  ASSERT_EQ(kill(program, SIGTERM), 0);
   ASSERT_TRUE(tmux.WaitFor([&](const auto&) { return !ReadFile(dir + "/after.txt").empty(); }));
   EXPECT_EQ(ReadFile(dir + "/status.txt"), "143\n");
   EXPECT_EQ(ReadFile(dir + "/before.txt"), ReadFile(dir + "/after.txt"));

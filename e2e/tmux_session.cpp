@@ -192,7 +192,27 @@ bool TmuxSession::WaitForText(const std::string& text, std::chrono::milliseconds
       timeout);
 }
 
-bool TmuxSession::WaitForEditor() { return WaitForText("\u2502Pg: 1\u2502"); }
+bool TmuxSession::WaitForTitle() { return WaitForText("-   K E L I P   -"); }
+
+bool TmuxSession::WaitForEditorIdle() {
+  return WaitFor([&](const std::vector<std::string>& lines) {
+    if (lines.size() < 25) return false;
+    for (int row = 0; row < 24; ++row) {
+      if (lines[static_cast<std::size_t>(row)].find_first_not_of(' ') != std::string::npos) return false;
+    }
+    if (lines[24].rfind(" 12, 40", 0) != 0 || lines[24].find("\u2502Pg: 1\u2502") == std::string::npos) return false;
+    return Cursor() == std::make_pair(12, 40);
+  });
+}
+
+// The title takes the first key and the editor never sees it. The key goes
+// only once the title shows, since the terminal drops what was typed before
+// the program set it up.
+bool TmuxSession::WaitForEditor() {
+  if (!WaitForTitle()) return false;
+  Keys({"Space"});
+  return WaitForEditorIdle();
+}
 
 bool TmuxSession::Ended() { return Tmux("display-message -p -t main '#{pane_dead}'").rfind("1", 0) == 0; }
 

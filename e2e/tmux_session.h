@@ -24,9 +24,15 @@ class TmuxSession {
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
-  // Waits until the editor is up and takes keys: its status line shows and
-  // the title screen at start-up is over. False when it did not come up.
+  // Waits until the editor is up and takes keys: the title screen at
+  // start-up shows, one key ends it, and the editor waits with its status
+  // line drawn. False when it did not come up.
   bool WaitForEditor();
+  // The steps of WaitForEditor: the title's banner shows on row 25 (the
+  // program reads keys from then on); the title is over and the editor waits
+  // for keys: rows 1-24 blank, the status line drawn, the cursor at 12, 40.
+  bool WaitForTitle();
+  bool WaitForEditorIdle();
 
   // Keys as tmux names them ("Left", "F1", "S-F6", "C-c", "M-s", "Escape").
   void Keys(const std::vector<std::string>& keys);

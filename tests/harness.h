@@ -12,9 +12,9 @@
 
 namespace kelip::test {
 
-// The title screen at start-up ends with the first key and takes it; Run
-// puts one key in front of the script for it.
-inline constexpr bool kTitleTakesAKey = false;
+// The title screen at start-up ends with the first key and takes it;
+// StartFresh puts one key in front of the script for it.
+inline constexpr bool kTitleTakesAKey = true;
 
 struct EditorHarness {
   MemoryBackend backend;

@@ -1,10 +1,187 @@
-// Re-colouring (ALT-R) and filling (ALT-F) the picture.
+// Re-colouring (ALT-R) and filling (ALT-F) the picture. Every question is
+// asked on row 25 alone; the key loop redraws the status line afterwards.
 
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/blocks.h"
 #include "editor/editor.h"
 
 namespace kelip {
+namespace {
 
-void ReColor(Console&, EditorState&, int, int, int) {}
-void FillScreen(Console&, EditorState&) {}
+// A question written in pieces of two colours on one background.
+struct QuestionPiece {
+  std::string_view text;
+  bool highlighted;
+};
+
+constexpr QuestionPiece kReColorQuestion[] = {
+    {" Re-Color all text on ", false}, {"S", true}, {"creen or Re-Color a specific ", false},
+    {"A", true},                       {"rea [S/A]: ", false},
+};
+constexpr int kReColorText = 7;       // light grey on blue
+constexpr int kReColorHighlight = 15; // intense white on blue
+constexpr int kReColorBackground = 1;
+
+constexpr QuestionPiece kFillQuestion[] = {
+    {" Fill screen with ", false}, {"C", true}, {"olor or with a C", false}, {"h", true}, {"aracter [C/H]: ", false},
+};
+constexpr int kFillText = 0;       // black on light grey
+constexpr int kFillHighlight = 4;  // red on light grey
+constexpr int kFillBackground = 7;
+
+constexpr std::string_view kNewScreenColour = " Enter new Character Color Attribute (CCA)  [0 to 255]: ";
+constexpr std::string_view kBottomRowQuestion = " Cursor is on Top row & Left column - Enter Bottom Row: ";
+constexpr std::string_view kRightColumnQuestion = " Enter Right column: ";
+constexpr std::string_view kAreaColour = " Enter desired Character Color Attribute (CCA) to change to: ";
+constexpr std::string_view kFillCharacterQuestion =
+    " Please enter the ASCII number of character to fill screen with: ";
+constexpr std::string_view kOverwriteQuestion = " Overwrite Current Screen? [y/N]: ";
+
+constexpr int kFillBeepHertz = 1500;
+constexpr int kOverwriteBeepHertz = 1200;
+constexpr double kBeepTicks = 2;
+
+void WriteQuestion(Console& console, const QuestionPiece (&pieces)[5], int text, int highlight, int background) {
+  for (const QuestionPiece& piece : pieces) {
+    console.SetColours(piece.highlighted ? highlight : text, background);
+    console.WriteText(piece.text);
+  }
+  console.SetColours(text, background);
+}
+
+// A letter answer in upper case; any other key as it is.
+KeyCode UpperCase(KeyCode key) {
+  if (!key.IsExtended() && key.first() >= 'a' && key.first() <= 'z') {
+    return KeyCode::Char(static_cast<std::uint8_t>(key.first() - 32));
+  }
+  return key;
+}
+
+// A typed answer read as a number: the number it begins with, rounded.
+int NumberOf(std::string_view answer) { return WholeNumber(NumberValue(answer)); }
+
+// A colour answer, or nothing when it is empty or no CCA.
+std::optional<std::uint8_t> AskAttribute(Console& console, std::string_view question) {
+  console.WriteText(question);
+  const std::string answer = console.AskLine();
+  if (answer.empty()) return std::nullopt;
+  const int value = NumberOf(answer);
+  if (value < 0 || value > 255) return std::nullopt;
+  return static_cast<std::uint8_t>(value);
+}
+
+void ReColorScreen(Console& console, EditorState& s, int cursorOffset) {
+  console.ClearWindow();
+  const std::uint8_t oldAttribute = console.ReadPageByte(cursorOffset + 1);
+  const auto newAttribute = AskAttribute(console, kNewScreenColour);
+  if (!newAttribute) return;
+  ReplaceAttribute(console, 0, oldAttribute, *newAttribute);
+  s.Modified = 1;
+}
+
+// The rectangle runs from the cursor's row and column to the answers. A right
+// column left of the cursor's counts as the cursor's, so the rectangle is
+// never reversed and never leaves the page.
+void ReColorArea(Console& console, EditorState& s, int row, int column) {
+  console.ClearWindow();
+  console.WriteText(kBottomRowQuestion);
+  const std::string bottomAnswer = console.AskLine();
+  int bottom = bottomAnswer.empty() ? row : NumberOf(bottomAnswer);
+  if (bottom < row || bottom > kDrawingRows) bottom = row;
+
+  console.WriteText(kRightColumnQuestion);
+  const std::string rightAnswer = console.AskLine();
+  int right = NumberOf(rightAnswer.empty() ? std::string_view("80") : std::string_view(rightAnswer));
+  if (right > kColumns) right = kColumns;
+  if (right < column) right = column;
+
+  const auto attribute = AskAttribute(console, kAreaColour);
+  if (!attribute) return;
+  FillAttributeRect(console, 0, row, column, bottom, right, *attribute);
+  s.Modified = 1;
+}
+
+// Asked before a fill overwrites unsaved changes; true to go on.
+bool OverwritePrompt(Console& console) {
+  console.Tone(kOverwriteBeepHertz, kBeepTicks);
+  console.SetColours(kFillText, kFillBackground);
+  console.ClearWindow();
+  console.WriteText(kOverwriteQuestion);
+  return UpperCase(console.WaitKey()) == KeyCode::Char('Y');
+}
+
+void FillColor(Console& console, EditorState& s) {
+  if (s.Modified == 1 && !OverwritePrompt(console)) return;
+  const ColourNumbers colours = SplitAttribute(static_cast<std::uint8_t>(s.CurrentAttribute));
+  console.SetTextWindow(1, kDrawingRows);
+  console.SetColours(colours.foreground, colours.background);
+  console.ClearWindow();
+  s.Modified = 1;
+}
+
+// How a character fill ends: done (filled or turned down), or back at the
+// C/H question.
+enum class FillEnd { Done, AskAgain };
+
+FillEnd FillCharacter(Console& console, EditorState& s) {
+  console.ClearWindow();
+  console.WriteText(kFillCharacterQuestion);
+  console.SetColours(kFillHighlight, kFillBackground);
+  console.Tone(kFillBeepHertz, kBeepTicks);
+  const std::string answer = console.AskLine();
+  if (answer.empty() || answer.size() > 3) return FillEnd::AskAgain;
+  const auto character = static_cast<std::uint8_t>(NumberOf(answer) & 0xFF);
+  if (s.Modified == 1 && !OverwritePrompt(console)) return FillEnd::Done;
+  const auto attribute = static_cast<std::uint8_t>(s.CurrentAttribute);
+  for (int offset = 0; offset < kDrawingRows * kRowBytes; offset += 2) {
+    console.WritePageByte(offset, character);
+    console.WritePageByte(offset + 1, attribute);
+  }
+  s.Modified = 1;
+  return FillEnd::Done;
+}
+
+}  // namespace
+
+void ReColor(Console& console, EditorState& s, int row, int column, int cursorOffset) {
+  console.SetTextWindow(kStatusRow, kStatusRow);
+  console.SetColours(kReColorText, kReColorBackground);
+  console.ClearWindow();
+  WriteQuestion(console, kReColorQuestion, kReColorText, kReColorHighlight, kReColorBackground);
+  for (;;) {
+    const KeyCode key = UpperCase(console.WaitKey());
+    if (key == keys::Esc) break;
+    if (key == KeyCode::Char('S')) {
+      ReColorScreen(console, s, cursorOffset);
+      break;
+    }
+    if (key == KeyCode::Char('A')) {
+      ReColorArea(console, s, row, column);
+      break;
+    }
+  }
+  console.SetTextWindow(1, kStatusRow);
+}
+
+void FillScreen(Console& console, EditorState& s) {
+  for (;;) {
+    console.SetTextWindow(kStatusRow, kStatusRow);
+    console.SetColours(kFillText, kFillBackground);
+    console.ClearWindow();
+    WriteQuestion(console, kFillQuestion, kFillText, kFillHighlight, kFillBackground);
+    console.Tone(kFillBeepHertz, kBeepTicks);
+    const KeyCode key = UpperCase(console.WaitKey());
+    if (key == keys::Esc) break;
+    if (key == KeyCode::Char('C')) {
+      FillColor(console, s);
+      break;
+    }
+    if (key == KeyCode::Char('H') && FillCharacter(console, s) == FillEnd::Done) break;
+  }
+  console.SetTextWindow(1, kStatusRow);
+}
 
 }  // namespace kelip

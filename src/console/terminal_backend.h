@@ -20,8 +20,11 @@ struct StopSignal {
 
 class TerminalBackend : public ConsoleBackend {
  public:
-  // The time one keyboard poll waits; the title animation counts polls.
-  static constexpr std::chrono::microseconds kPollDuration{100};
+  // The time one keyboard poll asks to wait; the title animation counts polls.
+  // The kernel's timer slack (50 us by default on Linux) comes on top, so a
+  // poll lasts about 100 us: the title's first lines slide in within about a
+  // twentieth of a second and the slow lines cross in three to five seconds.
+  static constexpr std::chrono::microseconds kPollDuration{45};
 
   // Takes over the terminal on the given descriptors; nothing when they are
   // not a terminal.
