@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "console/blocks.h"
@@ -246,6 +247,46 @@ TEST(Reader, AHeartMarkAtTheEndOfAViewIsDropped) {
   PageImage browser{};
   ViewDrawing(r.console, r.state, "END.MNU", browser);
   EXPECT_EQ(r.state.AlternatePage[static_cast<std::size_t>(CellOffset(1, 2))], ' ');
+}
+
+}  // namespace
+}  // namespace kelip
+
+namespace kelip {
+namespace {
+
+// ANSI art from the wild, where the system has the examples of a reference
+// renderer installed; they are not part of the project.
+TEST(Reader, LoadsAnsiArtFromTheWild) {
+  const std::filesystem::path examples = "/usr/share/doc/ansilove/examples";
+  std::error_code error;
+  if (!std::filesystem::is_directory(examples, error)) GTEST_SKIP() << "no ANSI art examples here";
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(examples, error)) {
+    if (entry.path().extension() != ".ans") continue;
+    SCOPED_TRACE(entry.path().string());
+    ++files;
+    MemoryBackend backend;
+    Console console(backend);
+    EditorState state;
+    console.ArmErrorTrap();
+    for (int c = 1; c <= 80; ++c) console.WritePageByte(CellOffset(25, c), '#');
+    state.FileName = entry.path().string();
+    LoadDrawing(console, state);
+    EXPECT_EQ(state.FormatName, "Ansi");
+    EXPECT_EQ(state.ErrorFlag, 0);
+    std::string page;
+    int coloured = 0;
+    for (int offset = 0; offset < CellOffset(25, 1); offset += 2) {
+      page.push_back(static_cast<char>(console.ReadPageByte(offset)));
+      if (console.ReadPageByte(offset + 1) != 7) ++coloured;
+    }
+    EXPECT_GT(coloured, 200);
+    EXPECT_EQ(page.find("SAUCE"), std::string::npos);  // the record after the end mark is not text
+    EXPECT_EQ(page.find('\x1b'), std::string::npos);
+    for (int c = 1; c <= 80; ++c) EXPECT_EQ(console.ReadPageByte(CellOffset(25, c)), '#');
+  }
+  EXPECT_GT(files, 0);
 }
 
 }  // namespace
