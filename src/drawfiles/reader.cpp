@@ -1,5 +1,8 @@
 #include "drawfiles/reader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <optional>
 
@@ -19,7 +22,12 @@ constexpr int kDrawingEnd = kDrawingRows * kRowBytes;  // 3840: no Cell is writt
 class DrawingFile {
  public:
   DrawingFile(std::string_view name) {
-    if (const std::optional<std::string> path = HostPath(name)) file_ = std::fopen(path->c_str(), "rb");
+    // Opened without waiting, so that a pipe with no writer reads as an
+    // empty file instead of holding the program.
+    if (const std::optional<std::string> path = HostPath(name)) {
+      const int fd = open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0 && !(file_ = fdopen(fd, "rb"))) close(fd);
+    }
     failed_ = file_ == nullptr;
   }
   ~DrawingFile() {

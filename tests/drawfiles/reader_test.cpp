@@ -4,6 +4,7 @@
 #include "drawfiles/reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -172,6 +173,15 @@ TEST(Reader, AFileThatDoesNotOpenGivesAnEmptyPicture) {
   EXPECT_EQ(r.state.FormatName, "Ascii");
   EXPECT_EQ(r.Char(3, 3), ' ');
   EXPECT_EQ(r.Attr(3, 3), 7);
+}
+
+TEST(Reader, APipeWithNoWriterReadsAsAnEmptyFile) {
+  Reader r;
+  ASSERT_EQ(mkfifo((r.dir / "PIPE").c_str(), 0644), 0);
+  r.backend.AddKey(KeyCode::Char(' '));
+  PageImage browser{};
+  ViewDrawing(r.console, r.state, "pipe", browser);
+  EXPECT_EQ(r.console.Page(), browser);
 }
 
 TEST(Reader, NamesMatchWithoutRegardToCase) {
