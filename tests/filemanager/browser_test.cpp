@@ -140,6 +140,27 @@ TEST_F(Browser, ListsTheDirectoryWithItsHeaderAndMenu) {
   EXPECT_EQ(h().state.Column, 40);
 }
 
+TEST_F(Browser, HiddenEntriesShowTheirKind) {
+  mkdir(".config", 0755);
+  dir.Write(".profile", "x");
+  const int directory = IndexOf(".config");
+  const int file = IndexOf(".profile");
+  ASSERT_GT(directory, 2);
+  Fresh();
+  Add(ToEntry(directory));
+  h().Continue();
+  EXPECT_EQ(EntryAttr(file), OnBlue(14));
+  EXPECT_EQ(EntryAttr(directory), 0xF4);  // blinking red on white after a move
+  EXPECT_EQ(h().Text(25, 14, 26), "  <Hid DIR>  ");
+  EXPECT_EQ(h().backend.tones.back(), (ToneRecord{5000, 0.5}));
+
+  Fresh();
+  Add(ToEntry(file));
+  h().Continue();
+  EXPECT_EQ(EntryAttr(file), kHighlight);
+  EXPECT_EQ(h().Text(25, 14, 26), "  [Hidden]   ");
+}
+
 TEST_F(Browser, OnePageHolds115Entries) {
   MakeFiles(113);  // and "." and ".."
   Fresh().Key(keys::PgDn).Continue();
