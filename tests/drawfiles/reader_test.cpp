@@ -107,7 +107,7 @@ TEST(Reader, GivesBytesTheirMeaning) {
       {"the file's last byte is not sent", "\x1b[0mAB", 1, "A ", "\x07\x07", "Ansi"},
       {"a file that ends right after an ESC", "AB\x1b", 1, "AB ", "\x07\x07\x07", "Ansi"},
       {"byte 255 goes through as a blank", "\x1b[44m\xff" "B!", 1, " B ", "\x17\x17\x07", "Ansi"},
-      {"Heart code then 26 in pass-through ends it", "\x1b[31mAB\x1a" "CD", 1, "A ", "\x04\x07", "Ansi"},
+      {"byte 26 ends the pass-through too", "\x1b[31mAB\x1a" "CD", 1, "A ", "\x04\x07", "Ansi"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
