@@ -1,9 +1,422 @@
-// The directory browser (ALT-L).
+// The directory browser (ALT-L): five entries a row, 115 a page, a highlight
+// moved with the arrows, typed names and masks on row 25.
 
-#include "editor/editor.h"
+#include "filemanager/browser.h"
+
+#include <algorithm>
+
+#include "console/blocks.h"
+#include "filemanager/host_files.h"
 
 namespace kelip {
+namespace {
 
-void FileBrowser(Console&, EditorState&) {}
+constexpr int kNameWidth = 12;
+constexpr int kSearchAttributes = dos::kHidden | dos::kSystem | dos::kDirectory;  // 16h
+// Room on row 25 for typed text: from column 2, the cursor after it in column 80 at most.
+constexpr std::size_t kMaxTypedText = 78;
+
+struct KindLook {
+  EntryKind kind;
+  int colour;  // on blue
+  std::string_view label;
+};
+constexpr KindLook kKindLooks[] = {
+    {kPlainFile, 7, ""},
+    {kReadOnlyFile, 11, "  [Read Only]"},
+    {kHiddenFile, 14, "  [Hidden]   "},
+    {kSystemFile, 15, "  [System]   "},
+    {kDirectoryEntry, 3, "      <DIR>  "},
+    {kHiddenDirectory, 3, "  <Hid DIR>  "},
+};
+
+const KindLook& LookOf(int kind) {
+  for (const KindLook& look : kKindLooks) {
+    if (look.kind == kind) return look;
+  }
+  return kKindLooks[0];
+}
+
+bool TicksWhenSelected(int kind) {
+  return kind == kReadOnlyFile || kind == kHiddenFile || kind == kSystemFile || kind == kHiddenDirectory;
+}
+
+std::string TrimTrailingBlanks(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return text;
+}
+
+int EntryRow(int index) { return 2 + ((index - 1) % kEntriesPerPage) / 5; }
+int EntryColumn(int index) { return 1 + 14 * ((index - 1) % 5); }
+
+void WriteAt(Console& console, int row, int column, std::string_view text) {
+  console.MoveCursor(row, column);
+  console.WriteText(text);
+}
+
+void WriteEntry(Console& console, const BrowserListing& listing, int index, int foreground, int background) {
+  console.SetColours(foreground, background);
+  WriteAt(console, EntryRow(index), EntryColumn(index), listing.EntryNames[static_cast<std::size_t>(index)]);
+}
+
+void WriteEntryInListingColour(Console& console, const BrowserListing& listing, int index) {
+  WriteEntry(console, listing, index, LookOf(listing.EntryKinds[static_cast<std::size_t>(index)]).colour, 1);
+}
+
+void DrawHeader(Console& console, BrowserListing& listing) {
+  console.SetColours(0, 3);
+  WriteAt(console, 1, 1, std::string(80, ' '));
+  const std::string arrows = " \x1b\x19\x18\x1a";
+  WriteAt(console, 1, 1, arrows);
+  WriteAt(console, 1, 72, "Page:" + NumberText(listing.pageNumber));
+  if (listing.entryCount > kEntriesPerPage) WriteAt(console, 1, 1, arrows + " PgDn/PgUp");
+  const std::string quoted = "\"" + listing.BrowserPath + "\"";
+  const int length = static_cast<int>(listing.BrowserPath.size());
+  const int column = std::max(1, (length % 2) ? 40 - length / 2 : 41 - length / 2);
+  // A long path is cut at the end of the row rather than run on into the listing.
+  WriteAt(console, 1, column, std::string_view(quoted).substr(0, static_cast<std::size_t>(81 - column)));
+  console.SetColours(7, 1);
+}
+
+void DrawPage(Console& console, BrowserListing& listing) {
+  for (int i = listing.lastListed + 1; i <= listing.entryCount; ++i) {
+    WriteEntryInListingColour(console, listing, i);
+    listing.lastListed = i;
+    if (i == listing.PageEnds[static_cast<std::size_t>(listing.pageNumber)]) break;
+  }
+}
+
+void Highlight(Console& console, BrowserListing& listing, bool afterMove) {
+  const bool blinking = afterMove && listing.SelectedKind() == kHiddenDirectory;
+  WriteEntry(console, listing, listing.selection, blinking ? 20 : 4, 7);
+}
+
+// Steps 10 and 11 of a listing, also after a page change.
+void SelectFirstAndDrawRow25(Console& console, BrowserListing& listing) {
+  if (listing.pageNumber == 1) listing.selection = 1;
+  listing.selectionRow = 2;
+  listing.selectionColumn = 1;
+  listing.TypedText.clear();
+  DrawBrowserRow25(console, listing);
+  Highlight(console, listing, false);
+}
+
+void ClearListingRows(Console& console) {
+  console.SetColours(7, 1);
+  console.SetTextWindow(2, 24);
+  console.ClearWindow();
+  console.SetTextWindow(1, 25);
+}
+
+void AfterMove(Console& console, BrowserListing& listing, int previous) {
+  listing.TypedText.clear();
+  WriteEntryInListingColour(console, listing, previous);
+  Highlight(console, listing, true);
+  console.SetColours(4, 7);
+  WriteAt(console, 25, 2, listing.EntryNames[static_cast<std::size_t>(listing.selection)]);
+  const int kind = listing.SelectedKind();
+  if (!LookOf(kind).label.empty()) WriteAt(console, 25, 14, LookOf(kind).label);
+  if (TicksWhenSelected(kind)) console.Tone(5000, 0.5);
+}
+
+void MoveTo(Console& console, BrowserListing& listing, int selection, int row, int column) {
+  const int previous = listing.selection;
+  listing.selection = selection;
+  listing.selectionRow = row;
+  listing.selectionColumn = column;
+  AfterMove(console, listing, previous);
+}
+
+void PageDown(Console& console, BrowserListing& listing) {
+  ClearListingRows(console);
+  listing.selection = listing.PageEnds[static_cast<std::size_t>(listing.pageNumber)] + 1;
+  ++listing.pageNumber;
+  DrawHeader(console, listing);
+  DrawPage(console, listing);
+  SelectFirstAndDrawRow25(console, listing);
+}
+
+void PageUp(Console& console, BrowserListing& listing) {
+  ClearListingRows(console);
+  --listing.pageNumber;
+  listing.lastListed = listing.PageEnds[static_cast<std::size_t>(listing.pageNumber)] - kEntriesPerPage;
+  listing.selection = listing.PageEnds[static_cast<std::size_t>(listing.pageNumber)] - (kEntriesPerPage - 1);
+  DrawHeader(console, listing);
+  DrawPage(console, listing);
+  SelectFirstAndDrawRow25(console, listing);
+}
+
+// A typed text that holds "*." or ".*": the new FileMask, whose drive and
+// directory become the current ones.
+void UseTypedMask(Console& console, EditorState& state, BrowserListing& listing, std::string mask) {
+  std::replace(mask.begin(), mask.end(), '/', '\\');
+  state.FileMask = mask;
+  const FileSpecParts parts = SplitFileSpec(mask);
+  if (!parts.drive.empty()) SelectDrive(parts.drive);
+  if (!parts.directory.empty()) ChangeDirectory(parts.directory);
+  MakeListing(console, state, listing, state.FileMask);
+}
+
+bool IsMask(std::string_view text) {
+  return text.find("*.") != std::string_view::npos || text.find(".*") != std::string_view::npos;
+}
+
+void ReportNotFound(Console& console, BrowserListing& listing) {
+  console.SetColours(0, 7);
+  WriteAt(console, 25, 1, std::string(80, ' '));
+  console.SetColours(4, 7);
+  WriteAt(console, 25, 2, listing.TypedText);
+  console.SetColours(0, 7);
+  console.WriteText(" Does not exist! - Press any key.");
+  console.Tone(2000, 2);
+  console.WaitKey();
+  DrawBrowserRow25(console, listing);
+  listing.TypedText.clear();
+}
+
+// A failed directory change sets ErrorFlag, as the error trap does.
+void ChangeDirectoryOrFail(EditorState& state, std::string_view directory) {
+  if (ChangeDirectory(directory) != dos::kOk) state.ErrorFlag = 1;
+}
+
+void Enter(Console& console, EditorState& state, BrowserListing& listing) {
+  if (!listing.TypedText.empty()) {
+    if (IsMask(listing.TypedText)) {
+      UseTypedMask(console, state, listing, listing.TypedText);
+    } else if (!FileExists(listing.TypedText)) {
+      ReportNotFound(console, listing);
+    } else {
+      state.FileName = listing.TypedText;
+      LoadOperation(console, state, listing);
+    }
+    return;
+  }
+  const std::string name = listing.SelectedName();
+  const int kind = listing.SelectedKind();
+  if (kind == kDirectoryEntry || kind == kHiddenDirectory) {
+    if (name == ".") {
+      ChangeDirectoryOrFail(state, "\\");
+      UseTypedMask(console, state, listing, "*.*");
+    } else if (name == "..") {
+      ChangeDirectoryOrFail(state, "..");
+      UseTypedMask(console, state, listing, "*.*");
+    } else {
+      const std::string& path = listing.BrowserPath;
+      const std::string separator = (!path.empty() && path.back() == '\\') ? "" : "\\";
+      UseTypedMask(console, state, listing, path + separator + name + "\\*.*");
+    }
+    return;
+  }
+  if (name.empty()) {
+    MakeListing(console, state, listing, state.FileMask);
+    return;
+  }
+  state.FileName = name;
+  LoadOperation(console, state, listing);
+}
+
+void TypeKey(Console& console, BrowserListing& listing, KeyCode key) {
+  console.SetColours(4, 7);
+  WriteAt(console, 25, 2, std::string(31, ' '));
+  if (listing.TypedText.size() + key.size() <= kMaxTypedText) listing.TypedText += Upper(key.bytes());
+  WriteAt(console, 25, 2, listing.TypedText);
+}
+
+void BrowserKey(Console& console, EditorState& state, BrowserListing& listing, KeyCode key) {
+  const int row = listing.selectionRow;
+  const int column = listing.selectionColumn;
+  const int selection = listing.selection;
+  if (key == keys::Left) {
+    if (row == 2 && column == 1) return;
+    if (column == 1) {
+      MoveTo(console, listing, selection - 1, row - 1, 57);
+    } else {
+      MoveTo(console, listing, selection - 1, row, column - 14);
+    }
+  } else if (key == keys::Right) {
+    if (row == 24 && column == 57) return;
+    if (selection >= listing.entryCount) {
+      listing.TypedText.clear();
+      return;
+    }
+    if (column == 57) {
+      MoveTo(console, listing, selection + 1, row + 1, 1);
+    } else {
+      MoveTo(console, listing, selection + 1, row, column + 14);
+    }
+  } else if (key == keys::Down) {
+    if (row < 24 && selection + 5 <= listing.entryCount) MoveTo(console, listing, selection + 5, row + 1, column);
+  } else if (key == keys::Up) {
+    if (row > 2) MoveTo(console, listing, selection - 5, row - 1, column);
+  } else if (key == keys::PgDn) {
+    if (listing.lastListed < listing.entryCount) PageDown(console, listing);
+  } else if (key == keys::PgUp) {
+    if (listing.pageNumber > 1) PageUp(console, listing);
+  } else if (key == keys::Backspace) {
+    if (listing.TypedText.empty()) return;
+    listing.TypedText.pop_back();
+    console.SetColours(4, 7);
+    WriteAt(console, 25, 2, std::string(36, ' '));
+    WriteAt(console, 25, 2, listing.TypedText);
+  } else if (key == keys::Enter) {
+    Enter(console, state, listing);
+  } else if (key == keys::Alt('A')) {
+    SetAttributeOperation(console, state, listing);
+  } else if (key == keys::Alt('C')) {
+    CopyOperation(console, state, listing);
+  } else if (key == keys::Alt('D')) {
+    DeleteOperation(console, state, listing);
+  } else if (key == keys::Alt('R')) {
+    RenameOperation(console, state, listing);
+  } else if (key == keys::Alt('V')) {
+    ViewOperation(console, state, listing);
+  } else if (key == keys::Esc) {
+    SCRREST(console, state.DrawingBackup);
+    console.MoveCursor(console.CursorRow(), 1);
+    EndBrowser(console, state, listing);
+  } else {
+    TypeKey(console, listing, key);
+  }
+}
+
+}  // namespace
+
+EntryKind KindOfAttribute(int attribute) {
+  const int a = attribute & 0xFF;
+  EntryKind kind = kPlainFile;
+  if (a & dos::kReadOnly) kind = kReadOnlyFile;
+  if (a & dos::kHidden) kind = kHiddenFile;
+  if (a & dos::kSystem) kind = kSystemFile;
+  if (a & dos::kDirectory) kind = kDirectoryEntry;
+  if (a == (dos::kDirectory | dos::kHidden)) kind = kHiddenDirectory;
+  return kind;
+}
+
+std::string BrowserListing::SelectedName() const {
+  return EntryHostNames[static_cast<std::size_t>(selection)];
+}
+std::string BrowserListing::SelectedShownName() const {
+  return TrimTrailingBlanks(EntryNames[static_cast<std::size_t>(selection)]);
+}
+int BrowserListing::SelectedKind() const { return EntryKinds[static_cast<std::size_t>(selection)]; }
+
+FileSpecParts SplitFileSpec(std::string_view spec) {
+  FileSpecParts parts;
+  std::string_view rest = spec;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    parts.drive = std::string(rest.substr(0, 1));
+    rest.remove_prefix(2);
+  }
+  const std::size_t p = rest.rfind('\\');
+  if (p == std::string_view::npos) {
+    parts.name = std::string(rest.substr(0, kNameWidth));
+    return parts;
+  }
+  parts.directory = p == 0 ? std::string("\\") : std::string(rest.substr(0, std::min<std::size_t>(p, 64)));
+  parts.name = std::string(rest.substr(p + 1, kNameWidth));
+  return parts;
+}
+
+void MakeListing(Console& console, EditorState&, BrowserListing& listing, std::string_view specification) {
+  console.SetTextWindow(1, 25);
+  console.SetColours(7, 1);
+  console.ClearWindow();
+  listing.entryCount = 0;
+  listing.lastListed = 0;
+  listing.pageNumber = 1;
+  listing.BrowserPath = CurrentDrive() + ":" + CurrentDirectory(CurrentDrive());
+  console.SetColours(0, 7);
+  WriteAt(console, 25, 1, std::string(80, ' '));
+  console.SetColours(7, 1);
+  console.MoveCursor(2, 1);
+
+  listing.EntryNames.assign(kMaxEntries + 1, std::string());
+  listing.EntryHostNames.assign(kMaxEntries + 1, std::string());
+  listing.EntryKinds.assign(kMaxEntries + 1, kPlainFile);
+  listing.PageEnds.fill(0);
+  listing.PageEnds[1] = kEntriesPerPage;
+
+  SearchRecord search;
+  int code = FindFirst(search, specification, kSearchAttributes);
+  // A larger directory keeps its first 1500 entries.
+  while (code == dos::kOk && listing.entryCount < kMaxEntries) {
+    std::string name(kNameWidth, ' ');
+    const std::size_t index = static_cast<std::size_t>(++listing.entryCount);
+    FoundName(search, name);
+    listing.EntryNames[index] = name;
+    listing.EntryHostNames[index] = search.found.hostName;
+    listing.EntryKinds[index] = KindOfAttribute(FoundAttribute(search));
+    code = FindNext(search);
+  }
+
+  DrawHeader(console, listing);
+  int k = 1;
+  do {
+    ++k;
+    listing.PageEnds[static_cast<std::size_t>(k)] = listing.PageEnds[static_cast<std::size_t>(k - 1)] + kEntriesPerPage;
+  } while (listing.PageEnds[static_cast<std::size_t>(k)] < listing.entryCount && k <= kMaxPages);
+  DrawPage(console, listing);
+  SelectFirstAndDrawRow25(console, listing);
+}
+
+void DrawBrowserRow25(Console& console, BrowserListing& listing) {
+  console.SetColours(4, 7);
+  WriteAt(console, 25, 1, std::string(80, ' '));
+  WriteAt(console, 25, 2, listing.EntryNames[static_cast<std::size_t>(listing.selection)]);
+  const int kind = listing.SelectedKind();
+  if (!LookOf(kind).label.empty()) WriteAt(console, 25, 14, LookOf(kind).label);
+  if (kind == kHiddenDirectory) console.Tone(5000, 0.5);
+
+  struct Piece {
+    bool red;
+    std::string_view text;
+  };
+  static constexpr Piece kMenu[] = {
+      {false, "\xb3 "}, {true, "ALT"}, {false, " +  "}, {true, "A"}, {false, "ttr"}, {true, " C"},
+      {false, "opy "},  {true, "D"},   {false, "el "},  {true, "R"}, {false, "en "}, {true, "V"},
+      {false, "iew or "}, {true, "ESCAPE"},
+  };
+  console.MoveCursor(25, 38);
+  for (const Piece& piece : kMenu) {
+    console.SetColours(piece.red ? 4 : 0, 7);
+    console.WriteText(piece.text);
+  }
+  console.SetColours(0, 7);
+}
+
+void EndBrowser(Console& console, EditorState& state, BrowserListing& listing) {
+  console.SetTextWindow(1, 25);
+  listing.EntryNames.clear();
+  listing.EntryHostNames.clear();
+  listing.EntryKinds.clear();
+  console.DisarmErrorTrap();
+  state.ErrorFlag = 0;
+  listing.finished = true;
+}
+
+void FileBrowser(Console& console, EditorState& state) {
+  console.ArmErrorTrap();
+  BrowserListing listing;
+  listing.DrawingNameOnEntry = state.FileName;
+  SCRSAVE(console, state.DrawingBackup);
+  MakeListing(console, state, listing, state.FileMask.empty() ? "*.*" : state.FileMask);
+  while (!listing.finished) {
+    if (listing.SelectedKind() == kPlainFile) {
+      console.SetColours(0, 7);
+      WriteAt(console, 25, 14, std::string(13, ' '));
+    }
+    const std::string& shown = listing.TypedText.empty() ? listing.SelectedShownName() : listing.TypedText;
+    console.MoveCursor(25, std::min(80, static_cast<int>(shown.size()) + 2), Visibility::Shown);
+    const KeyCode key = console.WaitKey();
+    BrowserKey(console, state, listing, key);
+  }
+}
 
 }  // namespace kelip

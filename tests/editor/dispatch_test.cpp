@@ -4,6 +4,7 @@
 
 #include "harness.h"
 #include "printers.h"
+#include "temp_dir.h"
 
 namespace kelip {
 namespace {
@@ -38,12 +39,14 @@ TEST(Dispatch, CtrlCNeverPlacesACharacter) {
 }
 
 TEST(Dispatch, AltLEndsWithTheCursorAtTheCentre) {
+  test::TempDir dir;
+  test::InDirectory here(dir.path());
   test::EditorHarness h;
   test::StartFresh(h);
   h.state.Row = 3;
   h.state.Column = 9;
   h.state.CursorOffset = CellOffset(3, 9);
-  h.Key(keys::Alt('L')).Continue();
+  h.Key(keys::Alt('L')).Key(keys::Esc).Continue();
   EXPECT_EQ(h.state.Row, 12);
   EXPECT_EQ(h.state.Column, 40);
   EXPECT_EQ(h.state.CursorOffset, 1838);

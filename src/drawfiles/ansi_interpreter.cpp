@@ -1,0 +1,202 @@
+#include "drawfiles/ansi_interpreter.h"
+
+#include <algorithm>
+
+#include "console/page.h"
+
+namespace kelip {
+namespace {
+
+constexpr std::uint8_t kEsc = 27;
+constexpr int kTabWidth = 8;
+constexpr int kMaxParameterValue = 9999;
+// Far below every row the page shows; keeps a long file's row count small.
+constexpr int kRowLimit = 1 << 20;
+
+// ANSI colour numbers (red 1, blue 4) to the PC's (blue 1, red 4).
+constexpr int kPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+}  // namespace
+
+AnsiInterpreter::AnsiInterpreter(Console& console) : console_(console) {}
+
+std::uint8_t AnsiInterpreter::Attribute() const {
+  int foreground = foreground_;
+  int background = background_;
+  if (reverse_) std::swap(foreground, background);
+  if (bold_) foreground |= 8;
+  if (blink_) background |= 8;
+  return static_cast<std::uint8_t>(((background & 15) << 4) | (foreground & 15));
+}
+
+void AnsiInterpreter::Write(std::string_view bytes) {
+  for (char c : bytes) Put(static_cast<std::uint8_t>(c));
+}
+
+void AnsiInterpreter::Put(std::uint8_t byte) {
+  switch (state_) {
+    case State::Escape:
+      if (byte == '[') {
+        state_ = State::Csi;
+        parameterCount_ = 0;
+        parameterStarted_ = false;
+        privateSequence_ = false;
+        std::fill(std::begin(parameters_), std::end(parameters_), 0);
+      } else if (byte == kEsc) {
+        state_ = State::Escape;
+      } else {
+        state_ = State::Text;
+        if (byte >= 0x20) return;  // a two-byte escape: consumed, ignored
+        break;                     // a control byte does its work
+      }
+      return;
+    case State::Csi:
+      if (byte >= '0' && byte <= '9') {
+        if (parameterCount_ == 0) parameterCount_ = 1;
+        int& value = parameters_[std::min(parameterCount_, kMaxParameters) - 1];
+        value = std::min(value * 10 + (byte - '0'), kMaxParameterValue);
+        parameterStarted_ = true;
+      } else if (byte == ';') {
+        if (parameterCount_ == 0) parameterCount_ = 1;
+        if (parameterCount_ < kMaxParameters) ++parameterCount_;
+      } else if (byte >= 0x3C && byte <= 0x3F) {
+        privateSequence_ = true;  // "?", "<", "=", ">": not ours
+      } else if (byte >= 0x40 && byte <= 0x7E) {
+        state_ = State::Text;
+        if (!privateSequence_) RunSequence(static_cast<char>(byte));
+      } else if (byte == kEsc) {
+        state_ = State::Escape;  // a new sequence cuts the old one off
+      } else if (byte < 0x20 || byte > 0x7E) {
+        state_ = State::Text;  // not a sequence after all: the byte is text
+        break;
+      }
+      return;
+    case State::Text:
+      break;
+  }
+  switch (byte) {
+    case kEsc: state_ = State::Escape; return;
+    case 13: column_ = 1; return;
+    case 10: LineFeed(); return;
+    case 8: column_ = std::max(1, std::min(column_, kColumns) - 1); return;
+    case 9: {
+      const int from = std::min(column_, kColumns);
+      column_ = std::min(kColumns, ((from - 1) / kTabWidth + 1) * kTabWidth + 1);
+      return;
+    }
+    case 7: return;  // the bell: nothing to draw
+    default: PutGlyph(byte);
+  }
+}
+
+void AnsiInterpreter::LineFeed() {
+  row_ = std::min(row_ + 1, kRowLimit);
+  column_ = 1;
+}
+
+void AnsiInterpreter::PutGlyph(std::uint8_t byte) {
+  if (column_ > kColumns) LineFeed();
+  if (row_ >= 1 && row_ <= kLastRow) {
+    const int offset = CellOffset(row_, column_);
+    console_.WritePageByte(offset, byte);
+    console_.WritePageByte(offset + 1, Attribute());
+  }
+  ++column_;
+}
+
+int AnsiInterpreter::Parameter(int index, int fallback) const {
+  if (index >= parameterCount_) return fallback;
+  return parameters_[index] == 0 ? fallback : parameters_[index];
+}
+
+void AnsiInterpreter::RunSequence(char final) {
+  const int column = std::min(column_, kColumns);
+  switch (final) {
+    case 'm': SelectGraphicRendition(); break;
+    case 'A': row_ = std::max(1, row_ - Parameter(0, 1)); column_ = column; break;
+    case 'B': row_ = std::min(row_ + Parameter(0, 1), kRowLimit); column_ = column; break;
+    case 'C': column_ = std::min(kColumns, column + Parameter(0, 1)); break;
+    case 'D': column_ = std::max(1, column - Parameter(0, 1)); break;
+    case 'H':
+    case 'f':
+      row_ = std::min(Parameter(0, 1), kRowLimit);
+      column_ = std::min(kColumns, Parameter(1, 1));
+      break;
+    case 'J': EraseDisplay(parameterCount_ > 0 ? parameters_[0] : 0); break;
+    case 'K': EraseLine(parameterCount_ > 0 ? parameters_[0] : 0); break;
+    case 's':
+      savedRow_ = row_;
+      savedColumn_ = column_;
+      break;
+    case 'u':
+      row_ = savedRow_;
+      column_ = savedColumn_;
+      break;
+    default: break;  // any other sequence: consumed, ignored
+  }
+}
+
+void AnsiInterpreter::SelectGraphicRendition() {
+  const int count = std::max(parameterCount_, 1);  // ESC [ m is ESC [ 0 m
+  for (int i = 0; i < count; ++i) {
+    const int p = parameters_[i];
+    if (p == 0) {
+      foreground_ = 7;
+      background_ = 0;
+      bold_ = blink_ = reverse_ = false;
+    } else if (p == 1) {
+      bold_ = true;
+    } else if (p == 5) {
+      blink_ = true;
+    } else if (p == 7) {
+      reverse_ = true;
+    } else if (p == 22) {
+      bold_ = false;
+    } else if (p == 25) {
+      blink_ = false;
+    } else if (p == 27) {
+      reverse_ = false;
+    } else if (p >= 30 && p <= 37) {
+      foreground_ = kPcColour[p - 30];
+    } else if (p == 39) {
+      foreground_ = 7;
+    } else if (p >= 40 && p <= 47) {
+      background_ = kPcColour[p - 40];
+    } else if (p == 49) {
+      background_ = 0;
+    }
+  }
+}
+
+void AnsiInterpreter::Blank(int row, int firstColumn, int lastColumn) {
+  if (row < 1 || row > kLastRow) return;
+  const std::uint8_t attribute = Attribute();
+  for (int c = std::max(1, firstColumn); c <= std::min(kColumns, lastColumn); ++c) {
+    console_.WritePageByte(CellOffset(row, c), 32);
+    console_.WritePageByte(CellOffset(row, c) + 1, attribute);
+  }
+}
+
+void AnsiInterpreter::EraseDisplay(int mode) {
+  const int column = std::min(column_, kColumns);
+  if (mode == 0) {
+    Blank(row_, column, kColumns);
+    for (int r = row_ + 1; r <= kLastRow; ++r) Blank(r, 1, kColumns);
+  } else if (mode == 1) {
+    for (int r = 1; r < row_ && r <= kLastRow; ++r) Blank(r, 1, kColumns);
+    Blank(row_, 1, column);
+  } else if (mode == 2) {
+    for (int r = 1; r <= kLastRow; ++r) Blank(r, 1, kColumns);
+    row_ = 1;  // as the PC console does, the whole-screen erase homes the cursor
+    column_ = 1;
+  }
+}
+
+void AnsiInterpreter::EraseLine(int mode) {
+  const int column = std::min(column_, kColumns);
+  if (mode == 0) Blank(row_, column, kColumns);
+  if (mode == 1) Blank(row_, 1, column);
+  if (mode == 2) Blank(row_, 1, kColumns);
+}
+
+}  // namespace kelip

@@ -1,0 +1,84 @@
+#pragma once
+// The directory browser (ALT-L) and the operations it offers on the selected
+// entry: attribute, copy, delete, rename, view and load.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "console/page.h"
+#include "editor/editor.h"
+
+namespace kelip {
+
+// The kind of an entry, from its attribute byte.
+enum EntryKind : int {
+  kPlainFile = 0,
+  kReadOnlyFile = 1,
+  kHiddenFile = 2,
+  kSystemFile = 4,
+  kDirectoryEntry = 16,
+  kHiddenDirectory = 18,
+};
+EntryKind KindOfAttribute(int attribute);
+
+inline constexpr int kEntriesPerPage = 115;
+inline constexpr int kMaxEntries = 1500;
+inline constexpr int kMaxPages = 20;
+
+// One listing of the directory and the browser's place in it. Entries are
+// indexed from 1.
+struct BrowserListing {
+  std::vector<std::string> EntryNames;      // as shown, padded to 12 characters
+  std::vector<std::string> EntryHostNames;  // the real names the operations use
+  std::vector<int> EntryKinds;
+  std::array<int, kMaxPages + 2> PageEnds{};
+  int entryCount = 0;
+  int lastListed = 0;
+  int pageNumber = 1;
+  int selection = 1;
+  int selectionRow = 2;
+  int selectionColumn = 1;
+  std::string TypedText;
+  std::string BrowserPath;
+  PageImage BrowserScreen{};
+  std::string DrawingNameOnEntry;
+  bool finished = false;  // the browser ends after this step
+
+  // The selected entry's real name, and as shown (without trailing blanks).
+  std::string SelectedName() const;
+  std::string SelectedShownName() const;
+  int SelectedKind() const;
+};
+
+// Splits a file specification into drive letter, directory and name, as the
+// file-name routines do: "C:\ART\*.ANS" gives C, \ART and *.ANS. The parts
+// are cut to 1, 64 and 12 characters.
+struct FileSpecParts {
+  std::string drive;
+  std::string directory;
+  std::string name;
+};
+FileSpecParts SplitFileSpec(std::string_view spec);
+
+// Reads the directory for the specification and draws page 1 of it.
+void MakeListing(Console& console, EditorState& state, BrowserListing& listing, std::string_view specification);
+void DrawBrowserRow25(Console& console, BrowserListing& listing);
+// Ends the browser: text output on rows 1 to 25, the error trap disarmed.
+void EndBrowser(Console& console, EditorState& state, BrowserListing& listing);
+
+// The file operations.
+void SetAttributeOperation(Console& console, EditorState& state, BrowserListing& listing);
+void CopyOperation(Console& console, EditorState& state, BrowserListing& listing);
+void DeleteOperation(Console& console, EditorState& state, BrowserListing& listing);
+void RenameOperation(Console& console, EditorState& state, BrowserListing& listing);
+void ViewOperation(Console& console, EditorState& state, BrowserListing& listing);
+void LoadOperation(Console& console, EditorState& state, BrowserListing& listing);
+
+// The red-on-white banner of row 25 while a file is read.
+inline constexpr std::string_view kLoadingBanner =
+    "                              Loading.....Processing                            ";
+
+}  // namespace kelip

@@ -1,0 +1,218 @@
+// Our ANSI interpretation: colours, cursor moves, erasing, the wrap at column
+// 80, the page's end, and sequences it does not know.
+
+#include "drawfiles/ansi_interpreter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/memory_backend.h"
+
+namespace kelip {
+namespace {
+
+using namespace std::string_literals;
+
+struct Page {
+  MemoryBackend backend;
+  Console console{backend};
+  AnsiInterpreter ansi{console};
+
+  explicit Page(char fill = ' ') {
+    for (int r = 1; r <= 25; ++r) {
+      for (int c = 1; c <= 80; ++c) {
+        console.WritePageByte(CellOffset(r, c), static_cast<std::uint8_t>(fill));
+        console.WritePageByte(CellOffset(r, c) + 1, 0x07);
+      }
+    }
+  }
+  std::uint8_t Char(int row, int column) const { return console.ReadPageByte(CellOffset(row, column)); }
+  std::uint8_t Attr(int row, int column) const { return console.ReadPageByte(CellOffset(row, column) + 1); }
+  std::string Text(int row, int first = 1, int last = 80) const {
+    std::string text;
+    for (int c = first; c <= last; ++c) text.push_back(static_cast<char>(Char(row, c)));
+    return text;
+  }
+};
+
+TEST(AnsiInterpreter, SelectsColours) {
+  struct Case {
+    std::string sequence;
+    std::uint8_t attribute;
+  };
+  const Case cases[] = {
+      {"", 0x07},
+      {"\x1b[1;31m", 0x0C},
+      {"\x1b[44;33m", 0x16},
+      {"\x1b[32m\x1b[1m", 0x0A},
+      {"\x1b[5;37m", 0x87},
+      {"\x1b[7m", 0x70},
+      {"\x1b[1;34;7m", 0x18},  // reversed: blue background; the intensity stays with the foreground
+      {"\x1b[1;31;22m", 0x04},
+      {"\x1b[5m\x1b[25m", 0x07},
+      {"\x1b[7m\x1b[27m", 0x07},
+      {"\x1b[31;44m\x1b[39m", 0x17},
+      {"\x1b[31;44m\x1b[49m", 0x04},
+      {"\x1b[1;5;33;41m\x1b[m", 0x07},
+      {"\x1b[1;5;33;41m\x1b[0;36m", 0x03},
+      {"\x1b[40;1;37m", 0x0F},
+      {"\x1b[0;40;37m", 0x07},
+      {"\x1b[35;46;1m", 0x3D},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sequence.substr(c.sequence.empty() ? 0 : 1));
+    Page p;
+    p.ansi.Write(c.sequence + "X");
+    EXPECT_EQ(p.Char(1, 1), 'X');
+    EXPECT_EQ(p.Attr(1, 1), c.attribute);
+  }
+}
+
+TEST(AnsiInterpreter, MovesTheCursor) {
+  struct Case {
+    std::string bytes;  // ends by placing an X
+    int row;
+    int column;
+  };
+  const Case cases[] = {
+      {"X", 1, 1},
+      {"\x1b[5;10HX", 5, 10},
+      {"\x1b[7;3fX", 7, 3},
+      {"\x1b[;5HX", 1, 5},
+      {"\x1b[4HX", 4, 1},
+      {"\x1b[9;9H\x1b[HX", 1, 1},
+      {"\x1b[3BX", 4, 1},
+      {"\x1b[BX", 2, 1},
+      {"\x1b[10CX", 1, 11},
+      {"\x1b[999CX", 1, 80},
+      {"abc\x1b[2DX", 1, 2},
+      {"\x1b[9DX", 1, 1},
+      {"\x1b[5;5H\x1b[2AX", 3, 5},
+      {"\x1b[9AX", 1, 1},
+      {"\x1b[3;4H\x1b[s\x1b[10;10Hzz\x1b[uX", 3, 4},
+      {"ab\r\nX", 2, 1},
+      {"abc\rX", 1, 1},
+      {"ab\nX", 2, 1},
+      {"ab\tX", 1, 9},
+      {"\t\tX", 1, 17},
+      {"abc\x08X", 1, 3},
+      {"\x08X", 1, 1},
+      {"\x1b[1;75H\t\tX", 1, 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    Page p('.');
+    p.ansi.Write(c.bytes);
+    EXPECT_EQ(p.Char(c.row, c.column), 'X');
+    EXPECT_EQ(p.ansi.Row(), c.row);
+    EXPECT_EQ(p.ansi.Column(), c.column + 1);
+  }
+}
+
+TEST(AnsiInterpreter, Erases) {
+  struct Case {
+    std::string bytes;
+    int row;
+    std::string text;  // the whole row afterwards
+    int otherRow;      // and another row
+    std::string otherText;
+  };
+  const std::string dots(80, '.');
+  const std::string blanks(80, ' ');
+  const Case cases[] = {
+      {"\x1b[2;5H\x1b[K", 2, std::string(4, '.') + std::string(76, ' '), 3, dots},
+      {"\x1b[2;5H\x1b[0K", 2, std::string(4, '.') + std::string(76, ' '), 1, dots},
+      {"\x1b[2;5H\x1b[1K", 2, std::string(5, ' ') + std::string(75, '.'), 3, dots},
+      {"\x1b[2;5H\x1b[2K", 2, blanks, 1, dots},
+      {"\x1b[2;5H\x1b[J", 2, std::string(4, '.') + std::string(76, ' '), 24, blanks},
+      {"\x1b[2;5H\x1b[J", 1, dots, 25, dots},
+      {"\x1b[2;5H\x1b[1J", 2, std::string(5, ' ') + std::string(75, '.'), 1, blanks},
+      {"\x1b[2;5H\x1b[1J", 3, dots, 25, dots},
+      {"\x1b[2;5H\x1b[2JX", 1, "X" + std::string(79, ' '), 24, blanks},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    Page p('.');
+    p.ansi.Write(c.bytes);
+    EXPECT_EQ(p.Text(c.row), c.text);
+    EXPECT_EQ(p.Text(c.otherRow), c.otherText);
+  }
+  // Erasing uses the colour in force.
+  Page p('.');
+  p.ansi.Write("\x1b[44m\x1b[2K");
+  EXPECT_EQ(p.Attr(1, 40), 0x17);
+}
+
+TEST(AnsiInterpreter, WrapsAtColumn80WhenTheNextCharacterComes) {
+  {
+    Page p;
+    p.ansi.Write(std::string(80, 'a') + "b");
+    EXPECT_EQ(p.Char(1, 80), 'a');
+    EXPECT_EQ(p.Char(2, 1), 'b');
+  }
+  {
+    // A full row ended by CR LF does not leave an empty row.
+    Page p;
+    p.ansi.Write(std::string(80, 'a') + "\r\n" + std::string(80, 'c') + "\r\nd");
+    EXPECT_EQ(p.Text(2), std::string(80, 'c'));
+    EXPECT_EQ(p.Char(3, 1), 'd');
+  }
+  {
+    // A sequence after column 80 keeps the wrap waiting.
+    Page p;
+    p.ansi.Write(std::string(80, 'a') + "\x1b[31mb");
+    EXPECT_EQ(p.Char(2, 1), 'b');
+    EXPECT_EQ(p.Attr(2, 1), 0x04);
+  }
+}
+
+TEST(AnsiInterpreter, DropsWhatGoesBelowRow24) {
+  Page p('.');
+  std::string tall;
+  for (int i = 1; i <= 30; ++i) tall += "R" + std::to_string(100 + i) + "\r\n";
+  p.ansi.Write(tall + "\x1b[30;1Hbelow\x1b[2Aalso\x1b[3;1Hup");
+  EXPECT_EQ(p.Text(1, 1, 4), "R101");
+  EXPECT_EQ(p.Text(24, 1, 4), "R124");
+  EXPECT_EQ(p.Text(25), std::string(80, '.'));
+  EXPECT_EQ(p.Text(3, 1, 4), "up03");
+  // Erasing below the page writes nothing either.
+  p.ansi.Write("\x1b[26;1H\x1b[2K\x1b[J");
+  EXPECT_EQ(p.Text(25), std::string(80, '.'));
+}
+
+TEST(AnsiInterpreter, ConsumesSequencesItDoesNotKnow) {
+  struct Case {
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"A\x1b[?7hB", "AB"},
+      {"A\x1b[0;255;0;0tB", "AB"},
+      {"A\x1b[2;3xB", "AB"},
+      {"A\x1b[=5lB", "AB"},
+      {"A\x1b" "cB", "AB"},
+      {"A\x1b[1;3", "A"},  // cut off by the end
+      {"A\x1b[31\x1b[32mB", "AB"},
+      {"A\x07" "B", "AB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    Page p;
+    p.ansi.Write(c.bytes);
+    EXPECT_EQ(p.Text(1, 1, static_cast<int>(c.text.size()) + 1), c.text + " ");
+  }
+  // The cut-off colour sequence gives way to the one after it.
+  Page p;
+  p.ansi.Write("\x1b[31\x1b[32mB");
+  EXPECT_EQ(p.Attr(1, 1), 0x02);
+}
+
+TEST(AnsiInterpreter, PlacesControlBytesAsGlyphs) {
+  Page p;
+  p.ansi.Write("\x01\x02\x1a\x7f\xdb");
+  EXPECT_EQ(p.Text(1, 1, 5), "\x01\x02\x1a\x7f\xdb");
+}
+
+}  // namespace
+}  // namespace kelip

@@ -1,0 +1,497 @@
+// The directory browser through the real key loop on the in-memory backend:
+// the listing, pages, moves at the edges, typed masks and names, directories,
+// and the file operations.
+
+#include "filemanager/browser.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "filemanager/host_files.h"
+#include "harness.h"
+#include "temp_dir.h"
+
+namespace kelip {
+namespace {
+
+using test::EditorHarness;
+
+constexpr std::uint8_t kHighlight = 0x74;  // red on white
+constexpr std::uint8_t OnBlue(int colour) { return static_cast<std::uint8_t>(0x10 | colour); }
+
+std::string Padded(std::string name) {
+  name.resize(12, ' ');
+  return name;
+}
+
+// Each run starts a fresh editor, opens the browser with ALT-L and runs its
+// script to the end; a later state is checked with a longer script.
+struct Browser : ::testing::Test {
+  test::TempDir dir;
+  test::InDirectory here{dir.path()};
+  std::unique_ptr<EditorHarness> run;
+
+  EditorHarness& h() const { return *run; }
+  // A fresh editor whose script begins with ALT-L, in the test's directory.
+  EditorHarness& Fresh() {
+    std::filesystem::current_path(dir.path());
+    run = std::make_unique<EditorHarness>();
+    test::StartFresh(*run);
+    run->Key(keys::Alt('L'));
+    return *run;
+  }
+
+  // The entries in the order the listing shows them.
+  static std::vector<std::string> Listed(std::string_view spec = "*.*") {
+    std::vector<std::string> names;
+    SearchRecord search;
+    for (int code = FindFirst(search, spec, 0x16); code == 0; code = FindNext(search)) {
+      names.push_back(search.found.shownName);
+    }
+    return names;
+  }
+  static int EntryRow(int i) { return 2 + ((i - 1) % 115) / 5; }
+  static int EntryColumn(int i) { return 1 + 14 * ((i - 1) % 5); }
+  std::string EntryAt(int i) const { return h().Text(EntryRow(i), EntryColumn(i), EntryColumn(i) + 11); }
+  std::uint8_t EntryAttr(int i) const { return h().Attr(EntryRow(i), EntryColumn(i)); }
+  // Where a name stands on the page, as an entry index of the page; 0 if not.
+  int FindEntry(const std::string& name) const {
+    for (int i = 1; i <= 115; ++i) {
+      if (EntryAt(i) == Padded(name)) return i;
+    }
+    return 0;
+  }
+  // Keys that move the highlight from entry 1 to entry i.
+  static std::vector<KeyCode> ToEntry(int i) { return std::vector<KeyCode>(static_cast<std::size_t>(i - 1), keys::Right); }
+  static int IndexOf(const std::string& name) {
+    const std::vector<std::string> listed = Listed();
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+      if (listed[i] == name) return static_cast<int>(i) + 1;
+    }
+    return 0;
+  }
+  void Add(const std::vector<KeyCode>& keys) {
+    for (const KeyCode& key : keys) run->Key(key);
+  }
+  static std::vector<KeyCode> Repeat(KeyCode key, int n) { return std::vector<KeyCode>(static_cast<std::size_t>(n), key); }
+  void MakeFiles(int n, const std::string& prefix = "F") {
+    for (int i = 1; i <= n; ++i) dir.Write(prefix + std::to_string(1000 + i) + ".ANS", "x");
+  }
+};
+
+
+TEST_F(Browser, ListsTheDirectoryWithItsHeaderAndMenu) {
+  dir.Write("PIC.ANS", "x");
+  mkdir("ART", 0755);
+  dir.Write("a_very_long_picture.ans", "x");
+  chmod((dir / "PIC.ANS").c_str(), 0444);
+  Fresh().Put(5, 5, "drawing");
+  h().Continue();
+
+  const std::vector<std::string> listed = Listed();
+  ASSERT_EQ(listed.size(), 5u);
+  EXPECT_EQ(listed[0], ".");
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(EntryAt(i), Padded(listed[static_cast<std::size_t>(i - 1)]));
+  EXPECT_NE(FindEntry("a_very_long~"), 0);
+  EXPECT_EQ(EntryAt(6), std::string(12, ' '));
+  EXPECT_EQ(h().Attr(5, 5), OnBlue(7));  // the drawing is covered
+
+  // The kinds' colours; the first entry is highlighted.
+  EXPECT_EQ(EntryAttr(1), kHighlight);
+  EXPECT_EQ(EntryAttr(2), OnBlue(3));
+  EXPECT_EQ(EntryAttr(FindEntry("ART")), OnBlue(3));
+  EXPECT_EQ(EntryAttr(FindEntry("PIC.ANS")), OnBlue(11));
+
+  // The header: arrows, the path in quotes, the page.
+  const std::string path = "C:" + CurrentDirectory("C");
+  const std::string header = h().Text(1);
+  EXPECT_EQ(header.substr(0, 5), " \x1b\x19\x18\x1a");
+  EXPECT_EQ(header.substr(5, 10), std::string(10, ' '));
+  const int length = static_cast<int>(path.size());
+  const int column = length % 2 ? 40 - length / 2 : 41 - length / 2;
+  EXPECT_EQ(header.substr(static_cast<std::size_t>(column - 1), path.size() + 2), "\"" + path + "\"");
+  EXPECT_EQ(header.substr(71, 7), "Page: 1");
+  EXPECT_EQ(h().Attr(1, 1), 0x30);
+
+  // Row 25: the selected name and label, the menu with its red letters.
+  const std::string row25 = h().Text(25);
+  EXPECT_EQ(row25.substr(1, 12), Padded("."));
+  EXPECT_EQ(row25.substr(13, 13), "      <DIR>  ");
+  EXPECT_EQ(row25.substr(37, 41), "\xb3 ALT +  Attr Copy Del Ren View or ESCAPE");
+  for (int red : {40, 47, 52, 57, 61, 65, 73, 78}) EXPECT_EQ(h().Attr(25, red), 0x74) << red;
+  for (int black : {38, 43, 48, 53, 58, 62, 66, 72}) EXPECT_EQ(h().Attr(25, black), 0x70) << black;
+  EXPECT_EQ(h().backend.lastCursor.row, 25);
+  EXPECT_EQ(h().backend.lastCursor.column, 3);
+
+  // ESC gives the drawing back.
+  Fresh().Put(5, 5, "drawing");
+  h().Key(keys::Esc).Continue();
+  EXPECT_EQ(h().Text(5, 5, 11), "drawing");
+  EXPECT_EQ(h().Attr(5, 5), 7);
+  EXPECT_FALSE(h().console.ErrorTrapArmed());
+  EXPECT_EQ(h().state.Row, 12);
+  EXPECT_EQ(h().state.Column, 40);
+}
+
+TEST_F(Browser, HiddenEntriesShowTheirKind) {
+  mkdir(".config", 0755);
+  dir.Write(".profile", "x");
+  const int directory = IndexOf(".config");
+  const int file = IndexOf(".profile");
+  ASSERT_GT(directory, 2);
+  Fresh();
+  Add(ToEntry(directory));
+  h().Continue();
+  EXPECT_EQ(EntryAttr(file), OnBlue(14));
+  EXPECT_EQ(EntryAttr(directory), 0xF4);  // blinking red on white after a move
+  EXPECT_EQ(h().Text(25, 14, 26), "  <Hid DIR>  ");
+  EXPECT_EQ(h().backend.tones.back(), (ToneRecord{5000, 0.5}));
+
+  Fresh();
+  Add(ToEntry(file));
+  h().Continue();
+  EXPECT_EQ(EntryAttr(file), kHighlight);
+  EXPECT_EQ(h().Text(25, 14, 26), "  [Hidden]   ");
+}
+
+TEST_F(Browser, OnePageHolds115Entries) {
+  MakeFiles(113);  // and "." and ".."
+  Fresh().Key(keys::PgDn).Continue();
+  EXPECT_EQ(h().Text(1, 6, 15), std::string(10, ' '));
+  EXPECT_EQ(h().Text(1, 72, 78), "Page: 1");
+  EXPECT_EQ(EntryAttr(1), kHighlight);  // PgDn did nothing
+  EXPECT_EQ(EntryAt(115), Padded(Listed()[114]));
+
+  // At entry 115 (row 24, column 57) Right does nothing; Down on row 24 neither.
+  Fresh();
+  Add(Repeat(keys::Down, 22));
+  Add(Repeat(keys::Right, 4));
+  Add({keys::Right, keys::Down});
+  h().Continue();
+  EXPECT_EQ(EntryAttr(115), kHighlight);
+  EXPECT_EQ(EntryAttr(114), OnBlue(7));
+  EXPECT_EQ(h().Text(25, 2, 13), Padded(Listed()[114]));
+}
+
+TEST_F(Browser, A116thEntryMakesASecondPage) {
+  MakeFiles(114);
+  const std::vector<std::string> listed = Listed();
+  ASSERT_EQ(listed.size(), 116u);
+  // Down on row 24 does not turn the page.
+  Fresh();
+  Add(Repeat(keys::Down, 23));
+  h().Continue();
+  EXPECT_EQ(h().Text(1, 1, 15), " \x1b\x19\x18\x1a PgDn/PgUp");
+  EXPECT_EQ(EntryAt(115), Padded(listed[114]));
+  EXPECT_EQ(h().Text(1, 72, 78), "Page: 1");
+  EXPECT_EQ(EntryAttr(111), kHighlight);
+
+  Fresh().Key(keys::PgDn).Continue();
+  EXPECT_EQ(h().Text(1, 72, 78), "Page: 2");
+  EXPECT_EQ(EntryAt(1), Padded(listed[115]));
+  EXPECT_EQ(EntryAttr(1), kHighlight);
+  EXPECT_EQ(EntryAt(2), std::string(12, ' '));
+  EXPECT_EQ(h().Attr(24, 57), OnBlue(7));
+  EXPECT_EQ(h().Text(24, 57, 68), std::string(12, ' '));  // the rows below were cleared
+
+  // On the last page PgDn does nothing, nor do the arrows on a lone entry.
+  Fresh().Keys({keys::PgDn, keys::PgDn, keys::Right, keys::Left, keys::Up, keys::Down}).Continue();
+  EXPECT_EQ(h().Text(1, 72, 78), "Page: 2");
+  EXPECT_EQ(EntryAttr(1), kHighlight);
+
+  Fresh().Keys({keys::PgDn, keys::PgUp}).Continue();
+  EXPECT_EQ(h().Text(1, 72, 78), "Page: 1");
+  EXPECT_EQ(EntryAt(1), Padded("."));
+  EXPECT_EQ(EntryAt(115), Padded(listed[114]));
+  EXPECT_EQ(EntryAttr(1), kHighlight);
+  Fresh().Key(keys::PgUp).Continue();
+  EXPECT_EQ(h().Text(1, 72, 78), "Page: 1");
+}
+
+TEST_F(Browser, MovesStopAtTheEdgesOfThePage) {
+  MakeFiles(5);  // seven entries: a full row and two
+  Fresh().Keys({keys::Left, keys::Up}).Continue();
+  EXPECT_EQ(EntryAttr(1), kHighlight);
+
+  Fresh();
+  Add(Repeat(keys::Right, 5));  // on to the next row
+  h().Continue();
+  EXPECT_EQ(EntryAttr(6), kHighlight);
+  EXPECT_EQ(EntryAttr(5), OnBlue(7));
+  Fresh();
+  Add(Repeat(keys::Right, 5));
+  Add({keys::Left});  // back to the end of the row above
+  h().Continue();
+  EXPECT_EQ(EntryAttr(5), kHighlight);
+  EXPECT_EQ(EntryAttr(6), OnBlue(7));
+
+  Fresh().Keys({keys::Right, keys::Down, keys::Down}).Continue();  // 2 to 7; no row below
+  EXPECT_EQ(EntryAttr(7), kHighlight);
+  Fresh().Keys({keys::Right, keys::Right, keys::Down}).Continue();  // 3 + 5 is beyond the last entry
+  EXPECT_EQ(EntryAttr(3), kHighlight);
+  Fresh().Keys({keys::Right, keys::Down, keys::Up}).Continue();
+  EXPECT_EQ(EntryAttr(2), kHighlight);
+
+  // Right on the last entry does not move but drops the typed text.
+  Fresh();
+  Add(Repeat(keys::Right, 6));
+  h().Type("AB").Continue();
+  EXPECT_EQ(h().Text(25, 2, 3), "AB");
+  EXPECT_EQ(h().backend.lastCursor.column, 4);
+  Fresh();
+  Add(Repeat(keys::Right, 6));
+  h().Type("AB").Key(keys::Right).Type("c").Continue();
+  EXPECT_EQ(EntryAttr(7), kHighlight);
+  EXPECT_EQ(h().Text(25, 2, 4), "C  ");
+}
+
+TEST_F(Browser, TypedMasksListTheirEntriesAndStay) {
+  dir.Write("ONE.MNU", "x");
+  dir.Write("two.mnu", "x");
+  dir.Write("PIC.ANS", "x");
+  Fresh().Type("*.mnx").Key(keys::Backspace).Type("u").Continue();
+  EXPECT_EQ(h().Text(25, 2, 7), "*.MNU ");
+  EXPECT_EQ(h().backend.lastCursor.column, 7);
+
+  Fresh().Type("*.mnu").Key(keys::Enter).Continue();
+  EXPECT_EQ(h().state.FileMask, "*.MNU");
+  EXPECT_EQ((std::set<std::string>{EntryAt(1), EntryAt(2)}), (std::set<std::string>{Padded("ONE.MNU"), Padded("two.mnu")}));
+  EXPECT_EQ(EntryAt(3), std::string(12, ' '));
+
+  // The next ALT-L starts with the mask.
+  Fresh().Type("*.mnu").Keys({keys::Enter, keys::Esc, keys::Alt('L')}).Continue();
+  EXPECT_EQ(EntryAt(3), std::string(12, ' '));
+  EXPECT_NE(FindEntry("ONE.MNU"), 0);
+}
+
+TEST_F(Browser, EntersDirectories) {
+  mkdir("ART", 0755);
+  dir.Write("ART/INSIDE.ANS", "x");
+  const std::string path = "C:" + CurrentDirectory("C");
+  ASSERT_EQ(Listed()[2], "ART");
+  Fresh();
+  Add(ToEntry(3));
+  h().Key(keys::Enter).Continue();
+  EXPECT_EQ(h().state.FileMask, path + "\\ART\\*.*");
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(dir.path()) / "ART");
+  EXPECT_NE(h().Text(1).find("\"" + path + "\\ART\""), std::string::npos);
+  EXPECT_EQ(EntryAt(1), Padded("."));
+  EXPECT_EQ(EntryAt(3), Padded("INSIDE.ANS"));
+
+  // ".." goes up one level and lists every entry there.
+  Fresh();
+  Add(ToEntry(3));
+  h().Keys({keys::Enter, keys::Right, keys::Enter}).Continue();
+  EXPECT_EQ(h().state.FileMask, "*.*");
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(dir.path()));
+  EXPECT_NE(FindEntry("ART"), 0);
+
+  // "." goes to the root, which has no dot entries.
+  Fresh().Key(keys::Enter).Continue();
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path("/"));
+  EXPECT_NE(h().Text(1).find("\"C:\\\""), std::string::npos);
+  EXPECT_NE(EntryAt(1), Padded("."));
+}
+
+TEST_F(Browser, AMaskWhoseDirectoryIsMissingListsNothing) {
+  dir.Write("PIC.ANS", "x");
+  const std::string path = "C:" + CurrentDirectory("C");
+  Fresh().Type("NOWHERE\\*.*").Key(keys::Enter).Continue();
+  EXPECT_EQ(h().state.FileMask, "NOWHERE\\*.*");
+  EXPECT_EQ(EntryAt(1), std::string(12, ' '));
+  EXPECT_NE(h().Text(1).find("\"" + path + "\""), std::string::npos);
+  // The empty listing: the arrows keep the first place, Enter lists again.
+  Fresh().Type("NOWHERE\\*.*").Keys({keys::Enter, keys::Right, keys::Down, keys::Enter}).Continue();
+  EXPECT_EQ(h().Text(25, 2, 13), std::string(12, ' '));
+  EXPECT_EQ(h().Attr(25, 2), 0x74);
+  EXPECT_EQ(EntryAt(1), std::string(12, ' '));
+  // On drive A nothing is found, and the drive stays C.
+  Fresh().Type("A:*.*").Key(keys::Enter).Continue();
+  EXPECT_EQ(EntryAt(1), std::string(12, ' '));
+  EXPECT_NE(h().Text(1).find("\"C:"), std::string::npos);
+}
+
+TEST_F(Browser, ATypedNameThatDoesNotExistIsReported) {
+  dir.Write("PIC.ANS", "x");
+  mkdir("ART", 0755);
+  for (const char* typed : {"NOPE.ANS", "ART", "P*"}) {
+    SCOPED_TRACE(typed);
+    Fresh().Key(keys::Right).Type(typed).Key(keys::Enter).Continue();
+    const std::string message = std::string(typed) + " Does not exist! - Press any key.";
+    EXPECT_EQ(h().Text(25, 2, 1 + static_cast<int>(message.size())), message);
+    EXPECT_EQ(h().Attr(25, 2), 0x74);
+    EXPECT_EQ(h().Attr(25, 2 + static_cast<int>(std::string(typed).size())), 0x70);
+    ASSERT_FALSE(h().backend.tones.empty());
+    EXPECT_EQ(h().backend.tones.back(), (ToneRecord{2000, 2}));
+    // Any key: row 25 again, the selection as it was, the typed text gone.
+    Fresh().Key(keys::Right).Type(typed).Key(keys::Enter).Type("q").Continue();
+    EXPECT_EQ(h().Text(25, 2, 13), Padded(".."));
+    EXPECT_EQ(h().Text(25, 38, 42), "\xb3 ALT");
+    EXPECT_EQ(EntryAttr(2), kHighlight);
+    EXPECT_EQ(h().backend.lastCursor.column, 4);
+  }
+}
+
+TEST_F(Browser, KeepsTheFirst1500Entries) {
+  MakeFiles(1600);
+  Fresh();
+  Add(Repeat(keys::PgDn, 14));
+  h().Continue();
+  EXPECT_EQ(h().Text(1, 72, 79), "Page: 14");
+  // 1500 = 13 pages of 115 and 5 more.
+  EXPECT_EQ(EntryAt(5), Padded(Listed()[1499]));
+  EXPECT_EQ(EntryAt(6), std::string(12, ' '));
+}
+
+TEST_F(Browser, EnterLoadsTheSelectedDrawing) {
+  dir.Write("pic.mnu", std::string("\x03U") + "Hi\r\n");
+  Fresh().state.FormatName = "Ansi";
+  Add(ToEntry(IndexOf("pic.mnu")));
+  h().Key(keys::Enter).Continue();
+  EXPECT_EQ(h().Text(1, 1, 2), "Hi");
+  EXPECT_EQ(h().Attr(1, 1), 15);
+  EXPECT_EQ(h().state.FileName, "pic.mnu");
+  EXPECT_EQ(h().state.FormatName, "Heart");
+  EXPECT_EQ(h().state.CurrentAttribute, 7);
+  EXPECT_EQ(h().state.Modified, 0);
+  EXPECT_FALSE(h().console.ErrorTrapArmed());
+  EXPECT_EQ(h().console.WindowTop(), 1);
+  EXPECT_EQ(h().console.WindowBottom(), 25);
+  EXPECT_EQ(h().Text(25, 36, 42), "pic.mnu");  // the status line names it
+}
+
+TEST_F(Browser, ATypedNameThatExistsIsLoadedEvenOutsideTheListing) {
+  dir.Write("hidden.asc", "text");
+  Fresh().Type("*.ANS").Key(keys::Enter).Type("hidden.asc").Key(keys::Enter).Continue();
+  EXPECT_EQ(h().state.FileName, "HIDDEN.ASC");
+  EXPECT_EQ(h().Text(1, 1, 4), "text");
+  EXPECT_EQ(h().state.FormatName, "Ascii");
+}
+
+TEST_F(Browser, ViewShowsAFileAndComesBackToTheSameScreen) {
+  MakeFiles(3);
+  dir.Write("MENU.MNU", std::string("\x03U") + "Menu\r\n");
+  Fresh();
+  Add(ToEntry(IndexOf("MENU.MNU")));
+  h().Continue();
+  const PageImage before = h().console.Page();
+
+  Fresh();
+  Add(ToEntry(IndexOf("MENU.MNU")));
+  h().Key(keys::Alt('V')).Continue();  // the view waits for its key
+  EXPECT_EQ(h().Text(1, 1, 4), "Menu");
+  EXPECT_EQ(h().Text(25, 2, 14), "Format: Heart");
+
+  Fresh();
+  Add(ToEntry(IndexOf("MENU.MNU")));
+  h().Keys({keys::Alt('V'), KeyCode::Char(' ')}).Continue();
+  EXPECT_EQ(h().console.Page(), before);
+  EXPECT_EQ(h().state.AlternatePage[0], 'M');
+  EXPECT_TRUE(h().console.ErrorTrapArmed());  // still in the browser
+}
+
+TEST_F(Browser, SetsAttributes) {
+  dir.Write("PIC.ANS", "x");
+  Fresh().Keys({keys::Right, keys::Right, keys::Alt('A')}).Continue();
+  EXPECT_EQ(h().Text(25, 1, 72), " Set File Attribute - Expose, Hide, Read Only or System File [E-H-R-S]: ");
+  EXPECT_EQ(h().Attr(25, 23), 0x74);
+  EXPECT_EQ(h().Attr(25, 24), 0x70);
+  EXPECT_EQ(h().backend.tones.back(), (ToneRecord{1500, 1}));
+  // Another key: row 25 again, the selection kept.
+  Fresh().Keys({keys::Right, keys::Right, keys::Alt('A'), keys::Esc}).Continue();
+  EXPECT_EQ(h().Text(25, 2, 13), Padded("PIC.ANS"));
+  EXPECT_EQ(EntryAttr(3), kHighlight);
+
+  Fresh().Keys({keys::Right, keys::Right, keys::Alt('A'), KeyCode::Char('r'), keys::Right, keys::Right}).Continue();
+  struct stat st {};
+  stat((dir / "PIC.ANS").c_str(), &st);
+  EXPECT_FALSE(st.st_mode & S_IWUSR);
+  EXPECT_EQ(EntryAttr(1), OnBlue(3));  // a new listing, moved on to the file
+  EXPECT_EQ(EntryAttr(3), kHighlight);
+  EXPECT_EQ(h().Text(25, 14, 26), "  [Read Only]");
+  EXPECT_EQ(h().backend.tones.back(), (ToneRecord{5000, 0.5}));
+  Fresh().Keys({keys::Right, keys::Right, keys::Alt('A'), KeyCode::Char('E')}).Continue();
+  stat((dir / "PIC.ANS").c_str(), &st);
+  EXPECT_TRUE(st.st_mode & S_IWUSR);
+  EXPECT_EQ(EntryAttr(3), OnBlue(7));
+
+  if (setxattr((dir / "PIC.ANS").c_str(), "user.kelip-probe", "1", 1, 0) != 0) GTEST_SKIP() << "no xattrs";
+  Fresh().Keys({keys::Right, keys::Right, keys::Alt('A'), KeyCode::Char('h')}).Continue();
+  EXPECT_EQ(EntryAttr(3), OnBlue(14));
+  Fresh().Keys({keys::Right, keys::Right}).Continue();
+  EXPECT_EQ(h().Text(25, 14, 26), "  [Hidden]   ");
+}
+
+TEST_F(Browser, DeletesAfterConfirmation) {
+  dir.Write("GONE.ANS", "x");
+  Fresh().Type("*.ANS").Keys({keys::Enter, keys::Alt('D')}).Continue();
+  EXPECT_EQ(h().Text(25, 1, 49), " Are you sure you want to Delete GONE.ANS [y/N]: ");
+  Fresh().Type("*.ANS").Keys({keys::Enter, keys::Alt('D'), keys::Enter}).Continue();  // not yes
+  EXPECT_TRUE(std::filesystem::exists(dir / "GONE.ANS"));
+  EXPECT_EQ(h().Text(25, 2, 13), Padded("GONE.ANS"));
+  EXPECT_EQ(EntryAttr(1), kHighlight);
+
+  Fresh().Type("*.ANS").Keys({keys::Enter, keys::Alt('D'), KeyCode::Char('y')}).Continue();
+  EXPECT_FALSE(std::filesystem::exists(dir / "GONE.ANS"));
+  EXPECT_EQ(EntryAt(1), Padded("."));  // every entry of the directory
+  EXPECT_EQ(h().state.FileMask, "*.ANS");
+}
+
+TEST_F(Browser, DeleteLeavesAReadOnlyFile) {
+  dir.Write("KEEP.ANS", "x");
+  chmod((dir / "KEEP.ANS").c_str(), 0444);
+  Fresh().Type("*.ANS").Keys({keys::Enter, keys::Alt('D'), KeyCode::Char('Y')}).Continue();
+  EXPECT_TRUE(std::filesystem::exists(dir / "KEEP.ANS"));
+  EXPECT_NE(FindEntry("KEEP.ANS"), 0);
+  EXPECT_EQ(h().state.ErrorFlag, 1);
+}
+
+TEST_F(Browser, Renames) {
+  dir.Write("OLD.ANS", "old");
+  dir.Write("TAKEN.ANS", "taken");
+  Fresh().Type("OLD.*").Keys({keys::Enter, keys::Alt('R')}).Continue();
+  EXPECT_EQ(h().Text(25, 1, 22), " Enter New file name: ");
+  EXPECT_EQ(h().backend.tones.back(), (ToneRecord{1500, 1}));
+  Fresh().Type("OLD.*").Keys({keys::Enter, keys::Alt('R')}).Type("taken.ans").Key(keys::Enter).Continue();
+  EXPECT_EQ(h().backend.pauses, (std::vector<double>{2}));
+  EXPECT_EQ(dir.Read("TAKEN.ANS"), "taken");
+  EXPECT_EQ(dir.Read("OLD.ANS"), "old");
+
+  Fresh().Type("OLD.*").Keys({keys::Enter, keys::Alt('R')}).Type("ABCDEFGHI.ANS").Key(keys::Enter).Continue();
+  EXPECT_TRUE(h().backend.pauses.empty());  // 13 characters: nothing, and no error
+  EXPECT_TRUE(std::filesystem::exists(dir / "OLD.ANS"));
+
+  Fresh().Type("OLD.*").Keys({keys::Enter, keys::Alt('R')}).Type("new.ans").Key(keys::Enter).Continue();
+  EXPECT_EQ(dir.Read("new.ans"), "old");
+  EXPECT_FALSE(std::filesystem::exists(dir / "OLD.ANS"));
+  EXPECT_EQ(EntryAt(1), std::string(12, ' '));  // the mask OLD.* finds nothing now
+}
+
+TEST_F(Browser, CopiesWithItsOwnCode) {
+  dir.Write("PIC.ANS", "picture");
+  dir.Write("OTHER.ANS", "other");
+  mkdir("ART", 0755);
+  Fresh().Type("PIC.*").Keys({keys::Enter, keys::Alt('C')}).Continue();
+  EXPECT_EQ(h().Text(25, 1, 40), "To Where do you want to copy PIC.ANS: " + std::string(2, ' '));
+  EXPECT_EQ(h().Attr(25, 1), 0x70);
+  Fresh().Type("PIC.*").Keys({keys::Enter, keys::Alt('C')}).Type("copy.ans").Key(keys::Enter).Continue();
+  EXPECT_EQ(dir.Read("copy.ans"), "picture");
+  Fresh().Type("PIC.*").Keys({keys::Enter, keys::Alt('C')}).Type("art").Key(keys::Enter).Continue();
+  EXPECT_EQ(dir.Read("ART/PIC.ANS"), "picture");
+  Fresh().Type("PIC.*").Keys({keys::Enter, keys::Alt('C')}).Type("other.ans").Key(keys::Enter).Continue();
+  EXPECT_EQ(dir.Read("OTHER.ANS"), "other");
+  Fresh().Type("PIC.*").Keys({keys::Enter, keys::Alt('C'), keys::Enter}).Continue();  // nothing typed
+  EXPECT_TRUE(h().backend.shellCommands.empty());
+  EXPECT_EQ(EntryAt(1), Padded("PIC.ANS"));
+  EXPECT_EQ(h().Text(25, 1, 20).substr(0, 1), " ");
+}
+
+}  // namespace
+}  // namespace kelip
