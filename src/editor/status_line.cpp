@@ -23,8 +23,10 @@ void DrawStatusFrame(Console& console, EditorState& s) {
   console.SetColours(7, 1);
   console.MoveCursor(25, 1);
   console.WriteText(StatusFrame());
+  // A loaded host name may be longer than the field; it must not run on
+  // past column 80 and scroll the drawing.
   console.MoveCursor(25, 36);
-  console.WriteText(s.FileName);
+  console.WriteText(ShownName(s.FileName));
 }
 
 void DrawStatusFields(Console& console, EditorState& s) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "console/blocks.h"
+#include "drawfiles/names.h"
 #include "filemanager/host_files.h"
 
 namespace kelip {
@@ -308,20 +309,14 @@ std::string BrowserListing::SelectedShownName() const {
 int BrowserListing::SelectedKind() const { return EntryKinds[static_cast<std::size_t>(selection)]; }
 
 FileSpecParts SplitFileSpec(std::string_view spec) {
-  FileSpecParts parts;
-  std::string_view rest = spec;
-  if (rest.size() >= 2 && rest[1] == ':') {
-    parts.drive = std::string(rest.substr(0, 1));
-    rest.remove_prefix(2);
-  }
-  const std::size_t p = rest.rfind('\\');
-  if (p == std::string_view::npos) {
-    parts.name = std::string(rest.substr(0, kNameWidth));
-    return parts;
-  }
-  parts.directory = p == 0 ? std::string("\\") : std::string(rest.substr(0, std::min<std::size_t>(p, 64)));
-  parts.name = std::string(rest.substr(p + 1, kNameWidth));
-  return parts;
+  // The browser's buffers: 1, 64 and 12 characters; a longer part arrives cut.
+  std::string drive(1, ' '), directory(64, ' '), name(kNameWidth, ' ');
+  int driveLength = 0, directoryLength = 0, nameLength = 0;
+  PARSEFSP(spec, drive, driveLength, directory, directoryLength, name, nameLength);
+  const auto kept = [](const std::string& buffer, int length) {
+    return buffer.substr(0, std::min(static_cast<std::size_t>(length), buffer.size()));
+  };
+  return {kept(drive, driveLength), kept(directory, directoryLength), kept(name, nameLength)};
 }
 
 void MakeListing(Console& console, EditorState&, BrowserListing& listing, std::string_view specification) {

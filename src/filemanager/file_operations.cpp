@@ -5,6 +5,7 @@
 
 #include "console/blocks.h"
 #include "drawfiles/reader.h"
+#include "drawfiles/save.h"
 #include "filemanager/browser.h"
 #include "filemanager/host_files.h"
 
@@ -129,7 +130,12 @@ void LoadOperation(Console& console, EditorState& state, BrowserListing& listing
     // A save offered here is made under the drawing's own name.
     const std::string chosen = state.FileName;
     state.FileName = listing.DrawingNameOnEntry;
-    PromptUnsavedChanges(console, state);
+    if (AskToSaveChanges(console, state) == SaveOutcome::Failed) {
+      // The drawing could not be saved: keep it on the screen, under the name
+      // the save dialog left, rather than load another file over it.
+      EndBrowser(console, state, listing);
+      return;
+    }
     state.FileName = chosen;
   }
   console.SetTextWindow(25, 25);

@@ -495,3 +495,42 @@ TEST_F(Browser, CopiesWithItsOwnCode) {
 
 }  // namespace
 }  // namespace kelip
+
+namespace kelip {
+namespace {
+
+TEST_F(Browser, ALoadWaitsWhenTheSaveOfTheDrawingFails) {
+  dir.Write("other.asc", "other");
+  EditorHarness& e = Fresh();
+  e.Put(3, 5, "mine", 30);
+  e.state.Modified = 1;
+  e.state.FileName = "MINE.ANS";
+  e.state.FormatName = "Ansi";
+  e.state.WriteFileBytes = [](std::string_view, std::string_view) {
+    return FileWriteResult{false, "No space left on device"};
+  };
+  const PageImage drawing = e.console.Page();
+  Add(ToEntry(IndexOf("other.asc")));
+  // Enter loads; yes to the save; Ansi, all rows and columns; a key for the
+  // failure message.
+  e.Key(keys::Enter).Type("\ra\r\r ").Continue();
+  for (int o = 0; o < 3840; ++o) ASSERT_EQ(e.console.Page()[o], drawing[o]) << o;
+  EXPECT_EQ(e.state.FileName, "MINE.ANS");
+  EXPECT_EQ(e.state.Modified, 1);
+  EXPECT_FALSE(e.console.ErrorTrapArmed());
+  EXPECT_EQ(e.Text(25, 36, 43), "MINE.ANS");
+}
+
+TEST_F(Browser, AVeryLongLoadedNameStaysInItsStatusField) {
+  const std::string name = "a-picture-with-a-name-much-longer-than-forty-five-characters.asc";
+  dir.Write(name, "top row");
+  Fresh();
+  Add(ToEntry(IndexOf(ShownName(name))));
+  h().Key(keys::Enter).Continue();
+  EXPECT_EQ(h().Text(1, 1, 7), "top row");  // nothing scrolled away
+  EXPECT_EQ(h().state.FileName, name);
+  EXPECT_EQ(h().Text(25, 35, 48), "\xb3" "a-picture-w~\xb3");
+}
+
+}  // namespace
+}  // namespace kelip
