@@ -16,7 +16,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [ $# -ge 1 ]; then
-  kelip=$1/kelip
+  kelip=$(cd "$1" && pwd)/kelip
 else
   kelip=$root/build/kelip
   for candidate in "$root/build" "$root/build/release" "$root/build/test"; do
