@@ -3,6 +3,7 @@
 // rows of the benchmark table (see run.sh).
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -40,6 +41,100 @@ void Row(const std::string& measure, const Totals& t, double divisor, int decima
   std::printf("| %s | %s | %s (%s) | %s (%s) | %s (%s) |\n", measure.c_str(), Figure(k, decimals).c_str(),
               Figure(n, decimals).c_str(), Ratio(k, n).c_str(), Figure(f, decimals).c_str(), Ratio(k, f).c_str(),
               Figure(b, decimals).c_str(), Ratio(k, b).c_str());
+}
+
+// A full 24-row picture in many colours, with the status line below it.
+PageImage FullPicture(const PageImage& statusFrom) {
+  PageImage page = statusFrom;
+  for (int r = 1; r <= kDrawingRows; ++r) {
+    for (int c = 1; c <= kColumns; ++c) {
+      const int o = CellOffset(r, c);
+      static const char text[] = "Welcome to the Night Owl, caller! \xb0\xb1\xb2\xdb\xdb\xb2\xb1\xb0 ";
+      page[o] = static_cast<std::uint8_t>(text[(r * 7 + c) % (sizeof text - 1)]);
+      page[o + 1] = static_cast<std::uint8_t>(((r + c / 10) % 15 + 1) | (((r / 3 + c / 20) % 8) << 4));
+    }
+  }
+  return page;
+}
+
+// The drawing rows turned by one, as the picture scrolls do.
+PageImage Scrolled(const PageImage& page, int down, int right) {
+  PageImage out = page;
+  for (int r = 1; r <= kDrawingRows; ++r) {
+    for (int c = 1; c <= kColumns; ++c) {
+      const int fromRow = (r - 1 - down + kDrawingRows) % kDrawingRows + 1;
+      const int fromColumn = (c - 1 - right + kColumns) % kColumns + 1;
+      out[CellOffset(r, c)] = page[CellOffset(fromRow, fromColumn)];
+      out[CellOffset(r, c) + 1] = page[CellOffset(fromRow, fromColumn) + 1];
+    }
+  }
+  return out;
+}
+
+// Row `row` taken out (rows below move up, a blank row at 24) or put in.
+PageImage RowEdited(const PageImage& page, int row, bool insert) {
+  PageImage out = page;
+  const auto copyRow = [&](int to, int from) {
+    std::copy_n(page.begin() + CellOffset(from, 1), kRowBytes, out.begin() + CellOffset(to, 1));
+  };
+  const auto blankRow = [&](int r) {
+    for (int c = 1; c <= kColumns; ++c) out[CellOffset(r, c)] = ' ', out[CellOffset(r, c) + 1] = 7;
+  };
+  if (insert) {
+    for (int r = kDrawingRows; r > row; --r) copyRow(r, r - 1);
+    blankRow(row);
+  } else {
+    for (int r = row; r < kDrawingRows; ++r) copyRow(r, r + 1);
+    blankRow(kDrawingRows);
+  }
+  return out;
+}
+
+// A whole-screen text in black on green, as the help screen is.
+PageImage TextScreen() {
+  PageImage page{};
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kColumns; ++c) {
+      static const char text[] = "      ALT-A....Change Color            CTRL-Pg Up ....Scroll screen up   ";
+      page[CellOffset(r, c)] = static_cast<std::uint8_t>(r > 5 && r < 24 ? text[(c - 1) % (sizeof text - 1)] : ' ');
+      page[CellOffset(r, c) + 1] = 0x20;
+    }
+  }
+  return page;
+}
+
+// Each whole-picture command once on a full picture, with what it costs.
+void WholePictureCommands(const std::vector<Frame>& session, const std::string& term) {
+  const PageImage picture = FullPicture(session.back().page);
+  CursorState cursor;
+  cursor.row = 12;
+  cursor.column = 40;
+  struct Step {
+    const char* what;
+    PageImage page;
+  };
+  const PageImage up = Scrolled(picture, -1, 0), left = Scrolled(picture, 0, -1);
+  const PageImage deleted = RowEdited(picture, 12, false);
+  const std::vector<Step> steps = {
+      {nullptr, picture},
+      {"picture scroll up (CTRL-PgUp)", up},
+      {"picture scroll down (CTRL-PgDn)", picture},
+      {"picture scroll left (CTRL-Left)", left},
+      {"picture scroll right (CTRL-Right)", picture},
+      {"row delete at row 12 (ALT-minus)", deleted},
+      {"row insert at row 12 (ALT-plus)", RowEdited(deleted, 12, true)},
+      {"whole-screen dialog over it (help)", TextScreen()},
+      {"the picture back after the dialog", picture},
+  };
+  std::vector<Frame> frames;
+  for (const Step& s : steps) frames.push_back({s.page, cursor, KeyKind::Scroll});
+  const FrameBytes results[4] = {RenderWithKelip(frames), RenderWithNcurses(frames, term),
+                                 RenderFullRedraw(frames), LowerBound(frames)};
+  for (std::size_t i = 1; i < steps.size(); ++i) {
+    Totals t;
+    for (int r = 0; r < 4; ++r) t.bytes[r] = static_cast<double>(results[r][i]);
+    Row(std::string("Terminal bytes, full picture: ") + steps[i].what, t, 1, 0);
+  }
 }
 
 }  // namespace
@@ -88,6 +183,7 @@ int main(int argc, char** argv) {
                                          std::to_string(t.keys) + " keys)";
       Row(what, t, t.keys, 1);
     }
+    WholePictureCommands(frames, term);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kelip_bench_bytes: %s\n", e.what());
     return 1;
