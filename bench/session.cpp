@@ -16,15 +16,15 @@ struct NamedKey {
 const std::map<std::string, NamedKey>& KeyNames() {
   static const std::map<std::string, NamedKey> names = [] {
     std::map<std::string, NamedKey> m = {
-        {"Left", {keys::Left, KeyKind::Cursor}},
-        {"Right", {keys::Right, KeyKind::Cursor}},
-        {"Up", {keys::Up, KeyKind::Cursor}},
-        {"Down", {keys::Down, KeyKind::Cursor}},
-        {"Home", {keys::Home, KeyKind::Cursor}},
-        {"End", {keys::End, KeyKind::Cursor}},
-        {"CtrlHome", {keys::CtrlHome, KeyKind::Cursor}},
-        {"Tab", {keys::Tab, KeyKind::Cursor}},
-        {"Enter", {keys::Enter, KeyKind::Cursor}},
+        {"Left", {keys::Left, KeyKind::Arrow}},
+        {"Right", {keys::Right, KeyKind::Arrow}},
+        {"Up", {keys::Up, KeyKind::Arrow}},
+        {"Down", {keys::Down, KeyKind::Arrow}},
+        {"Home", {keys::Home, KeyKind::Jump}},
+        {"End", {keys::End, KeyKind::Jump}},
+        {"CtrlHome", {keys::CtrlHome, KeyKind::Jump}},
+        {"Tab", {keys::Tab, KeyKind::Jump}},
+        {"Enter", {keys::Enter, KeyKind::Jump}},
         {"Backspace", {keys::Backspace, KeyKind::Edit}},
         {"Del", {keys::Del, KeyKind::Edit}},
         {"Ins", {keys::Ins, KeyKind::Edit}},
@@ -55,7 +55,8 @@ std::string_view KindName(KeyKind kind) {
   switch (kind) {
     case KeyKind::StartUp: return "start-up screen";
     case KeyKind::Typed: return "typed character";
-    case KeyKind::Cursor: return "cursor key";
+    case KeyKind::Arrow: return "arrow key";
+    case KeyKind::Jump: return "Home, End, CTRL-Home, Tab, Enter";
     case KeyKind::FKey: return "F-key character";
     case KeyKind::Template: return "template (SHIFT-Fn)";
     case KeyKind::Colour: return "colour step (PgUp/PgDn)";

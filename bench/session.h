@@ -17,7 +17,8 @@ namespace kelip::bench {
 enum class KeyKind : int {
   StartUp,   // no key yet: the first screen
   Typed,     // a printable character
-  Cursor,    // arrows, Home, End, CTRL-Home, Tab, Enter
+  Arrow,     // the four arrow keys
+  Jump,      // Home, End, CTRL-Home, Tab, Enter
   FKey,      // F1 to F10: a template character
   Template,  // SHIFT-F1 to SHIFT-F10
   Colour,    // PgUp, PgDn

@@ -72,7 +72,8 @@ std::string AbsoluteColumn(int column) {
   std::string s = "\x1b[";
   AppendNumber(s, column);
   s += 'G';
-  const std::string viaReturn = "\r" + Horizontal(1, column);
+  std::string viaReturn = "\r";
+  viaReturn += Horizontal(1, column);
   return viaReturn.size() < s.size() ? viaReturn : s;
 }
 
@@ -130,7 +131,9 @@ void Renderer::MoveTo(Pen& pen, int row, int column, std::string& out) const {
     relative += pen.column != 0 ? Horizontal(pen.column, column) : AbsoluteColumn(column);
     if (relative.size() < best.size()) best = relative;
     if (row > pen.row) {
-      std::string viaReturn = "\r" + Vertical(pen.row, row) + Horizontal(1, column);
+      std::string viaReturn = "\r";
+      viaReturn += Vertical(pen.row, row);
+      viaReturn += Horizontal(1, column);
       if (viaReturn.size() < best.size()) best = viaReturn;
     }
   }
@@ -180,8 +183,7 @@ void Renderer::WriteCells(Pen& pen, const PageImage& page, int row, int first, i
   }
 }
 
-void Renderer::WriteRun(const PageImage& page, int row, int first, int last, std::string& out) {
-  WriteCells(pen_, page, row, first, last, out);
+void Renderer::Remember(const PageImage& page, int row, int first, int last) {
   const auto from = static_cast<std::size_t>(CellOffset(row, first));
   const auto to = static_cast<std::size_t>(CellOffset(row, last) + 2);
   std::copy(page.begin() + static_cast<std::ptrdiff_t>(from), page.begin() + static_cast<std::ptrdiff_t>(to),
@@ -362,35 +364,83 @@ void Renderer::WriteChanges(const PageImage& page, const CursorState& cursor, co
     }
   }
 
-  // Write the run that ends just left of the cursor last, so that the cursor
-  // is already in place when the writing is done.
-  if (cursor.visible) {
-    for (std::size_t i = 0; i + 1 < runs.size(); ++i) {
-      if (runs[i].row == cursor.row && runs[i].last + 1 == cursor.column) {
-        const Run r = runs[i];
-        runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(i));
-        runs.push_back(r);
-        break;
+  // Writes runs in this order from the pen, bridging a short gap to the next
+  // run on the row when rewriting the cells between costs no more than a
+  // cursor move; notes the stretches written.
+  const auto emit = [&](const std::vector<Run>& order, Pen& pen, std::string& text, std::vector<Run>& written) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const Run& run = order[i];
+      if (i > 0) {
+        const Run& before = order[i - 1];
+        if (before.row == run.row && before.last < run.first && pen.row == run.row && pen.column == before.last + 1) {
+          std::string move, gap;
+          Pen movePen = pen, gapPen = pen;
+          MoveTo(movePen, run.row, run.first, move);
+          WriteCells(gapPen, page, run.row, before.last + 1, run.first - 1, gap);
+          if (gap.size() <= move.size()) {
+            text += gap;
+            pen = gapPen;
+            written.push_back({run.row, before.last + 1, run.first - 1});
+          }
+        }
+      }
+      WriteCells(pen, page, run.row, run.first, run.last, text);
+      written.push_back(run);
+    }
+  };
+  const int cursorColumn = std::min(cursor.column, kColumns);
+  std::size_t besideCursor = runs.size();  // the run that ends just left of the cursor
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (runs[i].row == cursor.row && runs[i].last + 1 == cursor.column) besideCursor = i;
+  }
+
+  // Either the run beside the cursor last, so that the cursor is in place
+  // when the writing is done, and else a move to it ...
+  std::vector<Run> order = runs;
+  if (cursor.visible && besideCursor < runs.size()) {
+    order.erase(order.begin() + static_cast<std::ptrdiff_t>(besideCursor));
+    order.push_back(runs[besideCursor]);
+  }
+  Pen pen = pen_;
+  std::string text;
+  std::vector<Run> written;
+  emit(order, pen, text, written);
+  if (cursor.visible) MoveTo(pen, cursor.row, cursorColumn, text);
+
+  // ... or the pen brought to the cursor first, the cursor saved there with its
+  // colours (DECSC), the other runs, and cursor and colours restored (DECRC):
+  // a typed character and its status field then cost no move back and no
+  // colour change back.
+  if (cursor.visible && cursor.column <= kColumns) {
+    std::vector<Run> first, rest = runs;
+    bool possible = false;
+    if (besideCursor < runs.size() && runs[besideCursor].last < kColumns) {
+      first.push_back(runs[besideCursor]);
+      rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(besideCursor));
+      possible = true;
+    } else if (pen_.row == cursor.row && pen_.column == cursor.column) {
+      possible = true;
+    }
+    if (possible && !rest.empty()) {
+      Pen viaSave = pen_;
+      std::string saving;
+      std::vector<Run> savingWritten;
+      emit(first, viaSave, saving, savingWritten);
+      const Pen saved = viaSave;
+      saving += "\x1b" "7";
+      emit(rest, viaSave, saving, savingWritten);
+      saving += "\x1b" "8";
+      if (saving.size() < text.size()) {
+        text = std::move(saving);
+        written = std::move(savingWritten);
+        pen = saved;
       }
     }
   }
 
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    const Run& run = runs[i];
-    // Bridge a short gap to the next run on the row when rewriting the cells
-    // between costs no more than a cursor move.
-    if (i > 0) {
-      const Run& before = runs[i - 1];
-      if (before.row == run.row && before.last < run.first && pen_.row == run.row && pen_.column == before.last + 1) {
-        std::string move, gap;
-        Pen movePen = pen_, gapPen = pen_;
-        MoveTo(movePen, run.row, run.first, move);
-        WriteCells(gapPen, page, run.row, before.last + 1, run.first - 1, gap);
-        if (gap.size() <= move.size()) WriteRun(page, run.row, before.last + 1, run.first - 1, out);
-      }
-    }
-    WriteRun(page, run.row, run.first, run.last, out);
-  }
+  out += text;
+  pen_ = pen;
+  for (const Run& run : written) Remember(page, run.row, run.first, run.last);
   screenKnown_ = true;
   anyUnknown_ = false;
 
@@ -401,7 +451,6 @@ void Renderer::WriteChanges(const PageImage& page, const CursorState& cursor, co
     out += " q";
     cursorStyle_ = style;
   }
-  if (cursor.visible) MoveTo(pen_, cursor.row, std::min(cursor.column, kColumns), out);
   const int visible = cursor.visible ? 1 : 0;
   if (visible != cursorVisible_) {
     out += visible ? "\x1b[?25h" : "\x1b[?25l";

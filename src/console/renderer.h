@@ -47,7 +47,8 @@ class Renderer {
   void MoveTo(Pen& pen, int row, int column, std::string& out) const;
   void SetAttribute(Pen& pen, std::uint8_t attribute, bool blank, std::string& out) const;
   void WriteCells(Pen& pen, const PageImage& page, int row, int first, int last, std::string& out) const;
-  void WriteRun(const PageImage& page, int row, int first, int last, std::string& out);
+  // The terminal now shows these Cells of the page.
+  void Remember(const PageImage& page, int row, int first, int last);
   bool RowShows(const PageImage& page, int row, int shownRow) const;
   bool CellShows(const PageImage& page, int offset, int shownOffset) const;
   // Moves of screen contents that the terminal can make itself: a band of

@@ -175,8 +175,21 @@ TEST(RendererBytes, FewForTheCommonChanges) {
   PageImage typed = blank;
   Put(typed, 12, 40, "A", 7);
   Put(typed, 25, 5, "1", 0x17);
-  // The character, the digit of the status field, the moves and colours.
-  EXPECT_LE(Cost(blank, typed, At(12, 40), At(12, 41)), 28u);
+  PageImage typedTwo = typed;
+  Put(typedTwo, 12, 41, "B", 7);
+  Put(typedTwo, 25, 5, "2", 0x17);
+  {
+    // The character, then the digit of the status field in its colours, with
+    // the cursor and its colours saved before and restored after (DECSC and
+    // DECRC): 1 + 2 + 7 + 5 + 1 + 2 bytes.
+    Renderer renderer;
+    std::string out;
+    renderer.Render(blank, At(12, 40), out);
+    renderer.Render(typed, At(12, 41), out);
+    out.clear();
+    renderer.Render(typedTwo, At(12, 42), out);
+    EXPECT_EQ(out, "B\x1b" "7\x1b[25;5H\x1b[44m2\x1b" "8");
+  }
   EXPECT_EQ(Cost(blank, blank, At(12, 40), At(12, 40)), 0u);
 
   const PageImage picture = Picture();

@@ -1,6 +1,6 @@
 #pragma once
 // A small model of the terminal the Renderer writes to: it applies the bytes
-// (cursor moves, CR, LF, BS, SGR, scroll region, line and character insert
+// (cursor moves, CR, LF, BS, SGR, cursor save and restore, scroll region, line and character insert
 // and delete, UTF-8 glyphs) to a screen of Cells, so that a test can check
 // that what the terminal would show is the page. Cells the terminal fills by
 // itself (inserted lines and characters) get a poison Cell, so that output
@@ -32,6 +32,11 @@ class TerminalModel {
         while (j < bytes.size() && (bytes[j] < 0x40 || bytes[j] > 0x7e)) params += bytes[j++];
         if (j < bytes.size()) Csi(params, bytes[j]);
         i = j + 1;
+      } else if (b == 0x1b && i + 1 < bytes.size() && (bytes[i + 1] == '7' || bytes[i + 1] == '8')) {
+        // DECSC and DECRC: the cursor with its colours.
+        if (bytes[i + 1] == '7') saved_ = {row_, column_, fg_, bg_, blink_};
+        else row_ = saved_.row, column_ = saved_.column, fg_ = saved_.fg, bg_ = saved_.bg, blink_ = saved_.blink;
+        i += 2;
       } else if (b == 0x1b) {
         unknown += "ESC ";
         i += 2;
@@ -194,6 +199,11 @@ class TerminalModel {
     }
   }
 
+  struct Saved {
+    int row = 1, column = 1, fg = 7, bg = 0;
+    bool blink = false;
+  };
+  Saved saved_;
   PageImage screen_;
   int row_ = 1, column_ = 1, top_ = 1, bottom_ = kRows;
   int fg_ = 7, bg_ = 0;
