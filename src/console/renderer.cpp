@@ -246,6 +246,13 @@ void Renderer::ScrollBand(int top, int bottom, int n, std::string& out) {
 // inserts a blank there) or left by one (it deletes the Cell, a blank comes
 // in at column 80).
 void Renderer::ShiftRow(int row, int column, bool insert, std::string& out) {
+  if (insert) {
+    // On a terminal wider than the page the inserted blank would push the
+    // Cell of column 80 out beside the page: delete it first, which brings in
+    // the blank from beyond, and push out that instead.
+    MoveTo(pen_, row, kColumns, out);
+    out += "\x1b[P";
+  }
   MoveTo(pen_, row, column, out);
   out += insert ? "\x1b[@" : "\x1b[P";
   const auto cell = [&](int c) { return shown_.begin() + CellOffset(row, c); };

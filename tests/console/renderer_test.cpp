@@ -150,6 +150,7 @@ TEST_P(RendererTest, TerminalShowsEveryPageAfterItsBytes) {
     terminal.Feed(out);
     EXPECT_EQ(terminal.Differences(page), "") << step.what;
     EXPECT_EQ(terminal.unknown, "") << step.what;
+    EXPECT_EQ(terminal.Beyond(), std::string(kRows, ' ')) << step.what;
     EXPECT_EQ(terminal.CursorVisible(), step.cursor.visible) << step.what;
     if (step.cursor.visible) {
       EXPECT_EQ(terminal.Row(), step.cursor.row) << step.what;

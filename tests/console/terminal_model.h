@@ -1,11 +1,13 @@
 #pragma once
-// A small model of the terminal the Renderer writes to: it applies the bytes
+// A small model of the terminal the Renderer writes to, one column wider than
+// the page (as a terminal larger than 80x25 is): it applies the bytes
 // (cursor moves, CR, LF, BS, SGR, cursor save and restore, scroll region, line and character insert
 // and delete, UTF-8 glyphs) to a screen of Cells, so that a test can check
 // that what the terminal would show is the page. Cells the terminal fills by
 // itself (inserted lines and characters) get a poison Cell, so that output
 // that counts on their colour shows up as a wrong screen.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -84,6 +86,12 @@ class TerminalModel {
     return d;
   }
 
+  // Column 81, beside the page: it must stay blank.
+  std::string Beyond() const {
+    std::string text;
+    for (char c : beyond_) text += c;
+    return text;
+  }
   int Row() const { return row_; }
   int Column() const { return column_; }
   bool CursorVisible() const { return visible_; }
@@ -159,6 +167,7 @@ class TerminalModel {
       case 'M': if (row_ >= top_ && row_ <= bottom_) DeleteLines(row_, arg(0, 1)); column_ = 1; break;
       case '@':
         for (int k = 0; k < arg(0, 1); ++k) {
+          beyond_[row_ - 1] = screen_[CellOffset(row_, kColumns)];
           for (int c = kColumns; c > column_; --c) {
             screen_[CellOffset(row_, c)] = screen_[CellOffset(row_, c - 1)];
             screen_[CellOffset(row_, c) + 1] = screen_[CellOffset(row_, c - 1) + 1];
@@ -172,7 +181,9 @@ class TerminalModel {
             screen_[CellOffset(row_, c)] = screen_[CellOffset(row_, c + 1)];
             screen_[CellOffset(row_, c) + 1] = screen_[CellOffset(row_, c + 1) + 1];
           }
-          Poison(CellOffset(row_, kColumns));
+          screen_[CellOffset(row_, kColumns)] = beyond_[row_ - 1];
+          screen_[CellOffset(row_, kColumns) + 1] = kPoisonAttr;
+          beyond_[row_ - 1] = ' ';
         }
         break;
       case 'm':
@@ -204,6 +215,11 @@ class TerminalModel {
     bool blink = false;
   };
   Saved saved_;
+  std::array<char, kRows> beyond_ = [] {
+    std::array<char, kRows> blank{};
+    blank.fill(' ');
+    return blank;
+  }();
   PageImage screen_;
   int row_ = 1, column_ = 1, top_ = 1, bottom_ = kRows;
   int fg_ = 7, bg_ = 0;
