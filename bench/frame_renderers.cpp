@@ -91,8 +91,8 @@ int CursorStyle(const CursorState& c) {
 
 }  // namespace
 
-FrameBytes RenderWithKelip(const std::vector<Frame>& frames) {
-  Renderer renderer(ColourMode::Sgr16);
+FrameBytes RenderWithKelip(const std::vector<Frame>& frames, ColourMode mode) {
+  Renderer renderer(mode);
   FrameBytes bytes;
   std::string out;
   for (const Frame& f : frames) {

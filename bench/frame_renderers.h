@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/renderer.h"
 #include "session.h"
 
 namespace kelip::bench {
@@ -14,8 +15,9 @@ namespace kelip::bench {
 // Bytes each frame cost.
 using FrameBytes = std::vector<std::size_t>;
 
-// The program's diffing Renderer, 16 colours, as the terminal backend runs it.
-FrameBytes RenderWithKelip(const std::vector<Frame>& frames);
+// The program's diffing Renderer as the terminal backend runs it: 16 colours,
+// or 24-bit colour where COLORTERM asks for it.
+FrameBytes RenderWithKelip(const std::vector<Frame>& frames, ColourMode mode = ColourMode::Sgr16);
 // The same Renderer told before every frame that the screen is unknown.
 FrameBytes RenderFullRedraw(const std::vector<Frame>& frames);
 // ncursesw on the terminal type given, into a file, one refresh a frame;

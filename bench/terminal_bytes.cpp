@@ -174,6 +174,10 @@ int main(int argc, char** argv) {
             " frames, TERM " + term + " for ncurses)",
         all, 1, 0);
     Row("Terminal bytes per key, whole session", all, all.keys, 1);
+    double trueColour = 0;
+    for (std::size_t n : RenderWithKelip(frames, ColourMode::TrueColour)) trueColour += static_cast<double>(n);
+    std::printf("| Terminal bytes per key, whole session, 24-bit colour (COLORTERM=truecolor) | %.1f | | | |\n",
+                trueColour / all.keys);
     for (int k = 0; k < static_cast<int>(KeyKind::Count); ++k) {
       const Totals& t = kinds[k];
       if (t.keys == 0 || t.frames == 0) continue;
