@@ -296,6 +296,11 @@ bool Renderer::FindBand(const PageImage& page, const RowFlags& same, Band& band)
 
 bool Renderer::FindRowShift(const PageImage& page, int row, int& column, bool& insert) const {
   const auto at = [&](int c) { return CellOffset(row, c); };
+  // A few Cells are cheaper to draw than to move.
+  constexpr int kWorthMoving = 4;
+  int differing = 0;
+  for (int c = 1; c <= kColumns && differing < kWorthMoving; ++c) differing += CellShows(page, at(c), at(c)) ? 0 : 1;
+  if (differing < kWorthMoving) return false;
   int insertFrom = kColumns + 1;  // the Cells from here on show, one column right
   while (insertFrom > 2 && CellShows(page, at(insertFrom - 1), at(insertFrom - 2))) --insertFrom;
   int deleteFrom = kColumns;  // the Cells from here to 79 show, one column left
@@ -303,8 +308,6 @@ bool Renderer::FindRowShift(const PageImage& page, int row, int& column, bool& i
   int insertSaves = 0, deleteSaves = 0;
   for (int c = insertFrom; c <= kColumns; ++c) insertSaves += CellShows(page, at(c), at(c)) ? 0 : 1;
   for (int c = deleteFrom; c < kColumns; ++c) deleteSaves += CellShows(page, at(c), at(c)) ? 0 : 1;
-  // A few Cells are cheaper to draw than to move.
-  constexpr int kWorthMoving = 4;
   if (insertSaves >= kWorthMoving && insertSaves >= deleteSaves) {
     column = insertFrom - 1;
     insert = true;
@@ -467,7 +470,12 @@ void Renderer::WriteChanges(const PageImage& page, const CursorState& cursor, co
 
 void Renderer::Render(const PageImage& page, const CursorState& cursor, std::string& out) {
   RowFlags same{};
-  for (int r = 1; r <= kRows; ++r) same[r] = screenKnown_ && RowShows(page, r, r);
+  for (int r = 1; r <= kRows; ++r) {
+    same[r] = screenKnown_ && RowShows(page, r, r);
+    // A row that only looks the same (blanks that differ in foreground) is
+    // taken as the page's, so that the next frame finds it equal at once.
+    if (same[r]) Remember(page, r, 1, kColumns);
+  }
   if (screenKnown_) {
     // Moving contents pays only with what it saves in the drawing after it:
     // try both and send the shorter.
