@@ -8,6 +8,10 @@
 // CTRL-U, byte 21, which the editor places as the glyph §; it is written twice,
 // in case a title screen takes the first key, and the clock stops at the first
 // § in the output, which no screen of the program shows otherwise.
+//
+// Then, on the same terminal, the bytes the program writes for a typed
+// character and for an arrow key, status line included: one key at a time,
+// each answer read until the program has been quiet for 50 ms.
 //   kelip_bench_startup PATH-TO-KELIP [RUNS]
 
 #include <poll.h>
@@ -32,7 +36,26 @@ struct Times {
   double firstKey;
 };
 
-bool RunOnce(const char* program, Times& times) {
+// Bytes written in answer to the keys, one key at a time.
+struct KeyBytes {
+  std::size_t typed = 0, arrows = 0;
+  int keys = 0;
+};
+
+std::size_t Answer(int master, const char* key, std::size_t length) {
+  if (write(master, key, length) != static_cast<ssize_t>(length)) return 0;
+  std::size_t total = 0;
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) return total;
+    char buffer[8192];
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) return total;
+    total += static_cast<std::size_t>(n);
+  }
+}
+
+bool RunOnce(const char* program, Times& times, KeyBytes* keyBytes = nullptr) {
   winsize ws{};
   ws.ws_row = 25;
   ws.ws_col = 80;
@@ -66,6 +89,14 @@ bool RunOnce(const char* program, Times& times) {
       times.firstKey = std::chrono::duration<double, std::milli>(now - start).count();
       ok = true;
       break;
+    }
+  }
+  if (ok && keyBytes) {
+    Answer(master, "", 0);  // whatever is still coming from the first keys
+    for (int i = 0; i < 20; ++i) {
+      keyBytes->typed += Answer(master, "x", 1);
+      keyBytes->arrows += Answer(master, "\x1b[C", 3);
+      ++keyBytes->keys;
     }
   }
   kill(child, SIGTERM);
@@ -105,6 +136,16 @@ int main(int argc, char** argv) {
     output.push_back(t.firstOutput);
     key.push_back(t.firstKey);
   }
+  KeyBytes bytes;
+  Times ignored{};
+  if (!RunOnce(argv[1], ignored, &bytes) || bytes.keys == 0) {
+    std::fprintf(stderr, "kelip_bench_startup: no answer to the typed keys\n");
+    return 1;
+  }
+  std::printf("| Terminal bytes per typed character, real program in a pty | %.1f | | | |\n",
+              static_cast<double>(bytes.typed) / bytes.keys);
+  std::printf("| Terminal bytes per arrow key (Right), real program in a pty | %.1f | | | |\n",
+              static_cast<double>(bytes.arrows) / bytes.keys);
   std::printf("| Start-up: exec to first output, median of %d (min) | %.2f ms (%.2f) | | | |\n", runs, Median(output),
               *std::min_element(output.begin(), output.end()));
   std::printf("| Start-up: exec to the first key shown, key waiting, median of %d (min) | %.2f ms (%.2f) | | | |\n", runs,
