@@ -417,7 +417,8 @@ void Renderer::WriteChanges(const PageImage& page, const CursorState& cursor, co
   emit(order, pen, text, written);
   if (cursor.visible) MoveTo(pen, cursor.row, cursorColumn, text);
 
-  // ... or the pen brought to the cursor first, the cursor saved there with its
+  // ... or the pen brought to the cursor first (by the run beside it, or a
+  // move), the cursor saved there with its
   // colours (DECSC), the other runs, and cursor and colours restored (DECRC):
   // a typed character and its status field then cost no move back and no
   // colour change back.
@@ -428,19 +429,22 @@ void Renderer::WriteChanges(const PageImage& page, const CursorState& cursor, co
       first.push_back(runs[besideCursor]);
       rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(besideCursor));
       possible = true;
-    } else if (pen_.row == cursor.row && pen_.column == cursor.column) {
-      possible = true;
+    } else {
+      possible = true;  // the pen goes to the cursor first, if it is not there
     }
     if (possible && !rest.empty()) {
       Pen viaSave = pen_;
       std::string saving;
       std::vector<Run> savingWritten;
       emit(first, viaSave, saving, savingWritten);
+      MoveTo(viaSave, cursor.row, cursor.column, saving);
       const Pen saved = viaSave;
       saving += "\x1b" "7";
       emit(rest, viaSave, saving, savingWritten);
       saving += "\x1b" "8";
-      if (saving.size() < text.size()) {
+      // On a tie too: the colours restored are those where the cursor
+      // stands, which the next typed character most likely wants.
+      if (saving.size() <= text.size()) {
         text = std::move(saving);
         written = std::move(savingWritten);
         pen = saved;
