@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "console/cp437.h"
@@ -71,7 +72,8 @@ std::string AbsoluteColumn(int column) {
   std::string s = "\x1b[";
   AppendNumber(s, column);
   s += 'G';
-  const std::string viaReturn = "\r" + Horizontal(1, column);
+  std::string viaReturn = "\r";
+  viaReturn += Horizontal(1, column);
   return viaReturn.size() < s.size() ? viaReturn : s;
 }
 
@@ -85,13 +87,20 @@ std::string Vertical(int from, int to) {
   return s;
 }
 
+std::string Csi(int n, char final) {
+  std::string s = "\x1b[";
+  if (n > 1) AppendNumber(s, n);
+  s += final;
+  return s;
+}
+
 }  // namespace
 
 void Renderer::Invalidate() {
   screenKnown_ = false;
-  row_ = 0;
-  column_ = 0;
-  attribute_ = -1;
+  pen_ = Pen{};
+  unknown_.fill(false);
+  anyUnknown_ = false;
   cursorVisible_ = -1;
   cursorStyle_ = -2;
 }
@@ -106,8 +115,8 @@ std::string Renderer::FullSgr(std::uint8_t attribute) const {
   return s;
 }
 
-void Renderer::MoveTo(int row, int column, std::string& out) {
-  if (row == row_ && column == column_) return;
+void Renderer::MoveTo(Pen& pen, int row, int column, std::string& out) const {
+  if (row == pen.row && column == pen.column) return;
   std::string best = "\x1b[";
   if (row != 1 || column != 1) {
     AppendNumber(best, row);
@@ -117,24 +126,26 @@ void Renderer::MoveTo(int row, int column, std::string& out) {
     }
   }
   best += 'H';
-  if (row_ != 0) {
-    std::string relative = Vertical(row_, row);
-    relative += column_ != 0 ? Horizontal(column_, column) : AbsoluteColumn(column);
+  if (pen.row != 0) {
+    std::string relative = Vertical(pen.row, row);
+    relative += pen.column != 0 ? Horizontal(pen.column, column) : AbsoluteColumn(column);
     if (relative.size() < best.size()) best = relative;
-    if (row > row_) {
-      std::string viaReturn = "\r" + Vertical(row_, row) + Horizontal(1, column);
+    if (row > pen.row) {
+      std::string viaReturn = "\r";
+      viaReturn += Vertical(pen.row, row);
+      viaReturn += Horizontal(1, column);
       if (viaReturn.size() < best.size()) best = viaReturn;
     }
   }
   out += best;
-  row_ = row;
-  column_ = column;
+  pen.row = row;
+  pen.column = column;
 }
 
-void Renderer::SetAttribute(std::uint8_t attribute, bool blank, std::string& out) {
-  if (attribute_ < 0) {
+void Renderer::SetAttribute(Pen& pen, std::uint8_t attribute, bool blank, std::string& out) const {
+  if (pen.attribute < 0) {
     out += FullSgr(attribute);
-    attribute_ = attribute;
+    pen.attribute = attribute;
     return;
   }
   std::string parameters;
@@ -142,7 +153,7 @@ void Renderer::SetAttribute(std::uint8_t attribute, bool blank, std::string& out
     if (!parameters.empty()) parameters += ';';
     parameters += p;
   };
-  int now = attribute_;
+  int now = pen.attribute;
   if (!blank) {
     if (Blinks(now) != Blinks(attribute)) add(Blinks(attribute) ? "5" : "25");
     if (Foreground(now) != Foreground(attribute)) add(ColourParameter(mode_, Foreground(attribute), false));
@@ -152,50 +163,206 @@ void Renderer::SetAttribute(std::uint8_t attribute, bool blank, std::string& out
     add(ColourParameter(mode_, Background(attribute), true));
     now = (now & 0x8F) | (attribute & 0x70);
   }
-  attribute_ = now;
+  pen.attribute = now;
   if (parameters.empty()) return;
   out += "\x1b[";
   out += parameters;
   out += 'm';
 }
 
-void Renderer::WriteRun(const PageImage& page, int row, int first, int last, std::string& out) {
-  MoveTo(row, first, out);
+void Renderer::WriteCells(Pen& pen, const PageImage& page, int row, int first, int last, std::string& out) const {
+  MoveTo(pen, row, first, out);
   for (int column = first; column <= last; ++column) {
     const int offset = CellOffset(row, column);
     const std::uint8_t character = page[static_cast<std::size_t>(offset)];
-    const std::uint8_t attribute = page[static_cast<std::size_t>(offset + 1)];
-    SetAttribute(attribute, IsBlank(character), out);
+    SetAttribute(pen, page[static_cast<std::size_t>(offset + 1)], IsBlank(character), out);
     out += Cp437Utf8(character);
-    shown_[static_cast<std::size_t>(offset)] = character;
-    shown_[static_cast<std::size_t>(offset + 1)] = attribute;
     // After the last column a terminal may hold the cursor in a pending-wrap
     // state; treat its column as unknown.
-    column_ = column < kColumns ? column + 1 : 0;
+    pen.column = column < kColumns ? column + 1 : 0;
   }
 }
 
-// Bytes that writing the unchanged cells first..last would cost from the
-// current state, leaving the state as it was.
-int Renderer::GapCost(const PageImage& page, int row, int first, int last) const {
-  Renderer scratch = *this;
-  std::string out;
-  scratch.WriteRun(page, row, first, last, out);
-  return static_cast<int>(out.size());
+void Renderer::Remember(const PageImage& page, int row, int first, int last) {
+  const auto from = static_cast<std::size_t>(CellOffset(row, first));
+  const auto to = static_cast<std::size_t>(CellOffset(row, last) + 2);
+  std::copy(page.begin() + static_cast<std::ptrdiff_t>(from), page.begin() + static_cast<std::ptrdiff_t>(to),
+            shown_.begin() + static_cast<std::ptrdiff_t>(from));
+  std::fill(unknown_.begin() + static_cast<std::ptrdiff_t>(from / 2),
+            unknown_.begin() + static_cast<std::ptrdiff_t>(to / 2), false);
 }
 
-void Renderer::Render(const PageImage& page, const CursorState& cursor, std::string& out) {
+bool Renderer::CellShows(const PageImage& page, int offset, int shownOffset) const {
+  const auto o = static_cast<std::size_t>(offset), s = static_cast<std::size_t>(shownOffset);
+  return !unknown_[s / 2] && LookAlike(page[o], page[o + 1], shown_[s], shown_[s + 1]);
+}
+
+bool Renderer::RowShows(const PageImage& page, int row, int shownRow) const {
+  const int o = CellOffset(row, 1), s = CellOffset(shownRow, 1);
+  const std::uint8_t* p = page.data() + o;
+  const std::uint8_t* q = shown_.data() + s;
+  if (!anyUnknown_ && std::memcmp(p, q, kRowBytes) == 0) return true;
+  for (int c = 0; c < kRowBytes; c += 2) {
+    const bool equal = p[c] == q[c] && p[c + 1] == q[c + 1] && !(anyUnknown_ && unknown_[static_cast<std::size_t>((s + c) / 2)]);
+    if (!equal && !CellShows(page, o + c, s + c)) return false;
+  }
+  return true;
+}
+
+// Rows top to bottom move up by n (n > 0: the terminal deletes n lines at the
+// top of the region) or down by -n (it inserts lines there). The rows that come
+// in are the terminal's blanks, drawn again afterwards.
+void Renderer::ScrollBand(int top, int bottom, int n, std::string& out) {
+  out += "\x1b[";
+  AppendNumber(out, top);
+  out += ';';
+  AppendNumber(out, bottom);
+  out += 'r';
+  pen_.row = pen_.column = 0;  // DECSTBM homes the cursor; do not count on where
+  MoveTo(pen_, top, 1, out);
+  out += Csi(n > 0 ? n : -n, n > 0 ? 'M' : 'L');
+  out += "\x1b[r";
+  pen_.row = pen_.column = 0;
+
+  const auto rowAt = [&](int r) { return shown_.begin() + CellOffset(r, 1); };
+  const auto markRow = [&](int r) {
+    std::fill_n(unknown_.begin() + (r - 1) * kColumns, kColumns, true);
+  };
+  if (n > 0) {
+    std::copy(rowAt(top + n), rowAt(bottom + 1), rowAt(top));
+    std::copy(unknown_.begin() + (top + n - 1) * kColumns, unknown_.begin() + bottom * kColumns,
+              unknown_.begin() + (top - 1) * kColumns);
+    for (int r = bottom - n + 1; r <= bottom; ++r) markRow(r);
+  } else {
+    std::copy_backward(rowAt(top), rowAt(bottom + 1 + n), rowAt(bottom + 1));
+    std::copy_backward(unknown_.begin() + (top - 1) * kColumns, unknown_.begin() + (bottom + n) * kColumns,
+                       unknown_.begin() + bottom * kColumns);
+    for (int r = top; r < top - n; ++r) markRow(r);
+  }
+  anyUnknown_ = true;
+}
+
+// The Cells of a row from the column on move right by one (the terminal
+// inserts a blank there) or left by one (it deletes the Cell, a blank comes
+// in at column 80).
+void Renderer::ShiftRow(int row, int column, bool insert, std::string& out) {
+  if (insert) {
+    // On a terminal wider than the page the inserted blank would push the
+    // Cell of column 80 out beside the page: delete it first, which brings in
+    // the blank from beyond, and push out that instead.
+    MoveTo(pen_, row, kColumns, out);
+    out += "\x1b[P";
+  }
+  MoveTo(pen_, row, column, out);
+  out += insert ? "\x1b[@" : "\x1b[P";
+  const auto cell = [&](int c) { return shown_.begin() + CellOffset(row, c); };
+  const auto flag = [&](int c) { return unknown_.begin() + (row - 1) * kColumns + (c - 1); };
+  if (insert) {
+    std::copy_backward(cell(column), cell(kColumns), cell(kColumns + 1));
+    std::copy_backward(flag(column), flag(kColumns), flag(kColumns + 1));
+    *flag(column) = true;
+  } else {
+    std::copy(cell(column + 1), cell(kColumns + 1), cell(column));
+    std::copy(flag(column + 1), flag(kColumns + 1), flag(column));
+    *flag(kColumns) = true;
+  }
+  anyUnknown_ = true;
+}
+
+bool Renderer::FindBand(const PageImage& page, const RowFlags& same, Band& band) const {
+  int changed = 0;
+  for (int r = 1; r <= kRows; ++r) changed += same[r] ? 0 : 1;
+  if (changed < 3) return false;
+  int bestScore = 0;
+  for (int shift : {1, -1, 2, -2, 3, -3}) {
+    int first = 0, score = 0;
+    for (int r = 1; r <= kRows + 1; ++r) {
+      const bool match = r <= kRows && r + shift >= 1 && r + shift <= kRows && RowShows(page, r, r + shift);
+      if (match) {
+        if (first == 0) first = r, score = 0;
+        score += same[r] ? 0 : 1;
+        continue;
+      }
+      if (first != 0 && score > bestScore) {
+        bestScore = score;
+        // Rows first..r-1 show what the terminal has `shift` rows lower down.
+        band = shift > 0 ? Band{first, r - 1 + shift, shift} : Band{first + shift, r - 1, shift};
+      }
+      first = 0;
+    }
+  }
+  return bestScore >= 3;
+}
+
+bool Renderer::FindRowShift(const PageImage& page, int row, int& column, bool& insert) const {
+  const auto at = [&](int c) { return CellOffset(row, c); };
+  // A few Cells are cheaper to draw than to move.
+  constexpr int kWorthMoving = 4;
+  int differing = 0;
+  for (int c = 1; c <= kColumns && differing < kWorthMoving; ++c) differing += CellShows(page, at(c), at(c)) ? 0 : 1;
+  if (differing < kWorthMoving) return false;
+  int insertFrom = kColumns + 1;  // the Cells from here on show, one column right
+  while (insertFrom > 2 && CellShows(page, at(insertFrom - 1), at(insertFrom - 2))) --insertFrom;
+  int deleteFrom = kColumns;  // the Cells from here to 79 show, one column left
+  while (deleteFrom > 1 && CellShows(page, at(deleteFrom - 1), at(deleteFrom))) --deleteFrom;
+  int insertSaves = 0, deleteSaves = 0;
+  for (int c = insertFrom; c <= kColumns; ++c) insertSaves += CellShows(page, at(c), at(c)) ? 0 : 1;
+  for (int c = deleteFrom; c < kColumns; ++c) deleteSaves += CellShows(page, at(c), at(c)) ? 0 : 1;
+  if (insertSaves >= kWorthMoving && insertSaves >= deleteSaves) {
+    column = insertFrom - 1;
+    insert = true;
+    return true;
+  }
+  if (deleteSaves >= kWorthMoving) {
+    column = deleteFrom;
+    insert = false;
+    return true;
+  }
+  return false;
+}
+
+bool Renderer::WorthMoving(const PageImage& page, const RowFlags& same) const {
+  Band band;
+  if (FindBand(page, same, band)) return true;
+  int column = 0;
+  bool insert = false;
+  for (int r = 1; r <= kRows; ++r) {
+    if (!same[r] && FindRowShift(page, r, column, insert)) return true;
+  }
+  return false;
+}
+
+void Renderer::MoveContents(const PageImage& page, std::string& out) {
+  RowFlags same{};
+  for (int r = 1; r <= kRows; ++r) same[r] = RowShows(page, r, r);
+  Band band;
+  if (FindBand(page, same, band)) {
+    ScrollBand(band.top, band.bottom, band.shift, out);
+    for (int r = 1; r <= kRows; ++r) same[r] = RowShows(page, r, r);
+  }
+  for (int r = 1; r <= kRows; ++r) {
+    int column = 0;
+    bool insert = false;
+    if (!same[r] && FindRowShift(page, r, column, insert)) ShiftRow(r, column, insert, out);
+  }
+}
+
+void Renderer::WriteChanges(const PageImage& page, const CursorState& cursor, std::string& out) {
+  RowFlags same{};
+  for (int r = 1; r <= kRows; ++r) same[r] = screenKnown_ && RowShows(page, r, r);
+  WriteChanges(page, cursor, same, out);
+}
+
+void Renderer::WriteChanges(const PageImage& page, const CursorState& cursor, const RowFlags& same, std::string& out) {
   struct Run {
     int row, first, last;
   };
   std::vector<Run> runs;
   for (int row = 1; row <= kRows; ++row) {
+    if (same[row]) continue;
     int column = 1;
     while (column <= kColumns) {
-      const auto changed = [&](int c) {
-        const int o = CellOffset(row, c);
-        return !screenKnown_ || !LookAlike(page[o], page[o + 1], shown_[o], shown_[o + 1]);
-      };
+      const auto changed = [&](int c) { return !screenKnown_ || !CellShows(page, CellOffset(row, c), CellOffset(row, c)); };
       if (!changed(column)) {
         ++column;
         continue;
@@ -207,37 +374,89 @@ void Renderer::Render(const PageImage& page, const CursorState& cursor, std::str
     }
   }
 
-  // Write the run that ends just left of the cursor last, so that the cursor
-  // is already in place when the writing is done.
-  if (cursor.visible) {
-    for (std::size_t i = 0; i + 1 < runs.size(); ++i) {
-      if (runs[i].row == cursor.row && runs[i].last + 1 == cursor.column) {
-        const Run r = runs[i];
-        runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(i));
-        runs.push_back(r);
-        break;
+  // Writes runs in this order from the pen, bridging a short gap to the next
+  // run on the row when rewriting the cells between costs no more than a
+  // cursor move; notes the stretches written.
+  const auto emit = [&](const std::vector<Run>& order, Pen& pen, std::string& text, std::vector<Run>& written) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const Run& run = order[i];
+      if (i > 0) {
+        const Run& before = order[i - 1];
+        if (before.row == run.row && before.last < run.first && pen.row == run.row && pen.column == before.last + 1) {
+          std::string move, gap;
+          Pen movePen = pen, gapPen = pen;
+          MoveTo(movePen, run.row, run.first, move);
+          WriteCells(gapPen, page, run.row, before.last + 1, run.first - 1, gap);
+          if (gap.size() <= move.size()) {
+            text += gap;
+            pen = gapPen;
+            written.push_back({run.row, before.last + 1, run.first - 1});
+          }
+        }
+      }
+      WriteCells(pen, page, run.row, run.first, run.last, text);
+      written.push_back(run);
+    }
+  };
+  const int cursorColumn = std::min(cursor.column, kColumns);
+  std::size_t besideCursor = runs.size();  // the run that ends just left of the cursor
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (runs[i].row == cursor.row && runs[i].last + 1 == cursor.column) besideCursor = i;
+  }
+
+  // Either the run beside the cursor last, so that the cursor is in place
+  // when the writing is done, and else a move to it ...
+  std::vector<Run> order = runs;
+  if (cursor.visible && besideCursor < runs.size()) {
+    order.erase(order.begin() + static_cast<std::ptrdiff_t>(besideCursor));
+    order.push_back(runs[besideCursor]);
+  }
+  Pen pen = pen_;
+  std::string text;
+  std::vector<Run> written;
+  emit(order, pen, text, written);
+  if (cursor.visible) MoveTo(pen, cursor.row, cursorColumn, text);
+
+  // ... or the pen brought to the cursor first (by the run beside it, or a
+  // move), the cursor saved there with its
+  // colours (DECSC), the other runs, and cursor and colours restored (DECRC):
+  // a typed character and its status field then cost no move back and no
+  // colour change back.
+  if (cursor.visible && cursor.column <= kColumns) {
+    std::vector<Run> first, rest = runs;
+    bool possible = false;
+    if (besideCursor < runs.size() && runs[besideCursor].last < kColumns) {
+      first.push_back(runs[besideCursor]);
+      rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(besideCursor));
+      possible = true;
+    } else {
+      possible = true;  // the pen goes to the cursor first, if it is not there
+    }
+    if (possible && !rest.empty()) {
+      Pen viaSave = pen_;
+      std::string saving;
+      std::vector<Run> savingWritten;
+      emit(first, viaSave, saving, savingWritten);
+      MoveTo(viaSave, cursor.row, cursor.column, saving);
+      const Pen saved = viaSave;
+      saving += "\x1b" "7";
+      emit(rest, viaSave, saving, savingWritten);
+      saving += "\x1b" "8";
+      // On a tie too: the colours restored are those where the cursor
+      // stands, which the next typed character most likely wants.
+      if (saving.size() <= text.size()) {
+        text = std::move(saving);
+        written = std::move(savingWritten);
+        pen = saved;
       }
     }
   }
 
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    const Run& run = runs[i];
-    // Bridge a short gap to the next run on the row when rewriting the cells
-    // between costs less than a cursor move.
-    if (i > 0) {
-      const Run& before = runs[i - 1];
-      if (before.row == run.row && before.last < run.first && row_ == run.row && column_ == before.last + 1) {
-        std::string move;
-        Renderer scratch = *this;
-        scratch.MoveTo(run.row, run.first, move);
-        if (GapCost(page, run.row, before.last + 1, run.first - 1) <= static_cast<int>(move.size())) {
-          WriteRun(page, run.row, before.last + 1, run.first - 1, out);
-        }
-      }
-    }
-    WriteRun(page, run.row, run.first, run.last, out);
-  }
+  out += text;
+  pen_ = pen;
+  for (const Run& run : written) Remember(page, run.row, run.first, run.last);
   screenKnown_ = true;
+  anyUnknown_ = false;
 
   const int style = cursor.firstLine < 0 ? 0 : (cursor.lastLine - cursor.firstLine >= 2 ? 2 : 4);
   if (style != cursorStyle_) {
@@ -246,12 +465,43 @@ void Renderer::Render(const PageImage& page, const CursorState& cursor, std::str
     out += " q";
     cursorStyle_ = style;
   }
-  if (cursor.visible) MoveTo(cursor.row, std::min(cursor.column, kColumns), out);
   const int visible = cursor.visible ? 1 : 0;
   if (visible != cursorVisible_) {
     out += visible ? "\x1b[?25h" : "\x1b[?25l";
     cursorVisible_ = visible;
   }
+}
+
+void Renderer::Render(const PageImage& page, const CursorState& cursor, std::string& out) {
+  RowFlags same{};
+  for (int r = 1; r <= kRows; ++r) {
+    same[r] = screenKnown_ && RowShows(page, r, r);
+    // A row that only looks the same (blanks that differ in foreground) is
+    // taken as the page's, so that the next frame finds it equal at once.
+    if (same[r]) Remember(page, r, 1, kColumns);
+  }
+  if (screenKnown_) {
+    // Moving contents pays only with what it saves in the drawing after it:
+    // try both and send the shorter.
+    if (WorthMoving(page, same)) {
+      Renderer moved = *this;
+      std::string viaMoves;
+      moved.MoveContents(page, viaMoves);
+      moved.WriteChanges(page, cursor, viaMoves);
+      std::string direct;
+      Renderer plain = *this;
+      plain.WriteChanges(page, cursor, same, direct);
+      if (viaMoves.size() < direct.size()) {
+        *this = moved;
+        out += viaMoves;
+      } else {
+        *this = plain;
+        out += direct;
+      }
+      return;
+    }
+  }
+  WriteChanges(page, cursor, same, out);
 }
 
 }  // namespace kelip

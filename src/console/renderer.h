@@ -3,8 +3,12 @@
 // up to date. It remembers what the terminal shows, where its cursor stands
 // and which colours are in force, and sends only the cells that changed, a
 // cursor move only where the next cell is not where the cursor already is, and
-// an SGR only where the colour changes.
+// an SGR only where the colour changes. Where rows moved up or down, or the end
+// of a row moved by one column, the terminal is asked to move them (scroll
+// region with line insert or delete, character insert or delete) when that
+// costs fewer bytes than drawing them again.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -33,17 +37,47 @@ class Renderer {
   std::string FullSgr(std::uint8_t attribute) const;
 
  private:
-  void MoveTo(int row, int column, std::string& out);
-  void SetAttribute(std::uint8_t attribute, bool blank, std::string& out);
-  void WriteRun(const PageImage& page, int row, int first, int last, std::string& out);
-  int GapCost(const PageImage& page, int row, int first, int last) const;
+  // Where the terminal's cursor stands (0 when not known) and which colours
+  // are in force (-1 when not known).
+  struct Pen {
+    int row = 0;
+    int column = 0;
+    int attribute = -1;
+  };
+  void MoveTo(Pen& pen, int row, int column, std::string& out) const;
+  void SetAttribute(Pen& pen, std::uint8_t attribute, bool blank, std::string& out) const;
+  void WriteCells(Pen& pen, const PageImage& page, int row, int first, int last, std::string& out) const;
+  // The terminal now shows these Cells of the page.
+  void Remember(const PageImage& page, int row, int first, int last);
+  bool RowShows(const PageImage& page, int row, int shownRow) const;
+  bool CellShows(const PageImage& page, int offset, int shownOffset) const;
+  // Moves of screen contents that the terminal can make itself: a band of
+  // rows scrolled in a scroll region, the end of a row shifted by inserting
+  // or deleting a character.
+  struct Band {
+    int top = 0;
+    int bottom = 0;
+    int shift = 0;  // rows up; negative: down
+  };
+  // Per row 1-25: the terminal already shows it.
+  using RowFlags = std::array<bool, kRows + 1>;
+  bool FindBand(const PageImage& page, const RowFlags& same, Band& band) const;
+  bool FindRowShift(const PageImage& page, int row, int& column, bool& insert) const;
+  bool WorthMoving(const PageImage& page, const RowFlags& same) const;
+  void MoveContents(const PageImage& page, std::string& out);
+  void ScrollBand(int top, int bottom, int n, std::string& out);
+  void ShiftRow(int row, int column, bool insert, std::string& out);
+  void WriteChanges(const PageImage& page, const CursorState& cursor, std::string& out);
+  void WriteChanges(const PageImage& page, const CursorState& cursor, const RowFlags& same, std::string& out);
 
   ColourMode mode_;
   PageImage shown_{};
+  // Cells whose content the terminal made up (blanks of an inserted line or
+  // character), to be drawn whatever shown_ says.
+  std::array<bool, kRows * kColumns> unknown_{};
+  bool anyUnknown_ = false;
   bool screenKnown_ = false;
-  int row_ = 0;     // the terminal's cursor; 0 when not known
-  int column_ = 0;
-  int attribute_ = -1;  // the colours in force; -1 when not known
+  Pen pen_;
   int cursorVisible_ = -1;
   int cursorStyle_ = -2;
 };

@@ -1,0 +1,207 @@
+#include "frame_renderers.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+
+#include "console/cp437.h"
+#include "console/renderer.h"
+
+namespace kelip::bench {
+namespace {
+
+constexpr int kAnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+bool IsBlank(std::uint8_t c) { return c == 32 || c == 0 || c == 255; }
+
+int Digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+
+// ESC [ n X, with n left out when it is 1.
+int CsiCost(int n) { return 3 + (n > 1 ? Digits(n) : 0); }
+
+int CupCost(int row, int column) {
+  if (row == 1 && column == 1) return 3;
+  return 3 + Digits(row) + (column == 1 ? 0 : 1 + Digits(column));
+}
+
+// The cheapest of the usual ways to move the cursor: CUP, CHA, CR, LF, BS,
+// CUU/CUD/CUF/CUB and their sums. Row or column 0: not known.
+int MoveCost(int fromRow, int fromColumn, int row, int column) {
+  if (fromRow == row && fromColumn == column) return 0;
+  int best = CupCost(row, column);
+  if (fromRow == 0) return best;
+  int vertical = 0;
+  if (row > fromRow) vertical = std::min(row - fromRow, CsiCost(row - fromRow));
+  if (row < fromRow) vertical = CsiCost(fromRow - row);
+  int horizontal = 3 + Digits(column);  // CHA
+  horizontal = std::min(horizontal, 1 + (column > 1 ? CsiCost(column - 1) : 0));
+  if (fromColumn != 0) {
+    if (column == fromColumn) horizontal = 0;
+    if (column > fromColumn) horizontal = std::min(horizontal, CsiCost(column - fromColumn));
+    if (column < fromColumn) horizontal = std::min({horizontal, fromColumn - column, CsiCost(fromColumn - column)});
+  }
+  return std::min(best, vertical + horizontal);
+}
+
+struct Colours {
+  int fg = -1, bg = -1, blink = -1;
+};
+
+int SgrCost(Colours& now, std::uint8_t attribute, bool blank) {
+  const int fg = attribute & 15, bg = (attribute >> 4) & 7, blink = attribute >> 7;
+  if (now.fg < 0) {
+    now = {fg, bg, blink};
+    return static_cast<int>(std::string("\x1b[0;37;40m").size()) + (blink ? 2 : 0);
+  }
+  int parameters = 0, length = 0;
+  if (!blank && now.blink != blink) {
+    ++parameters;
+    length += blink ? 1 : 2;
+    now.blink = blink;
+  }
+  if (!blank && now.fg != fg) {
+    ++parameters;
+    length += 2;
+    now.fg = fg;
+  }
+  if (now.bg != bg) {
+    ++parameters;
+    length += 2;
+    now.bg = bg;
+  }
+  return parameters == 0 ? 0 : 2 + length + (parameters - 1) + 1;
+}
+
+bool LookAlike(const PageImage& a, const PageImage& b, int offset) {
+  const std::uint8_t c1 = a[offset], c2 = b[offset];
+  if (IsBlank(c1) && IsBlank(c2)) return ((a[offset + 1] ^ b[offset + 1]) & 0x70) == 0;
+  return c1 == c2 && a[offset + 1] == b[offset + 1];
+}
+
+int CursorStyle(const CursorState& c) {
+  return c.firstLine < 0 ? 0 : (c.lastLine - c.firstLine >= 2 ? 2 : 4);
+}
+
+}  // namespace
+
+FrameBytes RenderWithKelip(const std::vector<Frame>& frames, ColourMode mode) {
+  Renderer renderer(mode);
+  FrameBytes bytes;
+  std::string out;
+  for (const Frame& f : frames) {
+    out.clear();
+    renderer.Render(f.page, f.cursor, out);
+    bytes.push_back(out.size());
+  }
+  return bytes;
+}
+
+FrameBytes RenderFullRedraw(const std::vector<Frame>& frames) {
+  Renderer renderer(ColourMode::Sgr16);
+  FrameBytes bytes;
+  std::string out;
+  for (const Frame& f : frames) {
+    out.clear();
+    renderer.Invalidate();
+    renderer.Render(f.page, f.cursor, out);
+    bytes.push_back(out.size());
+  }
+  return bytes;
+}
+
+FrameBytes LowerBound(const std::vector<Frame>& frames) {
+  FrameBytes bytes;
+  PageImage shown{};
+  bool known = false;
+  int row = 0, column = 0, visible = -1, style = -2;
+  Colours colours;
+  for (const Frame& f : frames) {
+    int cost = 0;
+    for (int r = 1; r <= kRows; ++r) {
+      for (int c = 1; c <= kColumns; ++c) {
+        const int o = CellOffset(r, c);
+        if (known && LookAlike(f.page, shown, o)) continue;
+        // A changed cell: a move unless the run goes on, its colour, its glyph.
+        cost += MoveCost(row, column, r, c);
+        cost += SgrCost(colours, f.page[o + 1], IsBlank(f.page[o]));
+        cost += static_cast<int>(Cp437Utf8(f.page[o]).size());
+        row = r;
+        column = c < kColumns ? c + 1 : 0;
+      }
+    }
+    shown = f.page;
+    known = true;
+    const int s = CursorStyle(f.cursor);
+    if (s != style) cost += 5, style = s;
+    if (f.cursor.visible) {
+      const int c = std::min(f.cursor.column, kColumns);
+      cost += MoveCost(row, column, f.cursor.row, c);
+      row = f.cursor.row;
+      column = c;
+    }
+    const int v = f.cursor.visible ? 1 : 0;
+    if (v != visible) cost += 6, visible = v;
+    bytes.push_back(static_cast<std::size_t>(cost));
+  }
+  return bytes;
+}
+
+FrameBytes RenderWithNcurses(const std::vector<Frame>& frames, const std::string& term) {
+  if (!std::setlocale(LC_ALL, "C.UTF-8")) std::setlocale(LC_ALL, "C.utf8");
+  setenv("LINES", "25", 1);
+  setenv("COLUMNS", "80", 1);
+  FILE* out = std::tmpfile();
+  FILE* in = std::fopen("/dev/null", "r");
+  if (!out || !in) throw std::runtime_error("ncurses: no temporary file");
+  SCREEN* screen = newterm(term.c_str(), out, in);
+  if (!screen) throw std::runtime_error("ncurses: newterm failed for " + term);
+  set_term(screen);
+  start_color();
+  const auto cursesColour = [](int colour) { return kAnsiOrder[colour & 7] + (colour & 8); };
+  for (int fg = 0; fg < 16; ++fg) {
+    for (int bg = 0; bg < 8; ++bg) init_pair(static_cast<short>(1 + fg * 8 + bg), static_cast<short>(cursesColour(fg)), static_cast<short>(cursesColour(bg)));
+  }
+  const auto size = [&] {
+    std::fflush(out);
+    struct stat st {};
+    fstat(fileno(out), &st);
+    return static_cast<std::size_t>(st.st_size);
+  };
+  std::size_t before = size();
+  int visible = -1;
+  FrameBytes bytes;
+  std::vector<cchar_t> line(kColumns + 1);
+  for (const Frame& f : frames) {
+    for (int r = 1; r <= kRows; ++r) {
+      for (int c = 1; c <= kColumns; ++c) {
+        const int o = CellOffset(r, c);
+        const std::uint8_t attribute = f.page[o + 1];
+        wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(f.page[o])), 0};
+        const short pair = static_cast<short>(1 + (attribute & 15) * 8 + ((attribute >> 4) & 7));
+        setcchar(&line[c - 1], glyph, (attribute & 128) ? A_BLINK : A_NORMAL, pair, nullptr);
+      }
+      mvadd_wchnstr(r - 1, 0, line.data(), kColumns);
+    }
+    const int v = f.cursor.visible ? 1 : 0;
+    if (v != visible) curs_set(v), visible = v;
+    move(f.cursor.row - 1, std::min(f.cursor.column, kColumns) - 1);
+    refresh();
+    const std::size_t now = size();
+    bytes.push_back(now - before);
+    before = now;
+  }
+  endwin();
+  delscreen(screen);
+  std::fclose(out);
+  std::fclose(in);
+  return bytes;
+}
+
+}  // namespace kelip::bench

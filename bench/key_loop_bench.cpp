@@ -1,0 +1,58 @@
+// Time per key of the key loop over the scripted session: on the in-memory
+// backend alone, and with the terminal Renderer turning every presented page
+// into bytes as the terminal backend does.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "console/renderer.h"
+#include "session.h"
+
+using namespace kelip;
+using namespace kelip::bench;
+
+namespace {
+
+const std::vector<SessionKey>& Keys() {
+  static const std::vector<SessionKey> keys = LoadSession(DefaultSessionPath());
+  return keys;
+}
+
+// The in-memory backend, with the Renderer behind Present.
+class RenderingBackend : public SessionBackend {
+ public:
+  using SessionBackend::SessionBackend;
+  void Present(const PageImage& page, const CursorState& cursor) override {
+    out_.clear();
+    renderer_.Render(page, cursor, out_);
+    bytes += out_.size();
+  }
+  std::size_t bytes = 0;
+
+ private:
+  Renderer renderer_;
+  std::string out_;
+};
+
+template <class Backend>
+void RunSession(benchmark::State& state) {
+  const auto& keys = Keys();
+  for (auto _ : state) {
+    Backend backend(keys);
+    RunEditor(backend);
+    benchmark::DoNotOptimize(backend.presents);
+  }
+  const double perRun = static_cast<double>(keys.size());
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * perRun));
+  state.counters["per_key"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * perRun, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void KeyLoopInMemory(benchmark::State& state) { RunSession<SessionBackend>(state); }
+void KeyLoopWithRenderer(benchmark::State& state) { RunSession<RenderingBackend>(state); }
+
+}  // namespace
+
+BENCHMARK(KeyLoopInMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeyLoopWithRenderer)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,196 @@
+// Terminal bytes of the scripted session: the program's Renderer beside a full
+// redraw, ncursesw and the lower bound, in total and per kind of key. Prints
+// rows of the benchmark table (see run.sh).
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "frame_renderers.h"
+#include "session.h"
+
+using namespace kelip;
+using namespace kelip::bench;
+
+namespace {
+
+struct Totals {
+  double bytes[4] = {0, 0, 0, 0};  // kelip, ncurses, full redraw, lower bound
+  int keys = 0;
+  int frames = 0;
+};
+
+std::string Ratio(double a, double b) {
+  char text[64];
+  if (b <= 0) return "–";
+  std::snprintf(text, sizeof text, "%.2f", a / b);
+  return text;
+}
+
+std::string Figure(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+void Row(const std::string& measure, const Totals& t, double divisor, int decimals) {
+  const double k = t.bytes[0] / divisor, n = t.bytes[1] / divisor, f = t.bytes[2] / divisor,
+               b = t.bytes[3] / divisor;
+  std::printf("| %s | %s | %s (%s) | %s (%s) | %s (%s) |\n", measure.c_str(), Figure(k, decimals).c_str(),
+              Figure(n, decimals).c_str(), Ratio(k, n).c_str(), Figure(f, decimals).c_str(), Ratio(k, f).c_str(),
+              Figure(b, decimals).c_str(), Ratio(k, b).c_str());
+}
+
+// A full 24-row picture in many colours, with the status line below it.
+PageImage FullPicture(const PageImage& statusFrom) {
+  PageImage page = statusFrom;
+  for (int r = 1; r <= kDrawingRows; ++r) {
+    for (int c = 1; c <= kColumns; ++c) {
+      const int o = CellOffset(r, c);
+      static const char text[] = "Welcome to the Night Owl, caller! \xb0\xb1\xb2\xdb\xdb\xb2\xb1\xb0 ";
+      page[o] = static_cast<std::uint8_t>(text[(r * 7 + c) % (sizeof text - 1)]);
+      page[o + 1] = static_cast<std::uint8_t>(((r + c / 10) % 15 + 1) | (((r / 3 + c / 20) % 8) << 4));
+    }
+  }
+  return page;
+}
+
+// The drawing rows turned by one, as the picture scrolls do.
+PageImage Scrolled(const PageImage& page, int down, int right) {
+  PageImage out = page;
+  for (int r = 1; r <= kDrawingRows; ++r) {
+    for (int c = 1; c <= kColumns; ++c) {
+      const int fromRow = (r - 1 - down + kDrawingRows) % kDrawingRows + 1;
+      const int fromColumn = (c - 1 - right + kColumns) % kColumns + 1;
+      out[CellOffset(r, c)] = page[CellOffset(fromRow, fromColumn)];
+      out[CellOffset(r, c) + 1] = page[CellOffset(fromRow, fromColumn) + 1];
+    }
+  }
+  return out;
+}
+
+// Row `row` taken out (rows below move up, a blank row at 24) or put in.
+PageImage RowEdited(const PageImage& page, int row, bool insert) {
+  PageImage out = page;
+  const auto copyRow = [&](int to, int from) {
+    std::copy_n(page.begin() + CellOffset(from, 1), kRowBytes, out.begin() + CellOffset(to, 1));
+  };
+  const auto blankRow = [&](int r) {
+    for (int c = 1; c <= kColumns; ++c) out[CellOffset(r, c)] = ' ', out[CellOffset(r, c) + 1] = 7;
+  };
+  if (insert) {
+    for (int r = kDrawingRows; r > row; --r) copyRow(r, r - 1);
+    blankRow(row);
+  } else {
+    for (int r = row; r < kDrawingRows; ++r) copyRow(r, r + 1);
+    blankRow(kDrawingRows);
+  }
+  return out;
+}
+
+// A whole-screen text in black on green, as the help screen is.
+PageImage TextScreen() {
+  PageImage page{};
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kColumns; ++c) {
+      static const char text[] = "      ALT-A....Change Color            CTRL-Pg Up ....Scroll screen up   ";
+      page[CellOffset(r, c)] = static_cast<std::uint8_t>(r > 5 && r < 24 ? text[(c - 1) % (sizeof text - 1)] : ' ');
+      page[CellOffset(r, c) + 1] = 0x20;
+    }
+  }
+  return page;
+}
+
+// Each whole-picture command once on a full picture, with what it costs.
+void WholePictureCommands(const std::vector<Frame>& session, const std::string& term) {
+  const PageImage picture = FullPicture(session.back().page);
+  CursorState cursor;
+  cursor.row = 12;
+  cursor.column = 40;
+  struct Step {
+    const char* what;
+    PageImage page;
+  };
+  const PageImage up = Scrolled(picture, -1, 0), left = Scrolled(picture, 0, -1);
+  const PageImage deleted = RowEdited(picture, 12, false);
+  const std::vector<Step> steps = {
+      {nullptr, picture},
+      {"picture scroll up (CTRL-PgUp)", up},
+      {"picture scroll down (CTRL-PgDn)", picture},
+      {"picture scroll left (CTRL-Left)", left},
+      {"picture scroll right (CTRL-Right)", picture},
+      {"row delete at row 12 (ALT-minus)", deleted},
+      {"row insert at row 12 (ALT-plus)", RowEdited(deleted, 12, true)},
+      {"whole-screen dialog over it (help)", TextScreen()},
+      {"the picture back after the dialog", picture},
+  };
+  std::vector<Frame> frames;
+  for (const Step& s : steps) frames.push_back({s.page, cursor, KeyKind::Scroll});
+  const FrameBytes results[4] = {RenderWithKelip(frames), RenderWithNcurses(frames, term),
+                                 RenderFullRedraw(frames), LowerBound(frames)};
+  for (std::size_t i = 1; i < steps.size(); ++i) {
+    Totals t;
+    for (int r = 0; r < 4; ++r) t.bytes[r] = static_cast<double>(results[r][i]);
+    Row(std::string("Terminal bytes, full picture: ") + steps[i].what, t, 1, 0);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string session = DefaultSessionPath();
+  std::string term = "xterm-256color";
+  bool perFrame = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--term") == 0 && i + 1 < argc) term = argv[++i];
+    else if (std::strcmp(argv[i], "--frames") == 0) perFrame = true;
+    else session = argv[i];
+  }
+  try {
+    const auto keys = LoadSession(session);
+    const auto frames = RecordSession(keys);
+    const FrameBytes results[4] = {RenderWithKelip(frames), RenderWithNcurses(frames, term),
+                                   RenderFullRedraw(frames), LowerBound(frames)};
+    Totals all, kinds[static_cast<int>(KeyKind::Count)];
+    for (const SessionKey& k : keys) ++kinds[static_cast<int>(k.kind)].keys;
+    kinds[static_cast<int>(KeyKind::StartUp)].keys = 1;
+    all.keys = static_cast<int>(keys.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      Totals& t = kinds[static_cast<int>(frames[i].kind)];
+      for (int r = 0; r < 4; ++r) {
+        t.bytes[r] += static_cast<double>(results[r][i]);
+        all.bytes[r] += static_cast<double>(results[r][i]);
+      }
+      ++t.frames;
+      ++all.frames;
+      if (perFrame) {
+        std::printf("frame %zu %s: %zu %zu %zu %zu\n", i, std::string(KindName(frames[i].kind)).c_str(),
+                    results[0][i], results[1][i], results[2][i], results[3][i]);
+      }
+    }
+    Row("Terminal bytes, whole session (" + std::to_string(all.keys) + " keys, " + std::to_string(all.frames) +
+            " frames, TERM " + term + " for ncurses)",
+        all, 1, 0);
+    Row("Terminal bytes per key, whole session", all, all.keys, 1);
+    double trueColour = 0;
+    for (std::size_t n : RenderWithKelip(frames, ColourMode::TrueColour)) trueColour += static_cast<double>(n);
+    std::printf("| Terminal bytes per key, whole session, 24-bit colour (COLORTERM=truecolor) | %.1f | | | |\n",
+                trueColour / all.keys);
+    for (int k = 0; k < static_cast<int>(KeyKind::Count); ++k) {
+      const Totals& t = kinds[k];
+      if (t.keys == 0 || t.frames == 0) continue;
+      const std::string what = k == static_cast<int>(KeyKind::StartUp)
+                                   ? std::string("Terminal bytes, ") + std::string(KindName(KeyKind::StartUp))
+                                   : "Terminal bytes per " + std::string(KindName(static_cast<KeyKind>(k))) + " (" +
+                                         std::to_string(t.keys) + " keys)";
+      Row(what, t, t.keys, 1);
+    }
+    WholePictureCommands(frames, term);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kelip_bench_bytes: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,229 @@
+#pragma once
+// A small model of the terminal the Renderer writes to, one column wider than
+// the page (as a terminal larger than 80x25 is): it applies the bytes
+// (cursor moves, CR, LF, BS, SGR, cursor save and restore, scroll region, line and character insert
+// and delete, UTF-8 glyphs) to a screen of Cells, so that a test can check
+// that what the terminal would show is the page. Cells the terminal fills by
+// itself (inserted lines and characters) get a poison Cell, so that output
+// that counts on their colour shows up as a wrong screen.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/page.h"
+
+namespace kelip::test {
+
+class TerminalModel {
+ public:
+  static constexpr std::uint8_t kPoisonChar = '#';
+  static constexpr std::uint8_t kPoisonAttr = 0xD5;
+
+  TerminalModel() { screen_.fill(0); for (int i = 0; i < kPageBytes; i += 2) Poison(i); }
+
+  void Feed(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+      const auto b = static_cast<unsigned char>(bytes[i]);
+      if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+        std::size_t j = i + 2;
+        std::string params;
+        while (j < bytes.size() && (bytes[j] < 0x40 || bytes[j] > 0x7e)) params += bytes[j++];
+        if (j < bytes.size()) Csi(params, bytes[j]);
+        i = j + 1;
+      } else if (b == 0x1b && i + 1 < bytes.size() && (bytes[i + 1] == '7' || bytes[i + 1] == '8')) {
+        // DECSC and DECRC: the cursor with its colours.
+        if (bytes[i + 1] == '7') saved_ = {row_, column_, fg_, bg_, blink_};
+        else row_ = saved_.row, column_ = saved_.column, fg_ = saved_.fg, bg_ = saved_.bg, blink_ = saved_.blink;
+        i += 2;
+      } else if (b == 0x1b) {
+        unknown += "ESC ";
+        i += 2;
+      } else if (b == '\r') {
+        column_ = 1, ++i;
+      } else if (b == '\n') {
+        if (row_ == bottom_) DeleteLines(top_, 1);
+        else if (row_ < kRows) ++row_;
+        ++i;
+      } else if (b == '\b') {
+        if (column_ > 1) --column_;
+        ++i;
+      } else if (b < 0x20) {
+        unknown += "C0 ";
+        ++i;
+      } else {
+        char32_t c = b;
+        std::size_t n = 1;
+        if (b >= 0xf0) c = b & 0x07, n = 4;
+        else if (b >= 0xe0) c = b & 0x0f, n = 3;
+        else if (b >= 0xc0) c = b & 0x1f, n = 2;
+        for (std::size_t k = 1; k < n && i + k < bytes.size(); ++k) c = (c << 6) | (bytes[i + k] & 0x3f);
+        i += n;
+        const int glyph = UnicodeToCp437(c);
+        Put(glyph < 0 ? '?' : static_cast<std::uint8_t>(glyph));
+      }
+    }
+  }
+
+  // Empty when the screen shows the page: a blank shows only its background.
+  std::string Differences(const PageImage& page) const {
+    std::string d;
+    for (int r = 1; r <= kRows; ++r) {
+      for (int c = 1; c <= kColumns; ++c) {
+        const int o = CellOffset(r, c);
+        const std::uint8_t pc = page[o], pa = page[o + 1], sc = screen_[o], sa = screen_[o + 1];
+        const bool blank = pc == 0 || pc == 32 || pc == 255;
+        const bool same = blank ? (sc == 32 && ((sa ^ pa) & 0x70) == 0) : (sc == pc && sa == pa);
+        if (!same && d.size() < 400) {
+          d += "(" + std::to_string(r) + "," + std::to_string(c) + ": " + std::to_string(sc) + "/" +
+               std::to_string(sa) + " for " + std::to_string(pc) + "/" + std::to_string(pa) + ") ";
+        }
+      }
+    }
+    return d;
+  }
+
+  // Column 81, beside the page: it must stay blank.
+  std::string Beyond() const {
+    std::string text;
+    for (char c : beyond_) text += c;
+    return text;
+  }
+  int Row() const { return row_; }
+  int Column() const { return column_; }
+  bool CursorVisible() const { return visible_; }
+  std::string unknown;  // sequences the model does not know
+
+ private:
+  void Poison(int o) {
+    screen_[o] = kPoisonChar;
+    screen_[o + 1] = kPoisonAttr;
+  }
+  void Put(std::uint8_t c) {
+    const int o = CellOffset(row_, column_);
+    screen_[o] = c;
+    screen_[o + 1] = static_cast<std::uint8_t>(fg_ | (bg_ << 4) | (blink_ ? 128 : 0));
+    if (column_ < kColumns) ++column_;
+  }
+  static int FromAnsi(int n) {
+    static const int pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return pc[n & 7];
+  }
+  static int FromRgb(int r, int g, int b) {
+    static const int palette[16][3] = {{0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+                                       {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+                                       {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+                                       {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
+    for (int i = 0; i < 16; ++i) {
+      if (palette[i][0] == r && palette[i][1] == g && palette[i][2] == b) return i;
+    }
+    return -1;
+  }
+  void DeleteLines(int at, int n) {
+    for (int k = 0; k < n; ++k) {
+      for (int r = at; r < bottom_; ++r) {
+        for (int b = 0; b < kRowBytes; ++b) screen_[CellOffset(r, 1) + b] = screen_[CellOffset(r + 1, 1) + b];
+      }
+      for (int c = 1; c <= kColumns; ++c) Poison(CellOffset(bottom_, c));
+    }
+  }
+  void InsertLines(int at, int n) {
+    for (int k = 0; k < n; ++k) {
+      for (int r = bottom_; r > at; --r) {
+        for (int b = 0; b < kRowBytes; ++b) screen_[CellOffset(r, 1) + b] = screen_[CellOffset(r - 1, 1) + b];
+      }
+      for (int c = 1; c <= kColumns; ++c) Poison(CellOffset(at, c));
+    }
+  }
+  void Csi(const std::string& params, char final) {
+    std::vector<int> p;
+    bool isPrivate = false, intermediate = false;
+    int n = -1;
+    for (char ch : params) {
+      if (ch == '?') isPrivate = true;
+      else if (ch == ' ') intermediate = true;
+      else if (ch == ';') p.push_back(n), n = -1;
+      else if (ch >= '0' && ch <= '9') n = (n < 0 ? 0 : n * 10) + (ch - '0');
+    }
+    p.push_back(n);
+    const auto arg = [&](std::size_t i, int fallback) { return i < p.size() && p[i] > 0 ? p[i] : fallback; };
+    if (isPrivate || intermediate) {
+      if (isPrivate && p[0] == 25) visible_ = final == 'h';
+      else if (!(isPrivate && p[0] == 7) && !(intermediate && final == 'q')) unknown += "CSI? ";
+      return;
+    }
+    switch (final) {
+      case 'H': case 'f': row_ = arg(0, 1), column_ = arg(1, 1); break;
+      case 'G': column_ = arg(0, 1); break;
+      case 'A': row_ = std::max(1, row_ - arg(0, 1)); break;
+      case 'B': row_ = std::min(kRows, row_ + arg(0, 1)); break;
+      case 'C': column_ = std::min(kColumns, column_ + arg(0, 1)); break;
+      case 'D': column_ = std::max(1, column_ - arg(0, 1)); break;
+      case 'r': top_ = arg(0, 1), bottom_ = arg(1, kRows), row_ = 1, column_ = 1; break;
+      case 'L': if (row_ >= top_ && row_ <= bottom_) InsertLines(row_, arg(0, 1)); column_ = 1; break;
+      case 'M': if (row_ >= top_ && row_ <= bottom_) DeleteLines(row_, arg(0, 1)); column_ = 1; break;
+      case '@':
+        for (int k = 0; k < arg(0, 1); ++k) {
+          beyond_[row_ - 1] = screen_[CellOffset(row_, kColumns)];
+          for (int c = kColumns; c > column_; --c) {
+            screen_[CellOffset(row_, c)] = screen_[CellOffset(row_, c - 1)];
+            screen_[CellOffset(row_, c) + 1] = screen_[CellOffset(row_, c - 1) + 1];
+          }
+          Poison(CellOffset(row_, column_));
+        }
+        break;
+      case 'P':
+        for (int k = 0; k < arg(0, 1); ++k) {
+          for (int c = column_; c < kColumns; ++c) {
+            screen_[CellOffset(row_, c)] = screen_[CellOffset(row_, c + 1)];
+            screen_[CellOffset(row_, c) + 1] = screen_[CellOffset(row_, c + 1) + 1];
+          }
+          screen_[CellOffset(row_, kColumns)] = beyond_[row_ - 1];
+          screen_[CellOffset(row_, kColumns) + 1] = kPoisonAttr;
+          beyond_[row_ - 1] = ' ';
+        }
+        break;
+      case 'm':
+        for (std::size_t i = 0; i < p.size(); ++i) {
+          const int v = p[i] < 0 ? 0 : p[i];
+          if (v == 0) fg_ = 7, bg_ = 0, blink_ = false;
+          else if (v == 5) blink_ = true;
+          else if (v == 25) blink_ = false;
+          else if (v >= 30 && v <= 37) fg_ = FromAnsi(v - 30);
+          else if (v >= 90 && v <= 97) fg_ = FromAnsi(v - 90) + 8;
+          else if (v >= 40 && v <= 47) bg_ = FromAnsi(v - 40);
+          else if ((v == 38 || v == 48) && i + 4 < p.size() && p[i + 1] == 2) {
+            const int colour = FromRgb(p[i + 2], p[i + 3], p[i + 4]);
+            if (colour < 0 || (v == 48 && colour > 7)) unknown += "RGB ";
+            else if (v == 38) fg_ = colour;
+            else bg_ = colour;
+            i += 4;
+          } else {
+            unknown += "SGR" + std::to_string(v) + " ";
+          }
+        }
+        break;
+      default: unknown += std::string("CSI") + final + " ";
+    }
+  }
+
+  struct Saved {
+    int row = 1, column = 1, fg = 7, bg = 0;
+    bool blink = false;
+  };
+  Saved saved_;
+  std::array<char, kRows> beyond_ = [] {
+    std::array<char, kRows> blank{};
+    blank.fill(' ');
+    return blank;
+  }();
+  PageImage screen_;
+  int row_ = 1, column_ = 1, top_ = 1, bottom_ = kRows;
+  int fg_ = 7, bg_ = 0;
+  bool blink_ = false, visible_ = true;
+};
+
+}  // namespace kelip::test
