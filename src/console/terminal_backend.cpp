@@ -84,7 +84,8 @@ void RawModes() {
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
-  tcsetattr(gTerminalFd, TCSAFLUSH, &raw);
+  // Keys typed before the program took the terminal stay waiting.
+  tcsetattr(gTerminalFd, TCSANOW, &raw);
 }
 
 struct Size {

@@ -62,8 +62,9 @@ class TerminalModel {
         else if (b >= 0xc0) c = b & 0x1f, n = 2;
         for (std::size_t k = 1; k < n && i + k < bytes.size(); ++k) c = (c << 6) | (bytes[i + k] & 0x3f);
         i += n;
-        const int glyph = UnicodeToCp437(c);
+        const int glyph = c == U' ' ? 32 : UnicodeToCp437(c);
         Put(glyph < 0 ? '?' : static_cast<std::uint8_t>(glyph));
+        ++glyphsWritten;
       }
     }
   }
@@ -96,6 +97,7 @@ class TerminalModel {
   int Column() const { return column_; }
   bool CursorVisible() const { return visible_; }
   std::string unknown;  // sequences the model does not know
+  int glyphsWritten = 0;
 
  private:
   void Poison(int o) {
