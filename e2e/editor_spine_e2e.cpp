@@ -56,9 +56,7 @@ TEST(EditorSpine, PlacesCodePage437GlyphsForControlKeys) {
 
 TEST(EditorSpine, SigtermGivesTheTerminalBack) {
   const std::string dir = MakeTempDirectory();
-  const std::string script = "stty -a > before.txt; " + Quote(kBinary) +
-                             "; echo $? > status.txt; stty -a > after.txt; sleep 30";
-  TmuxSession tmux("sh -c " + Quote(script), dir);
+  TmuxSession tmux(WithTerminalCheck(Quote(kBinary)), dir);
   ASSERT_TRUE(tmux.WaitForEditor());
   tmux.Type("x");
   ASSERT_TRUE(tmux.WaitForText(" 12, 41"));

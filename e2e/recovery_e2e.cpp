@@ -27,9 +27,7 @@ void StopWith(const char* signal, bool keepExisting) {
   if (keepExisting) {
     std::ofstream(dir + "/KELIP.SAV") << "older";
   }
-  const std::string script = "stty -a > before.txt; " + Quote(kBinary) +
-                             " 2> stderr.txt; echo $? > status.txt; stty -a > after.txt; sleep 30";
-  TmuxSession tmux("sh -c " + Quote(script), dir);
+  TmuxSession tmux(WithTerminalCheck(Quote(kBinary) + " 2> stderr.txt"), dir);
   ASSERT_TRUE(tmux.WaitForEditor());
   tmux.Type("Hi");
   ASSERT_TRUE(tmux.WaitForText(" 12, 42"));

@@ -52,9 +52,7 @@ TEST(SaveAndQuit, AltSWritesTheAnsiFile) {
 
 TEST(SaveAndQuit, QuitLeavesTheBoxAboveTheShellPromptAndTheTerminalAsItWas) {
   const std::string dir = MakeTempDirectory();
-  const std::string script = "stty -a > before.txt; " + ProgramIn(dir) +
-                             "; echo $? > status.txt; stty -a > after.txt; PS1='prompt> ' exec sh";
-  TmuxSession tmux("sh -c " + Quote(script), dir);
+  TmuxSession tmux(WithTerminalCheck(ProgramIn(dir), "PS1='prompt> ' exec sh"), dir);
   ASSERT_TRUE(tmux.WaitForEditor());
   tmux.Keys({"Escape"});
   ASSERT_TRUE(tmux.WaitForText("Are you sure you want to Quit? [y/N]"));

@@ -39,9 +39,7 @@ TEST(TerminalBytes, TypedCharacterAndCursorMoveCostFewBytes) {
 
 TEST(TerminalBytes, AbortGivesTheTerminalBack) {
   const std::string dir = MakeTempDirectory();
-  const std::string script = "stty -a > before.txt; " + Quote(kBinary) +
-                             "; echo $? > status.txt; stty -a > after.txt; sleep 30";
-  TmuxSession tmux("sh -c " + Quote(script), dir);
+  TmuxSession tmux(WithTerminalCheck(Quote(kBinary)), dir);
   ASSERT_TRUE(tmux.WaitForEditor());
   Shell("pkill -ABRT -P " + std::to_string(tmux.PanePid()));
   ASSERT_TRUE(tmux.WaitFor([&](const auto&) { return !ReadFile(dir + "/after.txt").empty(); }));

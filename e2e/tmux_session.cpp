@@ -34,6 +34,11 @@ std::string Quote(const std::string& text) {
   return quoted + "'";
 }
 
+std::string WithTerminalCheck(const std::string& program, const std::string& afterwards) {
+  return "sh -c " + Quote("stty -a > before.txt; " + program + "; echo $? > status.txt; stty -a > after.txt; " +
+                          afterwards);
+}
+
 std::string MakeTempDirectory() {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base && *base ? base : "/tmp") + "/kelip-e2e-XXXXXX";

@@ -64,6 +64,12 @@ class TmuxSession {
   std::string socket_;
 };
 
+// A shell command that runs the program (a shell word or more) between two
+// records of the terminal's modes, before.txt and after.txt in the pane's
+// directory, keeps its exit status in status.txt, and then runs `afterwards`
+// (by default it waits, so that the pane stays).
+std::string WithTerminalCheck(const std::string& program, const std::string& afterwards = "sleep 30");
+
 // Runs a shell command and returns its standard output.
 std::string Shell(const std::string& command);
 // A new empty directory under the system's temporary directory.
