@@ -58,6 +58,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char pattern[] = "/tmp/kelip-fuzz-reader-XXXXXX";
   if (!mkdtemp(pattern)) std::abort();
   fileName = std::string("C:") + pattern + "/FUZZ.ANS";
+  static std::string directory = pattern;
+  std::atexit([] {
+    std::remove(fileName.c_str() + 2);
+    std::remove(directory.c_str());
+  });
   return 0;
 }
 
