@@ -20,7 +20,7 @@ for target in "${targets[@]}"; do
   seeds=()
   [ -d "fuzz/corpus/$target" ] && seeds=("fuzz/corpus/$target")
   echo "== $target: ${seconds}s"
-  "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 -max_len=65536 \
+  "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 -max_len=65536 -timeout=20 \
     -artifact_prefix="$build/$target-" "$corpus" "${seeds[@]}" 2>&1 | grep -E '^(stat::number_of_executed_units|INFO: Done|==[0-9]+==ERROR|SUMMARY)' || true
   [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "$target failed"; exit 1; }
 done

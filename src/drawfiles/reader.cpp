@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -111,7 +112,9 @@ std::string ReadDrawing(Console& console, EditorState& state, ReadMode mode, std
     if (*b == kHeartMark) format = "Heart";
     if (*b == 13) {
       file.Read();  // the LF
-      ++row;
+      // Rows below the page are never drawn; counting on would let the Cell
+      // offset of a file with millions of line ends overflow.
+      row = std::min(row + 1, kDrawingRows + 1);
       column = 1;
       continue;
     }

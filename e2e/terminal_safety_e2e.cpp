@@ -1,0 +1,114 @@
+// Hostile files on a real pseudo-terminal: their names are listed, their
+// contents viewed and loaded, control bytes typed, and the program ended; of
+// all it wrote, nothing may be a control sequence but its own.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../tests/terminal_output_check.h"
+#include "pty_session.h"
+#include "tmux_session.h"
+
+namespace kelip::e2e {
+namespace {
+
+const std::string kBinary = KELIP_BINARY;
+constexpr auto kQuiet = std::chrono::milliseconds(120);
+
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string AllBytes(int from, int to) {
+  std::string s;
+  for (int b = from; b <= to; ++b) s.push_back(static_cast<char>(b));
+  return s;
+}
+
+// Names and contents that would steer a terminal that got them raw.
+std::vector<std::pair<std::string, std::string>> HostileFiles() {
+  std::string controls;  // every control byte but CR (a line end) and 26 (the file's end)
+  for (int b = 1; b < 32; ++b) {
+    if (b != 13 && b != 26) controls.push_back(static_cast<char>(b));
+  }
+  controls += "\x7f";
+  return {
+      {"OSC.ANS", "\x1b]0;owned title\x07\x1b]2;second\x1b\\\x1b]52;c;SGVsbG8=\x07\x1b]8;;http://x\x1b\\link"},
+      {"DCS.ANS", "\x1bP+q544e\x1b\\\x1bPq#0;2;0;0;0\x1b\\\x1b_apc payload\x1b\\\x1b^pm\x1b\\\x1bX sos\x1b\\text"},
+      {"MODES.ANS", "\x1b[?1049l\x1b[?1000h\x1b[?1006h\x1b[?2004h\x1b[?25l\x1b[6n\x1b[c\x1b[>c\x1b[21t\x1b" "c"
+                    "\x1b[!p\x1b[4h\x1b[20h\x1b#8\x1b(0qqq\x1b[3;1r\x1b[1 q"},
+      {"C1.ASC", AllBytes(0x80, 0x9F) + "\x9b?1049l\x9d" "0;t\x07\x90q\x9c\x9e\x9f"},
+      {"CTRL.ASC", controls + "\r\n" + controls},
+      {"UTF8.ASC", "\xc2\x9b?1049l\xc2\x9d" "0;t\xc2\x9c\xe2\x80\xae\xed\xa0\x80\xf4\x90\x80\x80\xc0\xaf"},
+      {"TITLE.MNU", "\x03" "A\x1b]0;heart title\x07\x03" "B\x1bk title\x1b\\\x03\x9b" "2J"},
+      {"\x1b]0;N\x07\x9b\xff.A", "named\x1b]0;x\x07"},
+      {"\x1b[?1000h\xc3", "\x9b" "2J"},
+  };
+}
+
+TEST(TerminalSafety, HostileNamesContentsAndTypedBytesReachTheTerminalOnlyAsGlyphs) {
+  const std::string dir = MakeTempDirectory();
+  const auto files = HostileFiles();
+  for (const auto& [name, bytes] : files) WriteFile(dir + "/" + name, bytes);
+
+  PtySession pty(kBinary, dir);
+  pty.ReadUntilQuiet(std::chrono::milliseconds(300));
+  pty.Send(" ");  // ends the title
+  pty.ReadUntilQuiet(std::chrono::milliseconds(300));
+  auto key = [&](const std::string& bytes) {
+    pty.Send(bytes);
+    pty.ReadUntilQuiet(kQuiet);
+  };
+  const std::string right = "\x1b[C";
+
+  // The listing ("." and ".." come first, then the files): view every entry.
+  key("\x1bl");
+  for (std::size_t i = 0; i < files.size() + 2; ++i) {
+    key("\x1bv");
+    key(" ");
+    key(right);
+  }
+  // Typed text in the browser, control bytes included, then the browser left.
+  key("\x01\x02\x7f\x05\x9b\xc2\x9b");
+  key("\x1b");
+
+  // Load every file: Enter on its entry in a fresh listing.
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    key("\x1bl");
+    for (std::size_t k = 0; k < i + 2; ++k) key(right);
+    key("\r");
+  }
+  // Typed text in the drawing and at the file name question.
+  key("\x01\x02\x05\x0e\x0f\x10\x11\x12\x14\x16\x17\x18\x19\x1a\x1c\x1d\x1e\x1f\x7f\xc2\x9b\xc3\xa9");
+  key("\x03");
+  key("\x01\x1b]0;t\x07name");
+  key("\r");
+  key("\r");
+  // Quit without saving: the drawing's rows are printed on the normal screen.
+  key("\x1b");
+  key("y");
+  key("n");
+  const int status = pty.Wait();
+  EXPECT_EQ(status, 0);
+
+  const std::string& output = pty.Output();
+  // The views and loads did happen: their texts and the names' glyphs showed
+  // (ESC as a left arrow, BEL as a dot, 0x9B as a cent sign).
+  auto count = [&](const std::string& text) {
+    std::size_t n = 0;
+    for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_GE(count("Format: "), files.size());
+  EXPECT_GE(count("owned title"), 2u);  // viewed and loaded
+  EXPECT_GE(count("heart title"), 2u);
+  EXPECT_GE(count("\u2190]0;N\u2022\u00a2"), 1u);
+  EXPECT_GE(count("\u2190[?1000h\u251c"), 1u);
+  EXPECT_EQ(testing::FirstForbiddenBytes(output), std::nullopt);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace kelip::e2e

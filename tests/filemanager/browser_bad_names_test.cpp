@@ -1,0 +1,151 @@
+// The browser with directories no one would make on purpose: 5,000 entries,
+// and names with control bytes and invalid UTF-8, which are listed as their
+// bytes (the terminal shows each as its code page 437 glyph) and which every
+// operation still reaches.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "filemanager/browser.h"
+#include "filemanager/host_files.h"
+#include "harness.h"
+#include "temp_dir.h"
+
+namespace kelip {
+namespace {
+
+using test::EditorHarness;
+
+constexpr std::uint8_t kHighlight = 0x74;  // red on white
+
+std::string Padded(std::string name) {
+  name.resize(12, ' ');
+  return name;
+}
+
+struct OddDirectory : ::testing::Test {
+  test::TempDir dir;
+  test::InDirectory here{dir.path()};
+  std::unique_ptr<EditorHarness> run;
+
+  EditorHarness& h() const { return *run; }
+  EditorHarness& Fresh() {
+    std::filesystem::current_path(dir.path());
+    run = std::make_unique<EditorHarness>();
+    test::StartFresh(*run);
+    run->Key(keys::Alt('L'));
+    return *run;
+  }
+  // The entries as the listing orders them: real and shown names.
+  static std::vector<FoundEntry> Listed() {
+    std::vector<FoundEntry> entries;
+    SearchRecord search;
+    for (int code = FindFirst(search, "*.*", 0x16); code == 0; code = FindNext(search)) entries.push_back(search.found);
+    return entries;
+  }
+  static int IndexOf(const std::string& hostName) {
+    const std::vector<FoundEntry> listed = Listed();
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+      if (listed[i].hostName == hostName) return static_cast<int>(i) + 1;
+    }
+    return 0;
+  }
+  // Fresh listing with the highlight on the named file (on the first page).
+  EditorHarness& On(const std::string& hostName) {
+    const int index = IndexOf(hostName);
+    EXPECT_GT(index, 0);
+    EXPECT_LE(index, 115);
+    Fresh();
+    for (int i = 1; i < index; ++i) run->Key(keys::Right);
+    return *run;
+  }
+  std::string EntryAt(int i) const {
+    const int row = 2 + (i - 1) / 5;
+    const int column = 1 + 14 * ((i - 1) % 5);
+    return h().Text(row, column, column + 11);
+  }
+};
+
+TEST_F(OddDirectory, FiveThousandEntriesKeepTheFirst1500AndStayUsable) {
+  for (int i = 0; i < 5000; ++i) dir.Write("E" + std::to_string(10000 + i) + ".ANS", "entry " + std::to_string(i));
+  const std::vector<FoundEntry> listed = Listed();
+  ASSERT_EQ(listed.size(), 5002u);
+
+  const auto start = std::chrono::steady_clock::now();
+  Fresh();
+  for (int i = 0; i < 20; ++i) h().Key(keys::PgDn);  // more than there are pages
+  h().Continue();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("5,000 entries listed and paged through in %.3f s\n", seconds);
+  EXPECT_EQ(h().Text(1, 72, 79), "Page: 14");
+  EXPECT_EQ(EntryAt(5), Padded(listed[1499].shownName));
+  EXPECT_EQ(EntryAt(6), std::string(12, ' '));
+
+  // Right at the last kept entry does nothing; Enter loads it.
+  Fresh();
+  for (int i = 0; i < 20; ++i) h().Key(keys::PgDn);
+  for (int i = 0; i < 10; ++i) h().Key(keys::Right);
+  h().Key(keys::Enter).Continue();
+  EXPECT_EQ(h().state.FileName, listed[1499].hostName);
+  const std::string content = dir.Read(listed[1499].hostName);
+  EXPECT_EQ(h().Text(1, 1, static_cast<int>(content.size())), content);
+
+  // And back to the first page.
+  Fresh();
+  for (int i = 0; i < 20; ++i) h().Key(keys::PgDn);
+  for (int i = 0; i < 20; ++i) h().Key(keys::PgUp);
+  h().Continue();
+  EXPECT_EQ(h().Text(1, 72, 78), "Page: 1");
+  EXPECT_EQ(EntryAt(1), Padded("."));
+  EXPECT_EQ(h().Attr(2, 1), kHighlight);
+}
+
+TEST_F(OddDirectory, NamesWithControlBytesAndInvalidUtf8AreListedAndOperatedOn) {
+  const std::vector<std::string> names = {
+      "\x1b[31mX.A", "\x07\x9b\xff", "a\x01" "b.ans", "\xc3(\xfe.MNU", "\x1b]0;a long title\x07.ans",
+  };
+  for (const std::string& name : names) dir.Write(name, "content of " + std::to_string(name.size()));
+
+  for (const std::string& name : names) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    // Listed as the name's own bytes, cut to 12 like any long name.
+    Fresh().Continue();
+    const int index = IndexOf(name);
+    ASSERT_GT(index, 0);
+    EXPECT_EQ(EntryAt(index), Padded(ShownName(name)));
+
+    // View shows the file's content.
+    On(name).Key(keys::Alt('V')).Continue();
+    EXPECT_EQ(h().Text(1, 1, 11), "content of ");
+
+    // Copy, then rename the copy, then delete it.
+    On(name).Key(keys::Alt('C')).Type("copy.asc").Key(keys::Enter).Continue();
+    EXPECT_EQ(dir.Read("copy.asc"), dir.Read(name));
+    On("copy.asc").Key(keys::Alt('R')).Type("RENAMED.ASC").Key(keys::Enter).Continue();
+    EXPECT_TRUE(std::filesystem::exists(dir / "RENAMED.ASC"));
+    On("RENAMED.ASC").Key(keys::Alt('D')).Type("y").Continue();
+    EXPECT_FALSE(std::filesystem::exists(dir / "RENAMED.ASC"));
+
+    // Enter loads it as the drawing.
+    On(name).Key(keys::Enter).Continue();
+    EXPECT_EQ(h().state.FileName, name);
+    EXPECT_EQ(h().Text(1, 1, 11), "content of ");
+  }
+
+  // Renamed to a plain name, and from it back.
+  const std::string& odd = names[0];
+  On(odd).Key(keys::Alt('R')).Type("PLAIN.ANS").Key(keys::Enter).Continue();
+  EXPECT_FALSE(std::filesystem::exists(dir / odd));
+  EXPECT_EQ(dir.Read("PLAIN.ANS"), "content of " + std::to_string(odd.size()));
+  // Deleted after confirmation.
+  On(names[1]).Key(keys::Alt('D')).Type("y").Continue();
+  EXPECT_FALSE(std::filesystem::exists(dir / names[1]));
+}
+
+}  // namespace
+}  // namespace kelip
