@@ -1,7 +1,8 @@
 #pragma once
 // The bytes the program may send to a terminal: the UTF-8 of the code page
 // 437 glyphs, CR, LF, BS, BEL, and its own control sequences (cursor moves,
-// colours, erasing, scroll regions, line and character insert and delete,
+// colours, cursor save and restore, erasing, scroll regions, line and
+// character insert and delete,
 // the cursor's visibility and shape, the alternate screen, line wrap).
 // Anything else would let a file's or a name's bytes steer the terminal.
 
@@ -19,6 +20,8 @@ namespace kelip::testing {
 // The length of the allowed sequence at the start of the text; 0 when it
 // does not start with one.
 inline std::size_t AllowedSequenceLength(std::string_view text) {
+  // The cursor saved and restored with its colours (DECSC, DECRC).
+  if (text.size() >= 2 && text[0] == '\x1b' && (text[1] == '7' || text[1] == '8')) return 2;
   if (text.size() < 2 || text[0] != '\x1b' || text[1] != '[') return 0;
   std::size_t i = 2;
   if (i < text.size() && text[i] == '?') {
