@@ -50,6 +50,10 @@ int main(int argc, char**) {
   if (recovery) std::fprintf(stderr, "kelip: unsaved drawing written to %s\n", recovery->c_str());
   if (recoveryFailed) std::fprintf(stderr, "kelip: the unsaved drawing could not be written to a recovery file\n");
   if (!failure.empty()) {
+    // Only printable bytes of the message reach the terminal.
+    for (char& c : failure) {
+      if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    }
     std::fprintf(stderr, "kelip: %s\n", failure.c_str());
     return 1;
   }

@@ -44,6 +44,8 @@ void AnsiInterpreter::Put(std::uint8_t byte) {
         std::fill(std::begin(parameters_), std::end(parameters_), 0);
       } else if (byte == kEsc) {
         state_ = State::Escape;
+      } else if (byte == ']' || byte == 'P' || byte == 'X' || byte == '^' || byte == '_') {
+        state_ = State::String;  // a title, clipboard or device string: none of it is shown
       } else {
         state_ = State::Text;
         if (byte >= 0x20) return;  // a two-byte escape: consumed, ignored
@@ -70,6 +72,18 @@ void AnsiInterpreter::Put(std::uint8_t byte) {
         state_ = State::Text;  // not a sequence after all: the byte is text
         break;
       }
+      return;
+    case State::String:
+      if (byte == kEsc) state_ = State::StringEscape;
+      if (byte == 7) state_ = State::Text;  // BEL ends an OSC string
+      return;
+    case State::StringEscape:
+      if (byte == '\\') {
+        state_ = State::Text;  // the string terminator, ESC backslash
+        return;
+      }
+      state_ = State::Escape;  // an ESC that begins something new
+      Put(byte);
       return;
     case State::Text:
       break;

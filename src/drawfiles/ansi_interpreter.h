@@ -33,7 +33,9 @@ class AnsiInterpreter {
   static constexpr int kLastRow = 24;
 
  private:
-  enum class State : std::uint8_t { Text, Escape, Csi };
+  // String: inside an OSC, DCS, SOS, PM or APC string, which is skipped
+  // whole up to its terminator; StringEscape: an ESC inside one.
+  enum class State : std::uint8_t { Text, Escape, Csi, String, StringEscape };
   void PutGlyph(std::uint8_t byte);
   void LineFeed();
   void RunSequence(char final);

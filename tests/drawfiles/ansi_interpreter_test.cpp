@@ -195,6 +195,15 @@ TEST(AnsiInterpreter, ConsumesSequencesItDoesNotKnow) {
       {"A\x1b[1;3", "A"},  // cut off by the end
       {"A\x1b[31\x1b[32mB", "AB"},
       {"A\x07" "B", "AB"},
+      // Title, clipboard and device strings are skipped whole, to BEL or ESC backslash.
+      {"A\x1b]0;a title\x07" "B", "AB"},
+      {"A\x1b]52;c;aGVsbG8=\x1b\\B", "AB"},
+      {"A\x1bP1$r0m\x1b\\B", "AB"},
+      {"A\x1b_app data\x1b\\B", "AB"},
+      {"A\x1b^privacy\x1b\\B", "AB"},
+      {"A\x1bXstart\x1b\\B", "AB"},
+      {"A\x1b]8;;http://x\x1b\\B\x1b]8;;\x1b\\", "AB"},
+      {"A\x1b]0;never ended", "A"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -206,6 +215,11 @@ TEST(AnsiInterpreter, ConsumesSequencesItDoesNotKnow) {
   Page p;
   p.ansi.Write("\x1b[31\x1b[32mB");
   EXPECT_EQ(p.Attr(1, 1), 0x02);
+  // So does a string cut off by an escape that is not its terminator.
+  Page q;
+  q.ansi.Write("\x1b]0;title\x1b[33mC");
+  EXPECT_EQ(q.Text(1, 1, 2), "C ");
+  EXPECT_EQ(q.Attr(1, 1), 0x06);
 }
 
 TEST(AnsiInterpreter, PlacesControlBytesAsGlyphs) {
