@@ -35,8 +35,8 @@ std::vector<std::pair<std::string, std::string>> HostileFiles() {
   }
   controls += "\x7f";
   return {
-      {"OSC.ANS", "\x1b]0;owned title\x07\x1b]2;second\x1b\\\x1b]52;c;SGVsbG8=\x07\x1b]8;;http://x\x1b\\link"},
-      {"DCS.ANS", "\x1bP+q544e\x1b\\\x1bPq#0;2;0;0;0\x1b\\\x1b_apc payload\x1b\\\x1b^pm\x1b\\\x1bX sos\x1b\\text"},
+      {"OSC.ANS", "\x1b]0;owned title\x07\x1b]2;second\x1b\\\x1b]52;c;SGVsbG8=\x07\x1b]8;;http://x\x1b\\link\r\n"},
+      {"DCS.ANS", "\x1bP+q544e\x1b\\\x1bPq#0;2;0;0;0\x1b\\\x1b_apc payload\x1b\\\x1b^pm\x1b\\\x1bX sos\x1b\\text\r\n"},
       {"MODES.ANS", "\x1b[?1049l\x1b[?1000h\x1b[?1006h\x1b[?2004h\x1b[?25l\x1b[6n\x1b[c\x1b[>c\x1b[21t\x1b" "c"
                     "\x1b[!p\x1b[4h\x1b[20h\x1b#8\x1b(0qqq\x1b[3;1r\x1b[1 q"},
       {"C1.ASC", AllBytes(0x80, 0x9F) + "\x9b?1049l\x9d" "0;t\x07\x90q\x9c\x9e\x9f"},
@@ -102,8 +102,12 @@ TEST(TerminalSafety, HostileNamesContentsAndTypedBytesReachTheTerminalOnlyAsGlyp
     return n;
   };
   EXPECT_GE(count("Format: "), files.size());
-  EXPECT_GE(count("owned title"), 2u);  // viewed and loaded
-  EXPECT_GE(count("heart title"), 2u);
+  // Title, clipboard and device strings are skipped whole; what follows them
+  // shows, in the view and after the load.
+  EXPECT_EQ(count("owned title"), 0u);
+  EXPECT_EQ(count("heart title"), 0u);
+  EXPECT_GE(count("link"), 2u);
+  EXPECT_GE(count("text"), 2u);
   EXPECT_GE(count("\u2190]0;N\u2022\u00a2"), 1u);
   EXPECT_GE(count("\u2190[?1000h\u251c"), 1u);
   EXPECT_EQ(testing::FirstForbiddenBytes(output), std::nullopt);
