@@ -1,8 +1,8 @@
-// Any typed text: the name rule and the file specification routines keep
+// Any typed text: the name rule and the file pattern routines keep
 // their promises. An accepted name has at most 12 characters and no lower
 // case letter; PARSEFSP never changes a buffer's length, copies each part
 // from the buffer's first character, and its part lengths add up to the
-// specification's length (with the ":" after a drive and the "\" before a
+// pattern's length (with the ":" after a drive and the "\" before a
 // name).
 
 #include <algorithm>

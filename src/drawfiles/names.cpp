@@ -1,5 +1,5 @@
 // The drawing's file name (CTRL-C), the name rule, the overwrite question and
-// the file specification routines.
+// the file pattern routines.
 
 #include "drawfiles/names.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Drawing file names: the rule every typed name goes through, the question
 // before an existing file is written over, and the text routines that take a
-// file specification apart.
+// file pattern apart.
 
 #include <optional>
 #include <string>
@@ -24,7 +24,7 @@ std::optional<std::string> NameRule(std::string_view typed, std::string_view for
 // when the name question must be asked again. The save dialog sounds a tone.
 bool OverwriteAllowed(Console& console, std::string_view name, bool withTone);
 
-// Splits a file specification into drive, directory and name. Each part is
+// Splits a DOS file pattern into drive, directory and name. Each part is
 // copied into its buffer from the first character, at most the buffer's
 // length, and the buffer's length never changes; the length integer gives the
 // part's full length. A part not present leaves its buffer as it was and its

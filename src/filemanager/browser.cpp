@@ -319,7 +319,7 @@ FileSpecParts SplitFileSpec(std::string_view spec) {
   return {kept(drive, driveLength), kept(directory, directoryLength), kept(name, nameLength)};
 }
 
-void MakeListing(Console& console, EditorState&, BrowserListing& listing, std::string_view specification) {
+void MakeListing(Console& console, EditorState&, BrowserListing& listing, std::string_view pattern) {
   console.SetTextWindow(1, 25);
   console.SetColours(7, 1);
   console.ClearWindow();
@@ -339,7 +339,7 @@ void MakeListing(Console& console, EditorState&, BrowserListing& listing, std::s
   listing.PageEnds[1] = kEntriesPerPage;
 
   SearchRecord search;
-  int code = FindFirst(search, specification, kSearchAttributes);
+  int code = FindFirst(search, pattern, kSearchAttributes);
   // A larger directory keeps its first 1500 entries.
   while (code == dos::kOk && listing.entryCount < kMaxEntries) {
     std::string name(kNameWidth, ' ');

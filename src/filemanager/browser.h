@@ -53,7 +53,7 @@ struct BrowserListing {
   int SelectedKind() const;
 };
 
-// Splits a file specification into drive letter, directory and name, as the
+// Splits a DOS file pattern into drive letter, directory and name, as the
 // file-name routines do: "C:\ART\*.ANS" gives C, \ART and *.ANS. The parts
 // are cut to 1, 64 and 12 characters.
 struct FileSpecParts {
@@ -63,8 +63,8 @@ struct FileSpecParts {
 };
 FileSpecParts SplitFileSpec(std::string_view spec);
 
-// Reads the directory for the specification and draws page 1 of it.
-void MakeListing(Console& console, EditorState& state, BrowserListing& listing, std::string_view specification);
+// Reads the directory for the search pattern and draws page 1 of it.
+void MakeListing(Console& console, EditorState& state, BrowserListing& listing, std::string_view pattern);
 void DrawBrowserRow25(Console& console, BrowserListing& listing);
 // Ends the browser: text output on rows 1 to 25, the error trap disarmed.
 void EndBrowser(Console& console, EditorState& state, BrowserListing& listing);

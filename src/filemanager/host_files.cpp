@@ -217,10 +217,10 @@ std::string ShownName(std::string_view hostName) {
   return std::string(hostName.substr(0, dos::kFoundNameLength - 1)) + "~";
 }
 
-int FindFirst(SearchRecord& search, std::string_view specification, int attributeMask) {
-  specification = ServiceName(specification, dos::kNameLimit);
-  if (specification.empty()) return dos::kFileNotFound;
-  std::string_view rest = specification;
+int FindFirst(SearchRecord& search, std::string_view pattern, int attributeMask) {
+  pattern = ServiceName(pattern, dos::kNameLimit);
+  if (pattern.empty()) return dos::kFileNotFound;
+  std::string_view rest = pattern;
   std::string drive;
   if (rest.size() >= 2 && rest[1] == ':') {
     if (Fold(rest[0]) != 'C') return dos::kPathNotFound;

@@ -97,10 +97,10 @@ struct SearchRecord {
 
 // Attribute mask: normal files always match; 02h, 04h and 10h add hidden,
 // system and directory entries. Code 0 with the first entry found, 2 for an
-// empty specification (the record is left as it was), 18 when nothing
+// empty pattern (the record is left as it was), 18 when nothing
 // matches, or the code of the failure (3 for a directory or drive that does
 // not exist).
-int FindFirst(SearchRecord& search, std::string_view specification, int attributeMask);
+int FindFirst(SearchRecord& search, std::string_view pattern, int attributeMask);
 // Code 0 with the next entry found, 18 once the search is exhausted.
 int FindNext(SearchRecord& search);
 // The attribute byte of the entry found, widened with its sign.

@@ -1,5 +1,5 @@
 // Drawing file names: the name rule, CTRL-C with its overwrite question, and
-// the routines that take a file specification apart.
+// the routines that take a file pattern apart.
 
 #include "drawfiles/names.h"
 

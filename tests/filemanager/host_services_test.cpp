@@ -52,7 +52,7 @@ TEST(HostServices, ResultCodes) {
   SearchRecord search;
   ASSERT_EQ(FindFirst(search, "*.ANS", 0), 0);
   EXPECT_EQ(search.found.hostName, "ONE.ANS");
-  // An empty specification starts no search: the one before goes on.
+  // An empty pattern starts no search: the one before goes on.
   EXPECT_EQ(FindFirst(search, "", 0x16), 2);
   EXPECT_EQ(search.found.hostName, "ONE.ANS");
   EXPECT_EQ(FindNext(search), 18);
