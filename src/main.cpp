@@ -34,7 +34,7 @@ int main(int argc, char**) {
     // is given back.
     auto keepDrawing = [&] {
       if (state.Modified != 1) return;
-      recovery = kelip::WriteRecoveryFile(console.Page());
+      recovery = kelip::WriteRecoveryFile(kelip::CurrentDrawing(console, state));
       recoveryFailed = !recovery;
     };
     try {

@@ -164,7 +164,7 @@ void ColorPicker(Console& console, int& attribute, int foreground, int backgroun
 }  // namespace
 
 void ChangeColor(Console& console, EditorState& s, int& attribute) {
-  SCRSAVE(console, s.DrawingBackup);
+  CoverDrawing(console, s);
   const ColourNumbers colours = SplitAttribute(static_cast<std::uint8_t>(attribute));
   console.SetColours(7, 0);
   console.ClearWindow();
@@ -173,7 +173,7 @@ void ChangeColor(Console& console, EditorState& s, int& attribute) {
   } else {
     ColorPicker(console, attribute, colours.foreground, colours.background);
   }
-  SCRREST(console, s.DrawingBackup);
+  UncoverDrawing(console, s);
   console.SetColours(7, 1);
 }
 

@@ -1,6 +1,22 @@
 #include "editor/editor.h"
 
+#include "console/blocks.h"
+
 namespace kelip {
+
+void CoverDrawing(Console& console, EditorState& state) {
+  SCRSAVE(console, state.DrawingBackup);
+  state.DrawingCovered = true;
+}
+
+void UncoverDrawing(Console& console, EditorState& state) {
+  SCRREST(console, state.DrawingBackup);
+  state.DrawingCovered = false;
+}
+
+const PageImage& CurrentDrawing(const Console& console, const EditorState& state) {
+  return state.DrawingCovered ? state.DrawingBackup : console.Page();
+}
 
 const DispatchRow& FindDispatchRow(KeyCode key) {
   for (const DispatchRow& row : kDispatchTable) {

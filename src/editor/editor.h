@@ -58,10 +58,20 @@ struct EditorState {
 
   // Set when the user has confirmed the quit: the key loop ends.
   bool QuitRequested = false;
+  // A whole-screen dialog covers the drawing, which waits in DrawingBackup.
+  bool DrawingCovered = false;
 };
 
 // The text that means the drawing has no name yet.
 inline constexpr std::string_view kNoName = "  No Name!";
+
+// Whole-screen dialogs keep the drawing in DrawingBackup while they cover it
+// and put it back afterwards, status row included.
+void CoverDrawing(Console& console, EditorState& state);
+void UncoverDrawing(Console& console, EditorState& state);
+// The drawing wherever it is now: the page, or DrawingBackup while a dialog
+// covers it.
+const PageImage& CurrentDrawing(const Console& console, const EditorState& state);
 
 // Start-up, then the key loop until the user quits (or the keys run out).
 void StartEditor(Console& console, EditorState& state);

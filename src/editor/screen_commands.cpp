@@ -132,21 +132,21 @@ void ScrollPictureUp(Console& console, EditorState&) {
 }
 
 void ShowAlternate(Console& console, EditorState& s) {
-  SCRSAVE(console, s.DrawingBackup);
+  CoverDrawing(console, s);
   SCRREST(console, s.AlternatePage);
   console.WaitKey();
-  SCRREST(console, s.DrawingBackup);
+  UncoverDrawing(console, s);
 }
 
 void CommandShell(Console& console, EditorState& s) {
-  SCRSAVE(console, s.DrawingBackup);
+  CoverDrawing(console, s);
   console.SetColours(7, 0);
   console.ClearWindow();
   console.SetColours(15, 4);
   console.WriteLine(kShellMessage);
   console.SetColours(7, 0);
   const int status = console.RunShell("");
-  SCRREST(console, s.DrawingBackup);
+  UncoverDrawing(console, s);
   if (status == -1) {
     // No shell: say so on row 25 until a key is pressed, then give the
     // status line back with the picture.

@@ -279,7 +279,7 @@ void BrowserKey(Console& console, EditorState& state, BrowserListing& listing, K
   } else if (key == keys::Alt('V')) {
     ViewOperation(console, state, listing);
   } else if (key == keys::Esc) {
-    SCRREST(console, state.DrawingBackup);
+    UncoverDrawing(console, state);
     console.MoveCursor(console.CursorRow(), 1);
     EndBrowser(console, state, listing);
   } else {
@@ -400,7 +400,7 @@ void FileBrowser(Console& console, EditorState& state) {
   console.ArmErrorTrap();
   BrowserListing listing;
   listing.DrawingNameOnEntry = state.FileName;
-  SCRSAVE(console, state.DrawingBackup);
+  CoverDrawing(console, state);
   MakeListing(console, state, listing, state.FileMask.empty() ? "*.*" : state.FileMask);
   while (!listing.finished) {
     if (listing.SelectedKind() == kPlainFile) {

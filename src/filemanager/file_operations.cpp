@@ -121,7 +121,7 @@ void ViewOperation(Console& console, EditorState& state, BrowserListing& listing
 }
 
 void LoadOperation(Console& console, EditorState& state, BrowserListing& listing) {
-  SCRREST(console, state.DrawingBackup);
+  UncoverDrawing(console, state);
   console.MoveCursor(console.CursorRow(), 1);
   console.SetTextWindow(25, 25);
   console.SetColours(4, 7);

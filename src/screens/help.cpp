@@ -82,7 +82,7 @@ std::string_view HelpExitLine() { return kHelpExit; }
 std::span<const std::string_view> InfoRows() { return kInfoRows; }
 
 void ShowHelp(Console& console, EditorState& state) {
-  SCRSAVE(console, state.DrawingBackup);
+  CoverDrawing(console, state);
   console.SetColours(0, 2);
   console.ClearWindow();
   console.SetCursorVisible(Visibility::Hidden);
@@ -93,12 +93,12 @@ void ShowHelp(Console& console, EditorState& state) {
   console.MoveCursor(25, 1);
   console.WriteText(kHelpExit);
   console.WaitKey();
-  SCRREST(console, state.DrawingBackup);
+  UncoverDrawing(console, state);
   console.SetCursorVisible(Visibility::Shown);
 }
 
 void ShowInfo(Console& console, EditorState& state, int mode) {
-  SCRSAVE(console, state.DrawingBackup);
+  CoverDrawing(console, state);
   console.SetColours(7, 0);
   console.ClearWindow();
   console.SetCursorVisible(Visibility::Hidden);
@@ -106,7 +106,7 @@ void ShowInfo(Console& console, EditorState& state, int mode) {
   for (std::string_view row : kInfoRows) console.WriteLine(row);
   if (mode == 1) return;
   console.WaitKey();
-  SCRREST(console, state.DrawingBackup);
+  UncoverDrawing(console, state);
   console.SetCursorVisible(Visibility::Shown);
 }
 

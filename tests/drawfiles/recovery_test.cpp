@@ -1,0 +1,57 @@
+// The recovery file keeps the drawing itself, also while a whole-screen
+// dialog covers it, and never replaces a file.
+
+#include "drawfiles/recovery.h"
+
+#include <gtest/gtest.h>
+
+#include "drawfiles/formats.h"
+#include "harness.h"
+#include "printers.h"
+#include "temp_dir.h"
+
+namespace kelip {
+namespace {
+
+TEST(Recovery, TheDrawingIsKnownWhileADialogCoversIt) {
+  test::TempDir dir;
+  test::InDirectory here(dir.path());
+  for (KeyCode dialog : {keys::Alt('H'), keys::Alt('I'), keys::Alt('N'), keys::Alt('A'), keys::Alt('L'),
+                         keys::Alt('D')}) {
+    SCOPED_TRACE(::testing::PrintToString(dialog));
+    test::EditorHarness h;
+    test::StartFresh(h);
+    h.Type("HELLO").Continue();
+    const PageImage drawing = h.console.Page();
+    // The keys run out while the dialog waits, as when a signal stops it there.
+    h.backend.onShell = [&](const std::string&) { throw KeysExhausted{}; };
+    h.Key(dialog).Continue();
+    EXPECT_NE(h.console.Page(), drawing);
+    EXPECT_TRUE(h.state.DrawingCovered);
+    EXPECT_EQ(CurrentDrawing(h.console, h.state), drawing);
+  }
+  // Once the dialog is over, the page is the drawing again.
+  test::EditorHarness h;
+  test::StartFresh(h);
+  h.Type("HELLO").Key(keys::Alt('H')).Type(" ").Continue();
+  EXPECT_FALSE(h.state.DrawingCovered);
+  EXPECT_EQ(&CurrentDrawing(h.console, h.state), &h.console.Page());
+}
+
+TEST(Recovery, WritesTheNextFreeNameAndNeverReplaces) {
+  test::TempDir dir;
+  test::InDirectory here(dir.path());
+  PageImage page{};
+  for (int o = 0; o < kPageBytes; o += 2) {
+    page[o] = 'x';
+    page[o + 1] = 7;
+  }
+  dir.Write("KELIP.SAV", "older");
+  EXPECT_EQ(WriteRecoveryFile(page), "KELIP1.SAV");
+  EXPECT_EQ(WriteRecoveryFile(page), "KELIP2.SAV");
+  EXPECT_EQ(dir.Read("KELIP.SAV"), "older");
+  EXPECT_EQ(dir.Read("KELIP1.SAV"), DrawingFileBytes(page, DrawingFormat::Ansi, 24, 80));
+}
+
+}  // namespace
+}  // namespace kelip
