@@ -2,22 +2,26 @@
 // before exec to the first output (the terminal taken over), and to the frame
 // that shows the first key typed.
 //
-// The terminal modes are set with TCSAFLUSH, which drops input that arrived
-// before, so the key is written as soon as the first output byte arrives: the
-// program has its terminal then and has not yet asked for a key. The key is
+// The key is written as soon as the first output byte arrives: the program has
+// its terminal then and has not yet asked for a key. The key is
 // CTRL-U, byte 21, which the editor places as the glyph §; it is written twice,
 // in case a title screen takes the first key, and the clock stops at the first
 // § in the output, which no screen of the program shows otherwise.
 //
 // Then, on the same terminal, the bytes the program writes for a typed
 // character and for an arrow key, status line included: one key at a time,
-// each answer read until the program has been quiet for 50 ms.
+// each answer read until the program has been quiet for 50 ms. The program
+// runs in a scratch directory, since the SIGTERM that ends each run makes it
+// write its unsaved drawing to a recovery file there.
 //   kelip_bench_startup PATH-TO-KELIP [RUNS]
 
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,7 +59,7 @@ std::size_t Answer(int master, const char* key, std::size_t length) {
   }
 }
 
-bool RunOnce(const char* program, Times& times, KeyBytes* keyBytes = nullptr) {
+bool RunOnce(const char* program, const char* directory, Times& times, KeyBytes* keyBytes = nullptr) {
   winsize ws{};
   ws.ws_row = 25;
   ws.ws_col = 80;
@@ -64,6 +68,7 @@ bool RunOnce(const char* program, Times& times, KeyBytes* keyBytes = nullptr) {
   const pid_t child = forkpty(&master, nullptr, nullptr, &ws);
   if (child < 0) return false;
   if (child == 0) {
+    if (chdir(directory) != 0) _exit(126);
     setenv("TERM", "xterm-256color", 1);
     unsetenv("COLORTERM");
     execl(program, program, static_cast<char*>(nullptr));
@@ -126,10 +131,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int runs = argc > 2 ? std::atoi(argv[2]) : 30;
+  std::string scratch = (std::filesystem::temp_directory_path() / "kelip-bench-XXXXXX").string();
+  if (!mkdtemp(scratch.data())) return 1;
+  struct Remove {
+    std::string path;
+    ~Remove() { std::filesystem::remove_all(path); }
+  } removeScratch{scratch};
   std::vector<double> output, key;
   for (int i = 0; i < runs; ++i) {
     Times t{};
-    if (!RunOnce(argv[1], t)) {
+    if (!RunOnce(argv[1], scratch.c_str(), t)) {
       std::fprintf(stderr, "kelip_bench_startup: run %d: the key never showed\n", i + 1);
       return 1;
     }
@@ -138,7 +149,7 @@ int main(int argc, char** argv) {
   }
   KeyBytes bytes;
   Times ignored{};
-  if (!RunOnce(argv[1], ignored, &bytes) || bytes.keys == 0) {
+  if (!RunOnce(argv[1], scratch.c_str(), ignored, &bytes) || bytes.keys == 0) {
     std::fprintf(stderr, "kelip_bench_startup: no answer to the typed keys\n");
     return 1;
   }
