@@ -22,7 +22,7 @@ std::string ExpectedRecovery() {
   return bytes + "\x1b[0m\r\n";
 }
 
-void StopWith(const char* signal, bool keepExisting) {
+void StopWith(const char* signal, bool keepExisting, bool browserOpen = false) {
   const std::string dir = MakeTempDirectory();
   if (keepExisting) {
     std::ofstream(dir + "/KELIP.SAV") << "older";
@@ -31,6 +31,10 @@ void StopWith(const char* signal, bool keepExisting) {
   ASSERT_TRUE(tmux.WaitForEditor());
   tmux.Type("Hi");
   ASSERT_TRUE(tmux.WaitForText(" 12, 42"));
+  if (browserOpen) {
+    tmux.Keys({"M-l"});
+    ASSERT_TRUE(tmux.WaitForText("Page: 1"));
+  }
   Shell(std::string("pkill -") + signal + " -P " + std::to_string(tmux.PanePid()));
   ASSERT_TRUE(tmux.WaitFor([&](const auto&) { return !ReadFile(dir + "/after.txt").empty(); }));
   const std::string name = keepExisting ? "KELIP1.SAV" : "KELIP.SAV";
@@ -45,6 +49,9 @@ void StopWith(const char* signal, bool keepExisting) {
 TEST(Recovery, HangupWritesTheDrawingToKelipSav) { StopWith("HUP", false); }
 
 TEST(Recovery, TerminateNeverReplacesAnEarlierRecoveryFile) { StopWith("TERM", true); }
+
+// The file manager covers the drawing; the recovery file still holds it.
+TEST(Recovery, HangupInTheFileManagerKeepsTheDrawingNotTheListing) { StopWith("HUP", false, true); }
 
 TEST(Recovery, NothingIsWrittenWithoutUnsavedChanges) {
   const std::string dir = MakeTempDirectory();

@@ -33,7 +33,7 @@ int main(int argc, char**) {
     // Stopped without the user's say: keep unsaved work before the terminal
     // is given back.
     auto keepDrawing = [&] {
-      if (state.Modified != 1) return;
+      if (!kelip::HasUnkeptWork(console, state)) return;
       recovery = kelip::WriteRecoveryFile(kelip::CurrentDrawing(console, state));
       recoveryFailed = !recovery;
     };

@@ -96,7 +96,10 @@ FileWriteResult WriteDrawingFile(Console& console, EditorState& state, int rows,
   });
   FileWriteResult result = state.WriteFileBytes ? state.WriteFileBytes(state.FileName, bytes)
                                                 : FileWriteResult{false, "No file writer"};
-  if (result.written) state.Modified = 0;
+  if (result.written) {
+    state.Modified = 0;
+    NoteDrawingKept(console, state);
+  }
   return result;
 }
 

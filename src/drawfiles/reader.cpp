@@ -149,6 +149,7 @@ std::string ReadDrawing(Console& console, EditorState& state, ReadMode mode, std
 void LoadDrawing(Console& console, EditorState& state) {
   ReadDrawing(console, state, ReadMode::Load, state.FileName);
   state.CurrentAttribute = 7;
+  NoteDrawingKept(console, state);
 }
 
 void ViewDrawing(Console& console, EditorState& state, std::string_view name, const PageImage& browserScreen,

@@ -1,5 +1,7 @@
 #include "editor/editor.h"
 
+#include <algorithm>
+
 #include "console/blocks.h"
 
 namespace kelip {
@@ -16,6 +18,15 @@ void UncoverDrawing(Console& console, EditorState& state) {
 
 const PageImage& CurrentDrawing(const Console& console, const EditorState& state) {
   return state.DrawingCovered ? state.DrawingBackup : console.Page();
+}
+
+void NoteDrawingKept(const Console& console, EditorState& state) { state.KeptDrawing = CurrentDrawing(console, state); }
+
+bool HasUnkeptWork(const Console& console, const EditorState& state) {
+  if (state.Modified == 1) return true;
+  const PageImage& drawing = CurrentDrawing(console, state);
+  const auto rows = static_cast<std::ptrdiff_t>(kDrawingRows * kRowBytes);
+  return !std::equal(drawing.begin(), drawing.begin() + rows, state.KeptDrawing.begin());
 }
 
 const DispatchRow& FindDispatchRow(KeyCode key) {
@@ -58,6 +69,7 @@ void StartEditor(Console& console, EditorState& state) {
   DrawStatusFields(console, state);
   TitleScreen(console, state);
   ReapplyTemplate(console, state);
+  NoteDrawingKept(console, state);
   while (!state.QuitRequested) KeyLoopTurn(console, state);
 }
 

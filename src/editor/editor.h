@@ -60,6 +60,10 @@ struct EditorState {
   bool QuitRequested = false;
   // A whole-screen dialog covers the drawing, which waits in DrawingBackup.
   bool DrawingCovered = false;
+  // The drawing as it was when last started, saved or loaded. Typing in
+  // insert mode, Backspace, Del and ALT-C leave Modified as it was, so this
+  // is what tells whether a drawing stopped from outside has work to keep.
+  PageImage KeptDrawing{};
 };
 
 // The text that means the drawing has no name yet.
@@ -72,6 +76,10 @@ void UncoverDrawing(Console& console, EditorState& state);
 // The drawing wherever it is now: the page, or DrawingBackup while a dialog
 // covers it.
 const PageImage& CurrentDrawing(const Console& console, const EditorState& state);
+// Notes the drawing as kept (started, saved, loaded); HasUnkeptWork tells
+// whether it has changed since, or Modified says so.
+void NoteDrawingKept(const Console& console, EditorState& state);
+bool HasUnkeptWork(const Console& console, const EditorState& state);
 
 // Start-up, then the key loop until the user quits (or the keys run out).
 void StartEditor(Console& console, EditorState& state);
