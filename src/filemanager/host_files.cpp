@@ -60,6 +60,13 @@ static std::string_view ServiceName(std::string_view name, std::size_t limit) {
 }
 
 std::optional<std::string> HostPath(std::string_view dosName) {
+  // An entry of the current directory named exactly so is that entry, even
+  // when its host name holds a backslash or a colon that would otherwise
+  // read as a directory or a drive (a listed name is used as it stands).
+  if (!dosName.empty() && dosName.find('/') == std::string_view::npos &&
+      dosName.find('\0') == std::string_view::npos && Exists(std::string(dosName))) {
+    return std::string(dosName);
+  }
   std::string_view rest = dosName;
   if (rest.size() >= 2 && rest[1] == ':') {
     if (Fold(rest[0]) != 'C') return std::nullopt;

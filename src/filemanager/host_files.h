@@ -19,7 +19,8 @@
 namespace kelip {
 
 // The host path a DOS name stands for; nothing for a name on a drive other
-// than C.
+// than C. An entry of the current directory named exactly so (as a listed
+// name is) is taken as it stands, backslashes and colons included.
 std::optional<std::string> HostPath(std::string_view dosName);
 
 // True when the name opens for reading; false for a directory, a name that

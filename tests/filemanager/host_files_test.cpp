@@ -43,3 +43,28 @@ TEST(HostFiles, FileExistsWhenTheNameOpensForReading) {
 
 }  // namespace
 }  // namespace kelip
+
+namespace kelip {
+namespace {
+
+TEST(HostFiles, AListedNameIsTakenAsItStands) {
+  test::TempDir dir;
+  test::InDirectory here(dir.path());
+  mkdir("x", 0755);
+  dir.Write("x/y", "precious");
+  dir.Write("x\\y", "listed");
+  dir.Write("a:b", "colon");
+  dir.Write("..\\up", "dots");
+  EXPECT_EQ(HostPath("x\\y"), "x\\y");
+  EXPECT_EQ(HostPath("a:b"), "a:b");
+  EXPECT_EQ(DeleteFile("x\\y"), 0);
+  EXPECT_EQ(dir.Read("x/y"), "precious");  // the other file is untouched
+  EXPECT_FALSE(FileExists("x\\y") && dir.Read("x\\y") == "listed");
+  EXPECT_EQ(HostPath("X\\Y"), "x/y");  // a typed DOS name still reads as a path
+  EXPECT_EQ(HostPath("..\\up"), "..\\up");  // the listed file, not one a directory up
+  EXPECT_EQ(DeleteFile("..\\up"), 0);
+  EXPECT_EQ(dir.Read("..\\up"), "");
+}
+
+}  // namespace
+}  // namespace kelip
