@@ -520,7 +520,16 @@ FileWriteResult ReplaceFileContents(std::string_view dosName, std::string_view b
   };
   // Where the file system has no permission bits of its own (a FAT disk) this
   // fails harmlessly; the saved drawing matters more than the bits.
-  if (replacing) (void)fchmod(fd, old.st_mode & 07777);
+  if (replacing) {
+    (void)fchmod(fd, old.st_mode & 07777);
+    // The hidden and system marks, and the owner where we may set it, stay
+    // with the file; neither matters more than the drawing, so a failure
+    // here is let pass.
+    char marks[16];
+    const ssize_t n = getxattr(target->c_str(), "user.DOSATTRIB", marks, sizeof marks);
+    if (n > 0) (void)fsetxattr(fd, "user.DOSATTRIB", marks, static_cast<std::size_t>(n), 0);
+    [[maybe_unused]] const int owned = fchown(fd, old.st_uid, old.st_gid);
+  }
   if (!WriteAll(fd, bytes)) return abandon(errno);
   if (fsync(fd) != 0) return abandon(errno);
   const int closed = close(fd);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -47,6 +48,22 @@ TEST(ReplaceFileContents, NewAndReplacedFiles) {
   ASSERT_TRUE(ReplaceFileContents("EMPTY.ASC", "").written);
   EXPECT_TRUE(fs::exists(dir / "EMPTY.ASC"));
   EXPECT_EQ(fs::file_size(dir / "EMPTY.ASC"), 0u);
+}
+
+TEST(ReplaceFileContents, AHiddenFileStaysHidden) {
+  test::TempDir dir;
+  test::InDirectory here(dir.path());
+  dir.Write("P.ANS", "old");
+  SetFileAttributes("P.ANS", 2);
+  char marks[16] = {};
+  if (getxattr((dir / "P.ANS").c_str(), "user.DOSATTRIB", marks, sizeof marks) <= 0) {
+    GTEST_SKIP() << "no extended attributes here";
+  }
+  ASSERT_TRUE(ReplaceFileContents("P.ANS", "new").written);
+  EXPECT_EQ(dir.Read("P.ANS"), "new");
+  std::fill(std::begin(marks), std::end(marks), 0);
+  ASSERT_GT(getxattr((dir / "P.ANS").c_str(), "user.DOSATTRIB", marks, sizeof marks), 0);
+  EXPECT_STREQ(marks, "0x02");
 }
 
 TEST(ReplaceFileContents, ALinkSavesIntoTheFileItPointsTo) {
