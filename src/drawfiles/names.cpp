@@ -48,7 +48,9 @@ std::optional<std::string> NameRule(std::string_view typed, std::string_view for
 }
 
 bool OverwriteAllowed(Console& console, std::string_view name, bool withTone) {
-  if (!FileExists(name)) return true;
+  // A file that does not open for reading is still a file the save would
+  // replace: it is asked about too.
+  if (!FileExists(name) && !NameTaken(name)) return true;
   console.ClearWindow();
   console.SetColours(4, 7);
   console.WriteText("  ");

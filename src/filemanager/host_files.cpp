@@ -95,6 +95,13 @@ std::optional<std::string> HostPath(std::string_view dosName) {
   return path;
 }
 
+bool NameTaken(std::string_view dosName) {
+  if (dosName.empty()) return false;
+  const std::optional<std::string> path = HostPath(dosName);
+  struct stat st {};
+  return path && stat(path->c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
 bool FileExists(std::string_view dosName) {
   dosName = ServiceName(dosName, dos::kNameLimit);
   if (dosName.empty()) return false;

@@ -27,6 +27,10 @@ std::optional<std::string> HostPath(std::string_view dosName);
 // does not open, and the empty name (which is not looked up).
 bool FileExists(std::string_view dosName);
 
+// True when the name stands for an existing entry other than a directory,
+// whether or not it opens for reading.
+bool NameTaken(std::string_view dosName);
+
 // What became of writing a whole file: written, or the reason it was not.
 struct FileWriteResult {
   bool written = false;

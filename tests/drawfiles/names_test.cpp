@@ -4,10 +4,16 @@
 #include "drawfiles/names.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 
+#include "filemanager/host_files.h"
 #include "harness.h"
 #include "temp_dir.h"
 
@@ -162,6 +168,23 @@ TEST_F(ChangeFileNameTest, AnExistingFileIsNamedAndAskedAbout) {
   EXPECT_EQ(h.Attr(25, 12), 0x70);  // the rest black on light grey
   EXPECT_EQ(QuestionTones(), 1);
   EXPECT_EQ(h.backend.tones.size(), 1u);  // CTRL-C sounds nothing for it
+}
+
+TEST_F(ChangeFileNameTest, AFileThatDoesNotOpenForReadingIsAskedAboutToo) {
+  // A socket never opens for reading, whoever asks (a mode of 0200 would
+  // stop everyone but the superuser the tests may run as).
+  const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, "LOCKED.ASC");
+  ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  close(s);
+  ASSERT_FALSE(FileExists("LOCKED.ASC"));
+  mkdir("SUB.ASC", 0755);  // a directory is no file to replace
+  h.Key(keys::CtrlC).Type("locked\r").Continue();
+  EXPECT_EQ(h.Text(25, 1, 12), "  LOCKED.ASC");
+  h.Type("y").Key(keys::CtrlC).Type("sub\r").Continue();
+  EXPECT_EQ(h.state.FileName, "SUB.ASC");
 }
 
 TEST_F(ChangeFileNameTest, OverwriteNAsksAgainAndYAccepts) {
