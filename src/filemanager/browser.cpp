@@ -14,8 +14,9 @@ namespace {
 
 constexpr int kNameWidth = 12;
 constexpr int kSearchAttributes = dos::kHidden | dos::kSystem | dos::kDirectory;  // 16h
-// Room on row 25 for typed text: from column 2, the cursor after it in column 80 at most.
-constexpr std::size_t kMaxTypedText = 78;
+// Room on row 25 for typed text: columns 2 to 37, the 36 that Backspace
+// blanks, so that it never runs into the menu from column 38 on.
+constexpr std::size_t kMaxTypedText = 36;
 
 struct KindLook {
   EntryKind kind;

@@ -534,3 +534,23 @@ TEST_F(Browser, AVeryLongLoadedNameStaysInItsStatusField) {
 
 }  // namespace
 }  // namespace kelip
+
+namespace kelip {
+namespace {
+
+TEST_F(Browser, TypedTextStopsShortOfTheMenu) {
+  dir.Write("A.ANS", "x");
+  Fresh();
+  const std::string menu = [&] {
+    auto& e = *run;
+    e.Continue();
+    return e.Text(25, 38, 78);
+  }();
+  Fresh().Type(std::string(40, 'Q')).Key(keys::Backspace).Key(keys::Backspace).Continue();
+  EXPECT_EQ(h().Text(25, 2, 37), std::string(34, 'Q') + "  ");
+  EXPECT_EQ(h().Text(25, 38, 78), menu);
+  EXPECT_EQ(h().console.CursorColumn(), 36);
+}
+
+}  // namespace
+}  // namespace kelip
