@@ -210,9 +210,16 @@ void Enter(Console& console, EditorState& state, BrowserListing& listing) {
       ChangeDirectoryOrFail(state, "..");
       UseTypedMask(console, state, listing, "*.*");
     } else {
-      const std::string& path = listing.BrowserPath;
-      const std::string separator = (!path.empty() && path.back() == '\\') ? "" : "\\";
-      UseTypedMask(console, state, listing, path + separator + name + "\\*.*");
+      const std::string inside = name + "\\*.*";
+      const std::string mask = listing.InListedDirectory(inside);
+      if (mask == inside) {
+        // Too deep for a whole pattern: into the directory by its own name,
+        // then everything in it.
+        ChangeDirectoryOrFail(state, name);
+        UseTypedMask(console, state, listing, "*.*");
+      } else {
+        UseTypedMask(console, state, listing, mask);
+      }
     }
     return;
   }
@@ -299,6 +306,16 @@ EntryKind KindOfAttribute(int attribute) {
   if (a & dos::kDirectory) kind = kDirectoryEntry;
   if (a == (dos::kDirectory | dos::kHidden)) kind = kHiddenDirectory;
   return kind;
+}
+
+std::string BrowserListing::InListedDirectory(std::string_view name) const {
+  const bool endsInBackslash = !BrowserPath.empty() && BrowserPath.back() == '\\';
+  const std::string full = BrowserPath + (endsInBackslash ? "" : "\\") + std::string(name);
+  // The pattern's directory part goes through a 64-character buffer, the
+  // whole pattern through the 79 characters of a search.
+  const std::size_t directoryLength = full.rfind('\\') - 2;  // after the drive's "C:"
+  if (full.size() > dos::kNameLimit || directoryLength > 64) return std::string(name);
+  return full;
 }
 
 std::string BrowserListing::SelectedName() const {

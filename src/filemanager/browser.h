@@ -49,6 +49,11 @@ struct BrowserListing {
 
   // The selected entry's real name, and as shown (without trailing blanks).
   std::string SelectedName() const;
+  // A name in the listed directory as the operations pass it: BrowserPath,
+  // one backslash and the name; or, where that would not pass the DOS
+  // services' length limits whole (a deep host directory), the name alone,
+  // which means the same, since the listed directory is the current one.
+  std::string InListedDirectory(std::string_view name) const;
   std::string SelectedShownName() const;
   int SelectedKind() const;
 };

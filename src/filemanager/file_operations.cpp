@@ -32,12 +32,6 @@ char UpperKey(KeyCode key) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 }
 
-std::string InBrowserPath(const BrowserListing& listing, std::string_view name) {
-  const std::string& path = listing.BrowserPath;
-  const bool endsInBackslash = !path.empty() && path.back() == '\\';
-  return path + (endsInBackslash ? "" : "\\") + std::string(name);
-}
-
 }  // namespace
 
 void SetAttributeOperation(Console& console, EditorState& state, BrowserListing& listing) {
@@ -71,7 +65,7 @@ void SetAttributeOperation(Console& console, EditorState& state, BrowserListing&
 // name or a directory, never a command line.
 void CopyOperation(Console& console, EditorState& state, BrowserListing& listing) {
   OpenPrompt(console);
-  const std::string source = InBrowserPath(listing, listing.SelectedName());
+  const std::string source = listing.InListedDirectory(listing.SelectedName());
   Write(console, 0, "To Where do you want to copy " + listing.SelectedShownName() + ": ");
   console.SetColours(4, 7);
   const std::string destination = console.AskLine();
@@ -90,7 +84,7 @@ void DeleteOperation(Console& console, EditorState& state, BrowserListing& listi
   }
   if (DeleteFile(listing.SelectedName()) != dos::kOk) state.ErrorFlag = 1;
   console.SetTextWindow(1, 25);
-  MakeListing(console, state, listing, InBrowserPath(listing, "*.*"));
+  MakeListing(console, state, listing, listing.InListedDirectory("*.*"));
 }
 
 void RenameOperation(Console& console, EditorState& state, BrowserListing& listing) {

@@ -9,6 +9,7 @@
 #include <sys/xattr.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -550,6 +551,42 @@ TEST_F(Browser, TypedTextStopsShortOfTheMenu) {
   EXPECT_EQ(h().Text(25, 2, 37), std::string(34, 'Q') + "  ");
   EXPECT_EQ(h().Text(25, 38, 78), menu);
   EXPECT_EQ(h().console.CursorColumn(), 36);
+}
+
+}  // namespace
+}  // namespace kelip
+
+namespace kelip {
+namespace {
+
+TEST_F(Browser, EntersADirectoryDeeperThanAPatternHoldsAndDeletesThere) {
+  // The listed directory's path alone is longer than a DOS pattern.
+  std::string deep = dir.path();
+  while (deep.size() < 90) {
+    deep += "/a-rather-long-directory-name";
+    mkdir(deep.c_str(), 0755);
+  }
+  mkdir((deep + "/SUB").c_str(), 0755);
+  std::ofstream(deep + "/SUB/INSIDE.ANS") << "x";
+  std::ofstream(deep + "/SUB/GONE.ANS") << "x";
+  std::filesystem::current_path(deep + "/SUB");
+  const int gone = IndexOf("GONE.ANS");
+  std::filesystem::current_path(deep);
+  const int sub = IndexOf("SUB");
+  run = std::make_unique<EditorHarness>();
+  test::StartFresh(*run);
+  // Into SUB, then delete GONE.ANS there; the browser lists SUB again.
+  run->Key(keys::Alt('L'));
+  Add(ToEntry(sub));
+  run->Key(keys::Enter);
+  Add(ToEntry(gone));
+  h().Key(keys::Alt('D')).Type("y").Continue();
+  EXPECT_EQ(std::filesystem::current_path(), deep + "/SUB");
+  EXPECT_EQ(h().state.FileMask, "*.*");
+  EXPECT_FALSE(std::filesystem::exists(deep + "/SUB/GONE.ANS"));
+  EXPECT_NE(FindEntry("INSIDE.ANS"), 0);
+  EXPECT_EQ(FindEntry("GONE.ANS"), 0);
+  std::filesystem::current_path(dir.path());
 }
 
 }  // namespace
