@@ -13,6 +13,7 @@
 
 #include "filemanager/browser.h"
 #include "filemanager/host_files.h"
+#include "browser_fixture.h"
 #include "harness.h"
 #include "temp_dir.h"
 
@@ -21,26 +22,10 @@ namespace {
 
 using test::EditorHarness;
 
-constexpr std::uint8_t kHighlight = 0x74;  // red on white
+using test::kHighlight;
+using test::Padded;
 
-std::string Padded(std::string name) {
-  name.resize(12, ' ');
-  return name;
-}
-
-struct OddDirectory : ::testing::Test {
-  test::TempDir dir;
-  test::InDirectory here{dir.path()};
-  std::unique_ptr<EditorHarness> run;
-
-  EditorHarness& h() const { return *run; }
-  EditorHarness& Fresh() {
-    std::filesystem::current_path(dir.path());
-    run = std::make_unique<EditorHarness>();
-    test::StartFresh(*run);
-    run->Key(keys::Alt('L'));
-    return *run;
-  }
+struct OddDirectory : test::BrowserFixture {
   // The entries as the listing orders them: real and shown names.
   static std::vector<FoundEntry> Listed() {
     std::vector<FoundEntry> entries;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "filemanager/host_files.h"
+#include "browser_fixture.h"
 #include "harness.h"
 #include "temp_dir.h"
 
@@ -24,30 +25,11 @@ namespace {
 
 using test::EditorHarness;
 
-constexpr std::uint8_t kHighlight = 0x74;  // red on white
+using test::kHighlight;
+using test::Padded;
 constexpr std::uint8_t OnBlue(int colour) { return static_cast<std::uint8_t>(0x10 | colour); }
 
-std::string Padded(std::string name) {
-  name.resize(12, ' ');
-  return name;
-}
-
-// Each run starts a fresh editor, opens the browser with ALT-L and runs its
-// script to the end; a later state is checked with a longer script.
-struct Browser : ::testing::Test {
-  test::TempDir dir;
-  test::InDirectory here{dir.path()};
-  std::unique_ptr<EditorHarness> run;
-
-  EditorHarness& h() const { return *run; }
-  // A fresh editor whose script begins with ALT-L, in the test's directory.
-  EditorHarness& Fresh() {
-    std::filesystem::current_path(dir.path());
-    run = std::make_unique<EditorHarness>();
-    test::StartFresh(*run);
-    run->Key(keys::Alt('L'));
-    return *run;
-  }
+struct Browser : test::BrowserFixture {
 
   // The entries in the order the listing shows them.
   static std::vector<std::string> Listed(std::string_view spec = "*.*") {
