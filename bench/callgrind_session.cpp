@@ -15,23 +15,6 @@
 using namespace kelip;
 using namespace kelip::bench;
 
-namespace {
-
-class RenderingBackend : public SessionBackend {
- public:
-  using SessionBackend::SessionBackend;
-  void Present(const PageImage& page, const CursorState& cursor) override {
-    out_.clear();
-    renderer_.Render(page, cursor, out_);
-  }
-
- private:
-  Renderer renderer_;
-  std::string out_;
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
   const bool render = argc > 1 && std::strcmp(argv[1], "--renderer") == 0;
   const auto keys = LoadSession(DefaultSessionPath());

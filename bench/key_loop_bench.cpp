@@ -19,22 +19,6 @@ const std::vector<SessionKey>& Keys() {
   return keys;
 }
 
-// The in-memory backend, with the Renderer behind Present.
-class RenderingBackend : public SessionBackend {
- public:
-  using SessionBackend::SessionBackend;
-  void Present(const PageImage& page, const CursorState& cursor) override {
-    out_.clear();
-    renderer_.Render(page, cursor, out_);
-    bytes += out_.size();
-  }
-  std::size_t bytes = 0;
-
- private:
-  Renderer renderer_;
-  std::string out_;
-};
-
 template <class Backend>
 void RunSession(benchmark::State& state) {
   const auto& keys = Keys();

@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/keycode.h"
 #include "console/memory_backend.h"
+#include "console/renderer.h"
 #include "editor/editor.h"
 
 namespace kelip::bench {
@@ -71,6 +72,23 @@ class RecordingBackend : public SessionBackend {
   using SessionBackend::SessionBackend;
   void Present(const PageImage& page, const CursorState& cursor) override;
   std::vector<Frame> frames;
+};
+
+// The terminal Renderer behind every Present, as the terminal backend has it,
+// counting the bytes it would send.
+class RenderingBackend : public SessionBackend {
+ public:
+  using SessionBackend::SessionBackend;
+  void Present(const PageImage& page, const CursorState& cursor) override {
+    out_.clear();
+    renderer_.Render(page, cursor, out_);
+    bytes += out_.size();
+  }
+  std::size_t bytes = 0;
+
+ private:
+  Renderer renderer_;
+  std::string out_;
 };
 
 // Start-up and the key loop over every key of the script, on a fresh editor.
