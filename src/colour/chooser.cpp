@@ -4,9 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "colour/chooser.h"
+
 #include "colour/colour_tables.h"
 #include "console/blocks.h"
-#include "editor/editor.h"
 
 namespace kelip {
 namespace {

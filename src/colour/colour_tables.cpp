@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "editor/editor.h"
-
 namespace kelip {
 namespace {
 

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/console.h"
+#include "editor/state.h"
+
 namespace kelip {
 
 struct HeartRow {
@@ -30,5 +33,8 @@ std::string_view AnsiRowSequence(int n);
 int FindHeartRowByAttribute(int attribute);
 int FindHeartRowByCode(char code);
 int FindAnsiRowByAttribute(int attribute);
+
+// ALT-Y: the next format of the cycle Ascii, Ansi, Heart.
+void ChangeFormat(Console&, EditorState&);
 
 }  // namespace kelip

@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "colour/recolour.h"
+
 #include "console/blocks.h"
-#include "editor/editor.h"
 
 namespace kelip {
 namespace {

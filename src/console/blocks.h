@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "console/attribute.h"
 #include "console/console.h"
 #include "console/page.h"
 
@@ -27,17 +28,5 @@ void InsertScreenRow(Console& console, int row, std::uint8_t attribute);
 void ReplaceAttribute(Console& console, int startOffset, std::uint8_t oldAttribute, std::uint8_t newAttribute);
 void FillAttributeRect(Console& console, int startOffset, int top, int left, int bottom, int right,
                        std::uint8_t attribute);
-
-// Foreground 0-31 (16-31 blinking) and background 0-7.
-constexpr std::uint8_t ComposeAttribute(int foreground, int background) {
-  return static_cast<std::uint8_t>(((foreground & 16) * 8 + (background & 15) * 16 + (foreground & 15)) & 0xFF);
-}
-struct ColourNumbers {
-  int foreground;
-  int background;
-};
-constexpr ColourNumbers SplitAttribute(std::uint8_t attribute) {
-  return {(attribute & 15) + ((attribute & 128) ? 16 : 0), (attribute / 16) & 7};
-}
 
 }  // namespace kelip

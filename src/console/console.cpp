@@ -1,5 +1,7 @@
 #include "console/console.h"
 
+#include "console/attribute.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -21,7 +23,7 @@ void Console::WritePageByte(int offset, std::uint8_t byte) {
 }
 
 std::uint8_t Console::TextAttribute() const {
-  return static_cast<std::uint8_t>(((foreground_ & 16) * 8 + (background_ & 15) * 16 + (foreground_ & 15)) & 0xFF);
+  return ComposeAttribute(foreground_, background_);
 }
 
 void Console::SyncCursor() {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "colour/colour_tables.h"
-#include "editor/editor.h"
+#include "editor/state.h"
 
 namespace kelip {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "console/page.h"
-#include "filemanager/host_files.h"
+#include "host/replace_file.h"
 
 namespace kelip {
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "editor/editor.h"
-#include "filemanager/host_files.h"
+#include "editor/state.h"
+#include "host/file_operations.h"
 
 namespace kelip {
 namespace {

@@ -10,6 +10,7 @@
 namespace kelip {
 
 class Console;
+struct EditorState;
 
 // ".ASC", ".ANS" or ".MNU" for the FormatName "Ascii", "Ansi" or "Heart".
 std::string_view FormatExtension(std::string_view formatName);
@@ -23,6 +24,10 @@ std::optional<std::string> NameRule(std::string_view typed, std::string_view for
 // answered Y to " allready exists - Overwrite it? [y/N]" on row 25; false
 // when the name question must be asked again. The save dialog sounds a tone.
 bool OverwriteAllowed(Console& console, std::string_view name, bool withTone);
+
+// CTRL-C: a new name for the drawing, through the name rule and the
+// overwrite question.
+void ChangeFileName(Console&, EditorState&, std::string& fileName);
 
 // Splits a DOS file pattern into drive, directory and name. Each part is
 // copied into its buffer from the first character, at most the buffer's

@@ -1,6 +1,9 @@
 // Quitting (ESC) and the question about unsaved changes.
 
+#include "drawfiles/quit.h"
+
 #include "drawfiles/save.h"
+#include "screens/help.h"
 
 namespace kelip {
 
@@ -20,8 +23,6 @@ SaveOutcome AskToSaveChanges(Console& console, EditorState& state) {
   console.ClearWindow();
   return outcome;
 }
-
-void PromptUnsavedChanges(Console& console, EditorState& state) { AskToSaveChanges(console, state); }
 
 void ConfirmQuit(Console& console, EditorState& s) {
   console.SetTextWindow(25, 25);

@@ -9,7 +9,7 @@
 
 #include "colour/colour_tables.h"
 #include "console/blocks.h"
-#include "filemanager/host_files.h"
+#include "host/names.h"
 
 namespace kelip {
 namespace {

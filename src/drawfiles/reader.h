@@ -9,7 +9,7 @@
 
 #include "console/console.h"
 #include "drawfiles/ansi_interpreter.h"
-#include "editor/editor.h"
+#include "editor/state.h"
 
 namespace kelip {
 

@@ -3,7 +3,7 @@
 // what became of them, for callers that must know (the quit command).
 
 #include "console/console.h"
-#include "editor/editor.h"
+#include "editor/state.h"
 
 namespace kelip {
 
@@ -16,13 +16,14 @@ enum class SaveOutcome : std::uint8_t {
 
 // The whole ALT-S dialog; SaveDrawing is this without the outcome.
 SaveOutcome RunSaveDialog(Console& console, EditorState& state);
+void SaveDrawing(Console&, EditorState&);
 
 // The file-name step: true when FileName holds the accepted new name, false
 // when the user gave the empty answer.
 bool AskSaveName(Console& console, EditorState& state);
 
 // "Current File Not Saved. Save it Now? [Y/n]" and the save dialog unless the
-// answer is N; PromptUnsavedChanges is this without the outcome. Called with
+// answer is N. Called with
 // the TextWindow at row 25 alone, and returns so, with row 25 blank.
 SaveOutcome AskToSaveChanges(Console& console, EditorState& state);
 

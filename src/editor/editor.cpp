@@ -1,33 +1,6 @@
 #include "editor/editor.h"
 
-#include <algorithm>
-
-#include "console/blocks.h"
-
 namespace kelip {
-
-void CoverDrawing(Console& console, EditorState& state) {
-  SCRSAVE(console, state.DrawingBackup);
-  state.DrawingCovered = true;
-}
-
-void UncoverDrawing(Console& console, EditorState& state) {
-  SCRREST(console, state.DrawingBackup);
-  state.DrawingCovered = false;
-}
-
-const PageImage& CurrentDrawing(const Console& console, const EditorState& state) {
-  return state.DrawingCovered ? state.DrawingBackup : console.Page();
-}
-
-void NoteDrawingKept(const Console& console, EditorState& state) { state.KeptDrawing = CurrentDrawing(console, state); }
-
-bool HasUnkeptWork(const Console& console, const EditorState& state) {
-  if (state.Modified == 1) return true;
-  const PageImage& drawing = CurrentDrawing(console, state);
-  const auto rows = static_cast<std::ptrdiff_t>(kDrawingRows * kRowBytes);
-  return !std::equal(drawing.begin(), drawing.begin() + rows, state.KeptDrawing.begin());
-}
 
 const DispatchRow& FindDispatchRow(KeyCode key) {
   for (const DispatchRow& row : kDispatchTable) {
@@ -46,11 +19,7 @@ void Dispatch(Console& console, EditorState& state, KeyCode key) {
   if (after & kFields) DrawStatusFields(console, state);
   if (after & kTemplate) ReapplyTemplate(console, state);
   if (after & kModified) state.Modified = 1;
-  if (after & kHomeCursor) {
-    state.Row = 12;
-    state.Column = 40;
-    state.CursorOffset = 1838;
-  }
+  if (after & kHomeCursor) PlaceCursor(state, kHomeRow, kHomeColumn);
 }
 
 void KeyLoopTurn(Console& console, EditorState& state) {

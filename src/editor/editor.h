@@ -1,85 +1,24 @@
 #pragma once
-// The editor: its one state record, its commands, and the dispatch table that
-// the key loop uses to find the command for a key.
+// The editor's key loop: its own commands (cursor movement, typing, the
+// screen commands, the graphic templates), and the dispatch table that finds
+// the command for a key among them and the commands of the layers below.
 
-#include <array>
 #include <cstdint>
-#include <functional>
-#include <string>
-#include <string_view>
 
+#include "colour/chooser.h"
+#include "colour/colour_tables.h"
+#include "colour/recolour.h"
 #include "console/console.h"
 #include "console/keycode.h"
-#include "console/page.h"
-#include "filemanager/host_files.h"
+#include "drawfiles/names.h"
+#include "drawfiles/quit.h"
+#include "drawfiles/save.h"
+#include "editor/state.h"
+#include "filemanager/browser.h"
+#include "screens/help.h"
+#include "screens/title.h"
 
 namespace kelip {
-
-// Everything the editor knows besides the drawing, which is the page itself
-// (rows 1 to 24). Field names, ranges and start values are the editor's.
-struct EditorState {
-  int Row = 12;              // 1-24
-  int Column = 40;           // 1-80
-  int CursorOffset = 1838;   // (Row - 1) * 160 + (Column - 1) * 2
-  int CurrentAttribute = 7;  // 0-255
-  std::string FormatName = "Ascii";
-  int FormatCycle = 0;  // ALT-Y's place: 0 Ascii, 1 Ansi, 2 Heart
-  int InsertMode = 0;
-  int Modified = 0;
-  std::string FileName = "  No Name!";
-  std::string FileMask = "*.*";
-  int TabSpace = 5;       // 1-79
-  int HeartIndex = 1;     // 1-36
-  int TemplateIndex = 1;  // 1-10
-  int PageNumber = 1;
-  int IsColour = -1;
-  int ErrorFlag = 0;
-  int CursorDelay = 0;  // 0-3, set by CTRL-F1
-  int CursorRate = 0;   // 0-31, set by CTRL-F1
-  std::string CursorDelayText;
-  std::string CursorRateText;
-
-  // The row being shifted by a line edit; element 1 is the cursor's Cell.
-  std::string LineText;
-  std::array<int, 82> LineChars{};
-  std::array<int, 82> LineAttrs{};
-
-  // The current graphic template.
-  std::array<std::uint8_t, 10> TemplateCodes{};
-  std::string TemplateDisplay;
-
-  PageImage DrawingBackup{};  // the drawing, while a whole-screen dialog covers it
-  PageImage AlternatePage{};  // the screen ALT-N shows
-
-  // How a saved drawing's bytes reach its file (DOS name, whole content). The
-  // host file layer's safe replace; tests put a writer here that fails.
-  std::function<FileWriteResult(std::string_view dosName, std::string_view bytes)> WriteFileBytes =
-      ReplaceFileContents;
-
-  // Set when the user has confirmed the quit: the key loop ends.
-  bool QuitRequested = false;
-  // A whole-screen dialog covers the drawing, which waits in DrawingBackup.
-  bool DrawingCovered = false;
-  // The drawing as it was when last started, saved or loaded. Typing in
-  // insert mode, Backspace, Del and ALT-C leave Modified as it was, so this
-  // is what tells whether a drawing stopped from outside has work to keep.
-  PageImage KeptDrawing{};
-};
-
-// The text that means the drawing has no name yet.
-inline constexpr std::string_view kNoName = "  No Name!";
-
-// Whole-screen dialogs keep the drawing in DrawingBackup while they cover it
-// and put it back afterwards, status row included.
-void CoverDrawing(Console& console, EditorState& state);
-void UncoverDrawing(Console& console, EditorState& state);
-// The drawing wherever it is now: the page, or DrawingBackup while a dialog
-// covers it.
-const PageImage& CurrentDrawing(const Console& console, const EditorState& state);
-// Notes the drawing as kept (started, saved, loaded); HasUnkeptWork tells
-// whether it has changed since, or Modified says so.
-void NoteDrawingKept(const Console& console, EditorState& state);
-bool HasUnkeptWork(const Console& console, const EditorState& state);
 
 // Start-up, then the key loop until the user quits (or the keys run out).
 void StartEditor(Console& console, EditorState& state);
@@ -106,9 +45,6 @@ void DeleteBehind(Console&, EditorState&);
 void DeleteUnder(Console&, EditorState&);
 void PlaceCharacter(Console&, EditorState&, KeyCode key);
 void InsertCharacter(Console&, EditorState&, KeyCode key);
-// The status line.
-void DrawStatusFrame(Console&, EditorState&);
-void DrawStatusFields(Console&, EditorState&);
 // Screen commands.
 void ClearScreen(Console&, EditorState&);
 void DeleteRow(Console&, EditorState&);
@@ -125,23 +61,6 @@ void SetCursorSpeed(Console&, EditorState&);
 void SelectTemplate(Console&, EditorState&, KeyCode key);
 void ApplyTemplate(Console&, EditorState&);
 void ReapplyTemplate(Console&, EditorState&);
-// Colour.
-void ChangeFormat(Console&, EditorState&);
-void ChangeColor(Console&, EditorState&, int& attribute);
-void StepAttribute(Console&, EditorState&, int direction);
-void ReColor(Console&, EditorState&, int row, int column, int cursorOffset);
-void FillScreen(Console&, EditorState&);
-// Drawing files.
-void SaveDrawing(Console&, EditorState&);
-void ChangeFileName(Console&, EditorState&, std::string& fileName);
-void ConfirmQuit(Console&, EditorState&);
-void PromptUnsavedChanges(Console&, EditorState&);
-// The file manager.
-void FileBrowser(Console&, EditorState&);
-// Information screens.
-void TitleScreen(Console&, EditorState&);
-void ShowHelp(Console&, EditorState&);
-void ShowInfo(Console&, EditorState&, int mode);
 
 // --- The dispatch table ---------------------------------------------------
 

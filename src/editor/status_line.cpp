@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "editor/editor.h"
+#include "editor/state.h"
+#include "host/names.h"
 
 namespace kelip {
 namespace {

@@ -7,7 +7,10 @@
 
 #include "console/blocks.h"
 #include "drawfiles/names.h"
-#include "filemanager/host_files.h"
+#include "host/directories.h"
+#include "host/dos_codes.h"
+#include "host/file_operations.h"
+#include "host/search.h"
 
 namespace kelip {
 namespace {

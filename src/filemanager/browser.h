@@ -9,7 +9,7 @@
 
 #include "console/console.h"
 #include "console/page.h"
-#include "editor/editor.h"
+#include "editor/state.h"
 
 namespace kelip {
 
@@ -23,6 +23,9 @@ enum EntryKind : int {
   kHiddenDirectory = 18,
 };
 EntryKind KindOfAttribute(int attribute);
+
+// ALT-L: the browser, until ESC or a load.
+void FileBrowser(Console&, EditorState&);
 
 inline constexpr int kEntriesPerPage = 115;
 inline constexpr int kMaxEntries = 1500;

@@ -7,7 +7,9 @@
 #include "drawfiles/reader.h"
 #include "drawfiles/save.h"
 #include "filemanager/browser.h"
-#include "filemanager/host_files.h"
+#include "host/attributes.h"
+#include "host/dos_codes.h"
+#include "host/file_operations.h"
 
 namespace kelip {
 namespace {

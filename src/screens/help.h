@@ -4,6 +4,9 @@
 #include <span>
 #include <string_view>
 
+#include "console/console.h"
+#include "editor/state.h"
+
 namespace kelip {
 
 // The 23 rows of the help screen, and the exit line of row 25.
@@ -11,5 +14,11 @@ std::span<const std::string_view> HelpRows();
 std::string_view HelpExitLine();
 // The 20 rows of the information box, 78 bytes each.
 std::span<const std::string_view> InfoRows();
+
+// ALT-H until a key.
+void ShowHelp(Console&, EditorState&);
+// ALT-I: mode 0 until a key, the drawing given back; mode 1 (the quit) leaves
+// the box on the screen.
+void ShowInfo(Console&, EditorState&, int mode);
 
 }  // namespace kelip

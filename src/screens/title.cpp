@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "editor/editor.h"
+#include "editor/state.h"
 
 namespace kelip {
 namespace {

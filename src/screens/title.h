@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/keycode.h"
+#include "editor/state.h"
 
 namespace kelip {
 
@@ -31,5 +32,8 @@ int RestColumn(int entrySide, int length, int stopColumn);
 // is the key that ended it (taken from the keyboard), or empty when it ran to
 // its end or stopped at its rest column. Leaves its last colours set.
 void AnimatedText(Console& console, const AnimatedTextParameters& line, KeyCode& result);
+
+// The animated title at start-up; any key ends it and is taken.
+void TitleScreen(Console&, EditorState&);
 
 }  // namespace kelip

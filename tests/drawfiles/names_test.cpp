@@ -13,7 +13,13 @@
 #include <optional>
 #include <string>
 
-#include "filemanager/host_files.h"
+#include "host/attributes.h"
+#include "host/directories.h"
+#include "host/dos_codes.h"
+#include "host/file_operations.h"
+#include "host/names.h"
+#include "host/replace_file.h"
+#include "host/search.h"
 #include "harness.h"
 #include "temp_dir.h"
 

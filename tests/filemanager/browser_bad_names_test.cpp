@@ -12,7 +12,13 @@
 #include <vector>
 
 #include "filemanager/browser.h"
-#include "filemanager/host_files.h"
+#include "host/attributes.h"
+#include "host/directories.h"
+#include "host/dos_codes.h"
+#include "host/file_operations.h"
+#include "host/names.h"
+#include "host/replace_file.h"
+#include "host/search.h"
 #include "browser_fixture.h"
 #include "harness.h"
 #include "temp_dir.h"

@@ -1,6 +1,12 @@
 // DOS names on the host file system: drive C, both separators, case.
 
-#include "filemanager/host_files.h"
+#include "host/attributes.h"
+#include "host/directories.h"
+#include "host/dos_codes.h"
+#include "host/file_operations.h"
+#include "host/names.h"
+#include "host/replace_file.h"
+#include "host/search.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

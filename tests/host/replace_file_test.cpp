@@ -9,7 +9,13 @@
 #include <filesystem>
 #include <string>
 
-#include "filemanager/host_files.h"
+#include "host/attributes.h"
+#include "host/directories.h"
+#include "host/dos_codes.h"
+#include "host/file_operations.h"
+#include "host/names.h"
+#include "host/replace_file.h"
+#include "host/search.h"
 #include "temp_dir.h"
 
 namespace kelip {

@@ -11,7 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "filemanager/host_files.h"
+#include "host/attributes.h"
+#include "host/directories.h"
+#include "host/dos_codes.h"
+#include "host/file_operations.h"
+#include "host/names.h"
+#include "host/replace_file.h"
+#include "host/search.h"
 #include "temp_dir.h"
 
 namespace kelip {

@@ -1,0 +1,12 @@
+#pragma once
+// Re-colouring (ALT-R) and filling (ALT-F) the picture.
+
+#include "console/console.h"
+#include "editor/state.h"
+
+namespace kelip {
+
+void ReColor(Console&, EditorState&, int row, int column, int cursorOffset);
+void FillScreen(Console&, EditorState&);
+
+}  // namespace kelip

@@ -1,0 +1,100 @@
+#pragma once
+// The editor's one state record, which every command reads and changes, and
+// what every layer above the host services does with it: the status line on
+// row 25, covering and uncovering the drawing, telling unsaved work.
+//
+// Field names: the ones in CamelCase with a capital first letter (Row,
+// CursorOffset, FileMask, ...) are the program's data model and keep its
+// names; the code's own helpers use the same style, locals start in lower case.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/page.h"
+#include "host/replace_file.h"
+
+namespace kelip {
+
+// Everything the editor knows besides the drawing, which is the page itself
+// (rows 1 to 24). Field names, ranges and start values are the editor's.
+struct EditorState {
+  int Row = 12;              // 1-24
+  int Column = 40;           // 1-80
+  int CursorOffset = 1838;   // (Row - 1) * 160 + (Column - 1) * 2
+  int CurrentAttribute = 7;  // 0-255
+  std::string FormatName = "Ascii";
+  int FormatCycle = 0;  // ALT-Y's place: 0 Ascii, 1 Ansi, 2 Heart
+  int InsertMode = 0;
+  int Modified = 0;
+  std::string FileName = "  No Name!";
+  std::string FileMask = "*.*";
+  int TabSpace = 5;       // 1-79
+  int HeartIndex = 1;     // 1-36
+  int TemplateIndex = 1;  // 1-10
+  int PageNumber = 1;
+  int IsColour = -1;
+  int ErrorFlag = 0;
+  int CursorDelay = 0;  // 0-3, set by CTRL-F1
+  int CursorRate = 0;   // 0-31, set by CTRL-F1
+  std::string CursorDelayText;
+  std::string CursorRateText;
+
+  // The row being shifted by a line edit; element 1 is the cursor's Cell.
+  std::string LineText;
+  std::array<int, 82> LineChars{};
+  std::array<int, 82> LineAttrs{};
+
+  // The current graphic template.
+  std::array<std::uint8_t, 10> TemplateCodes{};
+  std::string TemplateDisplay;
+
+  PageImage DrawingBackup{};  // the drawing, while a whole-screen dialog covers it
+  PageImage AlternatePage{};  // the screen ALT-N shows
+
+  // How a saved drawing's bytes reach its file (DOS name, whole content). The
+  // host file layer's safe replace; tests put a writer here that fails.
+  std::function<FileWriteResult(std::string_view dosName, std::string_view bytes)> WriteFileBytes =
+      ReplaceFileContents;
+
+  // Set when the user has confirmed the quit: the key loop ends.
+  bool QuitRequested = false;
+  // A whole-screen dialog covers the drawing, which waits in DrawingBackup.
+  bool DrawingCovered = false;
+  // The drawing as it was when last started, saved or loaded. Typing in
+  // insert mode, Backspace, Del and ALT-C leave Modified as it was, so this
+  // is what tells whether a drawing stopped from outside has work to keep.
+  PageImage KeptDrawing{};
+};
+
+// The text that means the drawing has no name yet.
+inline constexpr std::string_view kNoName = "  No Name!";
+
+// Whole-screen dialogs keep the drawing in DrawingBackup while they cover it
+// and put it back afterwards, status row included.
+void CoverDrawing(Console& console, EditorState& state);
+void UncoverDrawing(Console& console, EditorState& state);
+// The drawing wherever it is now: the page, or DrawingBackup while a dialog
+// covers it.
+const PageImage& CurrentDrawing(const Console& console, const EditorState& state);
+// Notes the drawing as kept (started, saved, loaded); HasUnkeptWork tells
+// whether it has changed since, or Modified says so.
+void NoteDrawingKept(const Console& console, EditorState& state);
+bool HasUnkeptWork(const Console& console, const EditorState& state);
+
+// The editor's cursor at a row (1-24) and column (1-80): Row, Column and
+// CursorOffset move together.
+void PlaceCursor(EditorState& state, int row, int column);
+// Row 12, column 40: where the cursor starts and where ALT-L and ALT-C leave it.
+inline constexpr int kHomeRow = 12;
+inline constexpr int kHomeColumn = 40;
+
+// Row 25 while no dialog uses it: the frame with the file name, and the
+// fields that change from key to key (which also put the cursor back).
+void DrawStatusFrame(Console&, EditorState&);
+void DrawStatusFields(Console&, EditorState&);
+
+}  // namespace kelip

@@ -1,0 +1,9 @@
+// A console-layer object that calls up into the host layer: linking it as a
+// console-layer library must fail.
+#include <string_view>
+
+#include "host/names.h"
+
+namespace kelip {
+bool ConsoleCallsUp() { return HostPath(std::string_view("X")).has_value(); }
+}  // namespace kelip
