@@ -134,7 +134,7 @@ void RunEditor(MemoryBackend& backend) {
   EditorState state;
   try {
     StartEditor(console, state);
-  } catch (const KeysExhausted&) {
+  } catch (const SessionEnd&) {
   }
 }
 

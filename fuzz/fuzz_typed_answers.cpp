@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 1: (void)console.AskWord(); break;
       default: (void)console.AskLine(); break;
     }
-  } catch (const kelip::KeysExhausted&) {
+  } catch (const kelip::SessionEnd&) {
   }
   for (int o = 0; o < 3840; ++o) {
     if (console.Page()[static_cast<std::size_t>(o)] != drawing[static_cast<std::size_t>(o)]) std::abort();

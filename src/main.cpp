@@ -39,7 +39,7 @@ int main(int argc, char**) {
     };
     try {
       kelip::StartEditor(console, state);
-    } catch (const kelip::StopSignal& stop) {
+    } catch (const kelip::SessionEnd& stop) {
       signal = stop.signal;
       keepDrawing();
     } catch (const std::exception& error) {

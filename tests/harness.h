@@ -12,10 +12,6 @@
 
 namespace kelip::test {
 
-// The title screen at start-up ends with the first key and takes it;
-// StartFresh puts one key in front of the script for it.
-inline constexpr bool kTitleTakesAKey = true;
-
 struct EditorHarness {
   MemoryBackend backend;
   Console console{backend};
@@ -39,14 +35,14 @@ struct EditorHarness {
   void Start() {
     try {
       StartEditor(console, state);
-    } catch (const KeysExhausted&) {
+    } catch (const SessionEnd&) {
     }
   }
   // Runs more keys through the key loop of an editor already started.
   void Continue() {
     try {
       while (!state.QuitRequested) KeyLoopTurn(console, state);
-    } catch (const KeysExhausted&) {
+    } catch (const SessionEnd&) {
     }
   }
 
@@ -69,9 +65,11 @@ struct EditorHarness {
   bool OffsetInStep() const { return state.CursorOffset == CellOffset(state.Row, state.Column); }
 };
 
-// A fresh editor, started, with the title ended; ready for Continue().
+// A fresh editor, started, with the title ended; ready for Continue(). The
+// title ends with the first key and takes it: one key goes in front of the
+// script for it.
 inline void StartFresh(EditorHarness& h) {
-  if (kTitleTakesAKey) h.Key(KeyCode::Char(' '));
+  h.Key(KeyCode::Char(' '));
   h.Start();
 }
 

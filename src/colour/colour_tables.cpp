@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "console/attribute.h"
+
 namespace kelip {
 namespace {
 
@@ -63,7 +65,6 @@ struct AnsiRow {
 // "1;" for an intense foreground, then the foreground; blinking colours (on
 // black only) give "5;" in place of the background.
 constexpr AnsiRow MakeAnsiRow(int attribute) {
-  constexpr int toAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   AnsiRow row;
   row.attribute = static_cast<std::uint8_t>(attribute);
   const int f = attribute & 7;
@@ -71,13 +72,13 @@ constexpr AnsiRow MakeAnsiRow(int attribute) {
   const int b = (attribute / 16) & 7;
   row.Append("[");
   if (attribute < 128) {
-    row.AppendNumber(40 + toAnsi[b]);
+    row.AppendNumber(40 + PcToAnsiColour(b));
     row.Append(";");
   } else {
     row.Append("5;");
   }
   if (intense) row.Append("1;");
-  row.AppendNumber(30 + toAnsi[f]);
+  row.AppendNumber(30 + PcToAnsiColour(f));
   row.Append("m");
   return row;
 }

@@ -53,14 +53,6 @@ void WriteQuestion(Console& console, const QuestionPiece (&pieces)[5], int text,
   console.SetColours(text, background);
 }
 
-// A letter answer in upper case; any other key as it is.
-KeyCode UpperCase(KeyCode key) {
-  if (!key.IsExtended() && key.first() >= 'a' && key.first() <= 'z') {
-    return KeyCode::Char(static_cast<std::uint8_t>(key.first() - 32));
-  }
-  return key;
-}
-
 // A typed answer read as a number: the number it begins with, rounded.
 int NumberOf(std::string_view answer) { return WholeNumber(NumberValue(answer)); }
 
@@ -111,7 +103,7 @@ bool OverwritePrompt(Console& console) {
   console.SetColours(kFillText, kFillBackground);
   console.ClearWindow();
   console.WriteText(kOverwriteQuestion);
-  return UpperCase(console.WaitKey()) == KeyCode::Char('Y');
+  return UpperCaseKey(console.WaitKey()) == KeyCode::Char('Y');
 }
 
 void FillColor(Console& console, EditorState& s) {
@@ -153,7 +145,7 @@ void ReColor(Console& console, EditorState& s, int row, int column, int cursorOf
   console.ClearWindow();
   WriteQuestion(console, kReColorQuestion, kReColorText, kReColorHighlight, kReColorBackground);
   for (;;) {
-    const KeyCode key = UpperCase(console.WaitKey());
+    const KeyCode key = UpperCaseKey(console.WaitKey());
     if (key == keys::Esc) break;
     if (key == KeyCode::Char('S')) {
       ReColorScreen(console, s, cursorOffset);
@@ -174,7 +166,7 @@ void FillScreen(Console& console, EditorState& s) {
     console.ClearWindow();
     WriteQuestion(console, kFillQuestion, kFillText, kFillHighlight, kFillBackground);
     console.Tone(kFillBeepHertz, kBeepTicks);
-    const KeyCode key = UpperCase(console.WaitKey());
+    const KeyCode key = UpperCaseKey(console.WaitKey());
     if (key == keys::Esc) break;
     if (key == KeyCode::Char('C')) {
       FillColor(console, s);

@@ -20,6 +20,14 @@ struct CursorState {
   friend bool operator==(const CursorState&, const CursorState&) = default;
 };
 
+// Thrown out of a key wait when the session must end without the user's say:
+// by the terminal when a signal asks the program to stop (or the terminal
+// went away), by the in-memory backend when its script of keys has run out
+// (signal 0).
+struct SessionEnd {
+  int signal = 0;
+};
+
 class ConsoleBackend {
  public:
   virtual ~ConsoleBackend() = default;

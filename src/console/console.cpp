@@ -148,8 +148,12 @@ void Console::Flush() {
 }
 
 // A bound function key delivers its text as if typed: a NUL and the byte after
-// it make one two-byte KeyCode, every other byte a one-byte KeyCode.
-void Console::ExpandSoftKey(const std::string& text) {
+// it make one two-byte KeyCode, every other byte a one-byte KeyCode. False for
+// any other key.
+bool Console::ExpandSoftKey(KeyCode key) {
+  const int n = key.IsExtended() ? key.scan() - 58 : 0;
+  if (n < 1 || n > 10 || !softKeyBound_[n - 1]) return false;
+  const std::string& text = softKeys_[n - 1];
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<std::uint8_t>(text[i]);
     if (byte == 0 && i + 1 < text.size()) {
@@ -158,20 +162,15 @@ void Console::ExpandSoftKey(const std::string& text) {
       typedAhead_.push_back(KeyCode::Char(byte));
     }
   }
+  return true;
 }
 
 KeyCode Console::PollKey() {
   if (typedAhead_.empty()) {
     Flush();
     const KeyCode key = backend_.PollKey();
-    if (key.empty()) return key;
-    const int n = key.IsExtended() ? key.scan() - 58 : 0;
-    if (n >= 1 && n <= 10 && softKeyBound_[n - 1]) {
-      ExpandSoftKey(softKeys_[n - 1]);
-      if (typedAhead_.empty()) return {};
-    } else {
-      return key;
-    }
+    if (key.empty() || !ExpandSoftKey(key)) return key;
+    if (typedAhead_.empty()) return {};
   }
   const KeyCode key = typedAhead_.front();
   typedAhead_.pop_front();
@@ -183,11 +182,7 @@ KeyCode Console::WaitKey() {
     if (!typedAhead_.empty()) return PollKey();
     Flush();
     const KeyCode key = backend_.WaitKey();
-    const int n = key.IsExtended() ? key.scan() - 58 : 0;
-    if (n >= 1 && n <= 10 && softKeyBound_[n - 1]) {
-      ExpandSoftKey(softKeys_[n - 1]);
-      continue;
-    }
+    if (ExpandSoftKey(key)) continue;
     if (!key.empty()) return key;
   }
 }

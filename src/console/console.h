@@ -17,10 +17,6 @@ namespace kelip {
 
 enum class Visibility : std::uint8_t { Hidden, Shown };
 
-// Thrown by a backend when there are no more keys to give: the in-memory
-// backend at the end of its script, the terminal when the program must stop.
-struct KeysExhausted {};
-
 class Console {
  public:
   explicit Console(ConsoleBackend& backend);
@@ -94,7 +90,7 @@ class Console {
   void ScrollWindowUp();
   void SyncCursor();
   std::string ReadTypedLine();
-  void ExpandSoftKey(const std::string& text);
+  bool ExpandSoftKey(KeyCode key);
 
   ConsoleBackend& backend_;
   PageImage page_{};

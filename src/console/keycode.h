@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/text.h"
+
 namespace kelip {
 
 class KeyCode {
@@ -80,9 +82,13 @@ inline constexpr std::uint8_t kLetterScanCodes[26] = {
 };
 // ALT with a letter, either case: NUL and the letter key's scan code.
 constexpr KeyCode Alt(char letter) {
-  const char upper = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 32) : letter;
-  return KeyCode::Extended(kLetterScanCodes[upper - 'A']);
+  return KeyCode::Extended(kLetterScanCodes[AsciiUpper(letter) - 'A']);
 }
 }  // namespace keys
+
+// A letter answer in upper case; any other key as it is.
+constexpr KeyCode UpperCaseKey(KeyCode key) {
+  return key.empty() || key.IsExtended() ? key : KeyCode::Char(static_cast<std::uint8_t>(AsciiUpper(static_cast<char>(key.first()))));
+}
 
 }  // namespace kelip

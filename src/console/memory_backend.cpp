@@ -26,7 +26,7 @@ void MemoryBackend::Present(const PageImage& page, const CursorState& cursor) {
 
 KeyCode MemoryBackend::PollKey() {
   ++polls;
-  if (script_.empty()) throw KeysExhausted{};
+  if (script_.empty()) throw SessionEnd{};
   Step& step = script_.front();
   if (step.key.empty()) {
     if (--step.idlePolls <= 0) script_.pop_front();
@@ -39,7 +39,7 @@ KeyCode MemoryBackend::PollKey() {
 
 KeyCode MemoryBackend::WaitKey() {
   while (!script_.empty() && script_.front().key.empty()) script_.pop_front();
-  if (script_.empty()) throw KeysExhausted{};
+  if (script_.empty()) throw SessionEnd{};
   const KeyCode key = script_.front().key;
   script_.pop_front();
   return key;

@@ -27,7 +27,7 @@ struct KeyRepeatRecord {
 class MemoryBackend : public ConsoleBackend {
  public:
   // The script: keys, and polls that find no key. When it has run out, the
-  // next key request throws KeysExhausted, which ends the run.
+  // next key request throws SessionEnd, which ends the run.
   void AddKey(KeyCode key) { script_.push_back({key, 0}); }
   void AddKeys(std::initializer_list<KeyCode> keys);
   void Type(std::string_view text);  // one one-byte KeyCode per byte

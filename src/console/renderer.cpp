@@ -5,13 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include "console/attribute.h"
 #include "console/cp437.h"
 
 namespace kelip {
 namespace {
 
-// The PC colour order (blue is 1, red is 4) in the ANSI order (red is 1).
-constexpr int kAnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 struct Rgb {
   int r, g, b;
@@ -27,12 +26,10 @@ constexpr int Foreground(int attribute) { return attribute & 15; }
 constexpr int Background(int attribute) { return (attribute >> 4) & 7; }
 constexpr bool Blinks(int attribute) { return (attribute & 128) != 0; }
 
-bool IsBlank(std::uint8_t character) { return character == 32 || character == 0 || character == 255; }
-
 // Two cells look alike when a terminal would show them the same: for a blank
 // only the background shows.
 bool LookAlike(std::uint8_t c1, std::uint8_t a1, std::uint8_t c2, std::uint8_t a2) {
-  if (IsBlank(c1) && IsBlank(c2)) return Background(a1) == Background(a2);
+  if (ShowsAsBlank(c1) && ShowsAsBlank(c2)) return Background(a1) == Background(a2);
   return c1 == c2 && a1 == a2;
 }
 
@@ -51,7 +48,7 @@ std::string ColourParameter(ColourMode mode, int colour, bool background) {
     return p;
   }
   const int base = background ? 40 : (colour >= 8 ? 90 : 30);
-  AppendNumber(p, base + kAnsiOrder[colour & 7]);
+  AppendNumber(p, base + PcToAnsiColour(colour));
   return p;
 }
 
@@ -175,7 +172,7 @@ void Renderer::WriteCells(Pen& pen, const PageImage& page, int row, int first, i
   for (int column = first; column <= last; ++column) {
     const int offset = CellOffset(row, column);
     const std::uint8_t character = page[static_cast<std::size_t>(offset)];
-    SetAttribute(pen, page[static_cast<std::size_t>(offset + 1)], IsBlank(character), out);
+    SetAttribute(pen, page[static_cast<std::size_t>(offset + 1)], ShowsAsBlank(character), out);
     out += Cp437Utf8(character);
     // After the last column a terminal may hold the cursor in a pending-wrap
     // state; treat its column as unknown.

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <exception>
 
+#include "console/attribute.h"
 #include "console/cp437.h"
 
 namespace kelip {
@@ -194,7 +195,7 @@ void TerminalBackend::Present(const PageImage& page, const CursorState& cursor) 
 
 void TerminalBackend::CheckSignals() {
   if (gResized) CheckSize();
-  if (gStopSignal) throw StopSignal{gStopSignal};
+  if (gStopSignal) throw SessionEnd{gStopSignal};
 }
 
 bool TerminalBackend::ReadInput(std::chrono::microseconds timeout) {
@@ -289,7 +290,7 @@ void TerminalBackend::WriteRows(const PageImage& page, int rows) {
       const int o = CellOffset(row, last);
       const std::uint8_t c = page[static_cast<std::size_t>(o)];
       const std::uint8_t a = page[static_cast<std::size_t>(o + 1)];
-      if (!((c == 32 || c == 0 || c == 255) && (a & 0x70) == 0)) break;
+      if (!(ShowsAsBlank(c) && (a & 0x70) == 0)) break;
       --last;
     }
     int attribute = -1;

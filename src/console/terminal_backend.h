@@ -13,11 +13,6 @@
 
 namespace kelip {
 
-// Thrown out of a key wait when a signal asks the program to stop.
-struct StopSignal {
-  int signal;
-};
-
 class TerminalBackend : public ConsoleBackend {
  public:
   // The time one keyboard poll asks to wait; the title animation counts polls.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/attribute.h"
 #include "console/page.h"
 
 namespace kelip {
@@ -13,8 +14,6 @@ constexpr int kMaxParameterValue = 9999;
 // Far below every row the page shows; keeps a long file's row count small.
 constexpr int kRowLimit = 1 << 20;
 
-// ANSI colour numbers (red 1, blue 4) to the PC's (blue 1, red 4).
-constexpr int kPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
 
@@ -171,11 +170,11 @@ void AnsiInterpreter::SelectGraphicRendition() {
     } else if (p == 27) {
       reverse_ = false;
     } else if (p >= 30 && p <= 37) {
-      foreground_ = kPcColour[p - 30];
+      foreground_ = AnsiToPcColour(p - 30);
     } else if (p == 39) {
       foreground_ = 7;
     } else if (p >= 40 && p <= 47) {
-      background_ = kPcColour[p - 40];
+      background_ = AnsiToPcColour(p - 40);
     } else if (p == 49) {
       background_ = 0;
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "console/text.h"
 #include "editor/state.h"
 #include "host/file_operations.h"
 
@@ -13,14 +14,6 @@ namespace {
 
 constexpr std::size_t kLongestName = 12;
 constexpr std::size_t kLongestBareName = 8;
-
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return upper;
-}
 
 void CopyIntoBuffer(std::string& buffer, std::string_view part) {
   std::copy_n(part.begin(), std::min(part.size(), buffer.size()), buffer.begin());
@@ -35,7 +28,7 @@ std::string_view FormatExtension(std::string_view formatName) {
 }
 
 std::optional<std::string> NameRule(std::string_view typed, std::string_view formatName) {
-  std::string name = UpperCase(typed);
+  std::string name = AsciiUpper(typed);
   const std::size_t length = name.size();
   // The fourth character from the end, where the dot of a three-letter
   // extension stands; a shorter name is judged by its first character.
@@ -54,7 +47,7 @@ bool OverwriteAllowed(Console& console, std::string_view name, bool withTone) {
   console.ClearWindow();
   console.SetColours(4, 7);
   console.WriteText("  ");
-  console.WriteText(UpperCase(name));
+  console.WriteText(AsciiUpper(name));
   console.SetColours(0, 7);
   console.WriteText(" allready exists - Overwrite it? [y/N]");
   if (withTone) console.Tone(800, 2);

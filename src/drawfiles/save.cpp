@@ -2,8 +2,7 @@
 
 #include "drawfiles/save.h"
 
-#include <cctype>
-
+#include "console/text.h"
 #include "drawfiles/formats.h"
 #include "drawfiles/names.h"
 
@@ -99,7 +98,7 @@ SaveOutcome RunSaveDialog(Console& console, EditorState& state) {
     key = console.WaitKey();
     if (key == keys::Esc) return finish();
     if (key.IsExtended()) continue;
-    const int c = std::toupper(key.first());
+    const char c = AsciiUpper(static_cast<char>(key.first()));
     if (c == 'A') state.FormatName = "Ansi";
     else if (c == 'I') state.FormatName = "Ascii";
     else if (c == 'H') state.FormatName = "Heart";

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "console/blocks.h"
+#include "console/text.h"
 #include "drawfiles/names.h"
 #include "host/directories.h"
 #include "host/dos_codes.h"
@@ -44,18 +45,6 @@ const KindLook& LookOf(int kind) {
 
 bool TicksWhenSelected(int kind) {
   return kind == kReadOnlyFile || kind == kHiddenFile || kind == kSystemFile || kind == kHiddenDirectory;
-}
-
-std::string TrimTrailingBlanks(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return text;
 }
 
 int EntryRow(int index) { return 2 + ((index - 1) % kEntriesPerPage) / 5; }
@@ -237,7 +226,7 @@ void Enter(Console& console, EditorState& state, BrowserListing& listing) {
 void TypeKey(Console& console, BrowserListing& listing, KeyCode key) {
   console.SetColours(4, 7);
   WriteAt(console, 25, 2, std::string(31, ' '));
-  if (listing.TypedText.size() + key.size() <= kMaxTypedText) listing.TypedText += Upper(key.bytes());
+  if (listing.TypedText.size() + key.size() <= kMaxTypedText) listing.TypedText += AsciiUpper(key.bytes());
   WriteAt(console, 25, 2, listing.TypedText);
 }
 
@@ -325,7 +314,7 @@ std::string BrowserListing::SelectedName() const {
   return EntryHostNames[static_cast<std::size_t>(selection)];
 }
 std::string BrowserListing::SelectedShownName() const {
-  return TrimTrailingBlanks(EntryNames[static_cast<std::size_t>(selection)]);
+  return std::string(TrimTrailingBlanks(EntryNames[static_cast<std::size_t>(selection)]));
 }
 int BrowserListing::SelectedKind() const { return EntryKinds[static_cast<std::size_t>(selection)]; }
 

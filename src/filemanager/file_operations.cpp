@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/blocks.h"
+#include "console/text.h"
 #include "drawfiles/reader.h"
 #include "drawfiles/save.h"
 #include "filemanager/browser.h"
@@ -28,11 +29,7 @@ void Write(Console& console, int foreground, std::string_view text) {
   console.WriteText(text);
 }
 
-char UpperKey(KeyCode key) {
-  if (key.IsExtended()) return 0;
-  const char c = static_cast<char>(key.first());
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
+char UpperKey(KeyCode key) { return key.IsExtended() ? 0 : AsciiUpper(static_cast<char>(key.first())); }
 
 }  // namespace
 

@@ -153,7 +153,7 @@ TEST_F(ConsoleTest, RedoFromStartShowsWhileTheFreshAnswerIsTyped) {
   console.SetTextWindow(25, 25);
   console.ClearWindow();
   backend.Type("a,b\r7");
-  EXPECT_THROW(console.AskWord(), KeysExhausted);
+  EXPECT_THROW(console.AskWord(), SessionEnd);
   EXPECT_EQ(Row(25).substr(0, 17), "Redo from start 7");
 }
 

@@ -58,10 +58,10 @@ TEST(Renderer, OneTypedCharacterSendsOnlyItsCellAndTheChangedStatusField) {
   RecordingBackend backend;
   Console console(backend);
   EditorState state;
-  if (test::kTitleTakesAKey) backend.AddKey(KeyCode::Char(' '));
+  backend.AddKey(KeyCode::Char(' '));  // the title takes the first key
   try {
     StartEditor(console, state);
-  } catch (const KeysExhausted&) {
+  } catch (const SessionEnd&) {
   }
   Renderer renderer;
   TerminalModel terminal;
@@ -74,7 +74,7 @@ TEST(Renderer, OneTypedCharacterSendsOnlyItsCellAndTheChangedStatusField) {
   backend.AddKey(keys::Right);
   try {
     while (true) KeyLoopTurn(console, state);
-  } catch (const KeysExhausted&) {
+  } catch (const SessionEnd&) {
   }
   // One frame per wait for a key: before the A (nothing changed yet), after
   // it, and after the Right arrow.

@@ -24,7 +24,7 @@ TEST(Recovery, TheDrawingIsKnownWhileADialogCoversIt) {
     h.Type("HELLO").Continue();
     const PageImage drawing = h.console.Page();
     // The keys run out while the dialog waits, as when a signal stops it there.
-    h.backend.onShell = [&](const std::string&) { throw KeysExhausted{}; };
+    h.backend.onShell = [&](const std::string&) { throw SessionEnd{}; };
     h.Key(dialog).Continue();
     EXPECT_NE(h.console.Page(), drawing);
     EXPECT_TRUE(h.state.DrawingCovered);
