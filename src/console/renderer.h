@@ -13,14 +13,10 @@
 #include <string>
 
 #include "console/backend.h"
+#include "console/colour_mode.h"
 #include "console/page.h"
 
 namespace kelip {
-
-enum class ColourMode : std::uint8_t {
-  Sgr16,       // SGR 30-37, 90-97 and 40-47: the terminal's own palette
-  TrueColour,  // 24-bit SGR with the exact VGA colours
-};
 
 class Renderer {
  public:

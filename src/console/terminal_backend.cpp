@@ -15,6 +15,7 @@
 
 #include "console/attribute.h"
 #include "console/cp437.h"
+#include "console/terminal_capabilities.h"
 
 namespace kelip {
 namespace {
@@ -98,14 +99,6 @@ Size TerminalSize(int fd) {
   winsize ws{};
   if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) return {ws.ws_col, ws.ws_row};
   return {};
-}
-
-ColourMode ColourModeFromEnvironment() {
-  const char* colorterm = std::getenv("COLORTERM");
-  if (colorterm && (std::strstr(colorterm, "truecolor") || std::strstr(colorterm, "24bit"))) {
-    return ColourMode::TrueColour;
-  }
-  return ColourMode::Sgr16;
 }
 
 }  // namespace
