@@ -81,6 +81,13 @@ std::optional<int> Count(std::string_view text, int largest) {
   return n;
 }
 
+// The option getopt_long has just refused: a short one by its letter, a long
+// one as written (optopt holds a long option's value, 256 and up, or 0).
+std::string OptionAsGiven(char* argv[]) {
+  if (optopt > 0 && optopt < 256) return std::string("-") + static_cast<char>(optopt);
+  return argv[optind - 1];
+}
+
 bool EndsInSlash(std::string_view name) { return !name.empty() && (name.back() == '/' || name.back() == '\\'); }
 
 // Several inputs, or an output that is a directory.
@@ -245,14 +252,8 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
         (rows ? commandLine.rows : commandLine.columns) = *n;
         break;
       }
-      case ':': {
-        const std::string name = optopt != 0 ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1];
-        return Usage("option '" + name + "' needs a value");
-      }
-      default: {
-        const std::string name = optopt != 0 ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1];
-        return Usage("unknown option '" + name + "'");
-      }
+      case ':': return Usage("option '" + OptionAsGiven(argv) + "' needs a value");
+      default: return Usage("unknown option '" + OptionAsGiven(argv) + "'");
     }
   }
   for (int i = optind; i < argc; ++i) commandLine.operands.emplace_back(argv[i]);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "console/attribute.h"
 #include "console/console.h"
@@ -56,12 +57,12 @@ int RowLength(const PageImage& page, int row) {
   return 0;
 }
 
-// The length of the UTF-8 character at the start of the text that is neither
-// a control character nor malformed; 0 when there is none.
-std::size_t PrintableCharacterLength(std::string_view text) {
+// The length of the well-formed UTF-8 character at the start of the text,
+// and the character; 0 when the text starts with a byte that begins none.
+std::pair<std::size_t, char32_t> Utf8Character(std::string_view text) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char first = byte(0);
-  if (first >= 0x20 && first < 0x7f) return 1;
+  if (first < 0x80) return {1, first};
   std::size_t length = 0;
   char32_t c = 0;
   if (first >= 0xc2 && first <= 0xdf) {
@@ -74,17 +75,25 @@ std::size_t PrintableCharacterLength(std::string_view text) {
     length = 4;
     c = first & 0x07;
   } else {
-    return 0;
+    return {0, 0};
   }
-  if (text.size() < length) return 0;
+  if (text.size() < length) return {0, 0};
   for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xc0) != 0x80) return 0;
+    if ((byte(i) & 0xc0) != 0x80) return {0, 0};
     c = (c << 6) | (byte(i) & 0x3f);
   }
   const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-  if (c < smallest || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff)) return 0;
-  if (c < 0xa0) return 0;  // the C1 controls
-  return length;
+  if (c < smallest || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff)) return {0, 0};
+  return {length, c};
+}
+
+// Neither a control character (C0, DEL, C1) nor an invisible mark that
+// changes how the text around it shows: zero-width spaces and joiners,
+// direction marks and overrides, the byte-order mark.
+bool Printable(char32_t c) {
+  if (c < 0x20 || (c >= 0x7f && c < 0xa0)) return false;
+  return !((c >= 0x200b && c <= 0x200f) || (c >= 0x2028 && c <= 0x202e) || (c >= 0x2060 && c <= 0x206f) ||
+           c == 0xfeff || (c >= 0xfff9 && c <= 0xfffb));
 }
 
 }  // namespace
@@ -199,14 +208,15 @@ bool IsDirectory(std::string_view name) {
 std::string ShownOnTerminal(std::string_view text) {
   std::string shown;
   while (!text.empty()) {
-    const std::size_t n = PrintableCharacterLength(text);
-    if (n == 0) {
+    const auto [length, character] = Utf8Character(text);
+    if (length == 0) {
       shown += '?';
       text.remove_prefix(1);
-    } else {
-      shown += text.substr(0, n);
-      text.remove_prefix(n);
+      continue;
     }
+    if (Printable(character)) shown += text.substr(0, length);
+    else shown += '?';
+    text.remove_prefix(length);
   }
   return shown;
 }

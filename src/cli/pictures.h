@@ -61,8 +61,10 @@ bool NameExists(std::string_view name);
 // Whether the name stands for an existing directory.
 bool IsDirectory(std::string_view name);
 
-// Text for a message on the terminal: every control character and every byte
-// that is no part of a UTF-8 character becomes "?".
+// Text for a message on the terminal: every control character, every
+// invisible mark that changes how the text shows (direction overrides,
+// zero-width characters) and every byte that is no part of a UTF-8 character
+// becomes "?".
 std::string ShownOnTerminal(std::string_view text);
 
 }  // namespace kelip
