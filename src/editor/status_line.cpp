@@ -2,6 +2,7 @@
 // that change from key to key.
 
 #include <string>
+#include <string_view>
 
 #include "editor/state.h"
 #include "host/names.h"
@@ -25,9 +26,12 @@ void DrawStatusFrame(Console& console, EditorState& s) {
   console.MoveCursor(25, 1);
   console.WriteText(StatusFrame());
   // A loaded host name may be longer than the field; it must not run on
-  // past column 80 and scroll the drawing.
+  // past column 80 and scroll the drawing. A name with a directory (typed,
+  // or given on the command line) shows the file's own name.
+  const std::string_view name = s.FileName;
+  const std::size_t separator = name.find_last_of("/\\");
   console.MoveCursor(25, 36);
-  console.WriteText(ShownName(s.FileName));
+  console.WriteText(ShownName(separator == std::string_view::npos ? name : name.substr(separator + 1)));
 }
 
 void DrawStatusFields(Console& console, EditorState& s) {

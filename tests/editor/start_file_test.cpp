@@ -58,6 +58,22 @@ TEST_F(StartFileTest, LoadsTheFileAsEnterInTheFileManagerDoes) {
   }
 }
 
+TEST_F(StartFileTest, AFileInADirectoryShowsItsOwnNameOnTheStatusLine) {
+  std::filesystem::create_directory(dir / "menus");
+  dir.Write("menus/MAIN.ANS", "\x1b[31mred\r\n");
+  for (const char* name : {"menus/MAIN.ANS", "C:menus\\MAIN.ANS"}) {
+    test::EditorHarness h;
+    h.Key(KeyCode::Char(' '));
+    try {
+      StartEditor(h.console, h.state, name);
+    } catch (const SessionEnd&) {
+    }
+    EXPECT_EQ(h.Text(1, 1, 3), "red") << name;
+    EXPECT_EQ(h.state.FileName, name);
+    EXPECT_EQ(h.Text(25, 36, 47), "MAIN.ANS    ") << name;
+  }
+}
+
 TEST_F(StartFileTest, ANameWithNoFileIsANewDrawingInItsExtensionsFormat) {
   const std::pair<const char*, const char*> names[] = {
       {"NEW.MNU", "Heart"}, {"new.ans", "Ansi"}, {"NEW.Asc", "Ascii"}, {"NEW", "Ascii"}, {"NEW.TXT", "Ascii"},
