@@ -92,7 +92,8 @@ void Highlight(Console& console, BrowserListing& listing, bool afterMove) {
   WriteEntry(console, listing, listing.selection, blinking ? 20 : 4, 7);
 }
 
-// Steps 10 and 11 of a listing, also after a page change.
+// The end of every listing and page change: the first entry of the page
+// selected and highlighted, the typed text emptied, row 25 drawn.
 void SelectFirstAndDrawRow25(Console& console, BrowserListing& listing) {
   if (listing.pageNumber == 1) listing.selection = 1;
   listing.selectionRow = 2;
@@ -230,61 +231,93 @@ void TypeKey(Console& console, BrowserListing& listing, KeyCode key) {
   WriteAt(console, 25, 2, listing.TypedText);
 }
 
-void BrowserKey(Console& console, EditorState& state, BrowserListing& listing, KeyCode key) {
-  const int row = listing.selectionRow;
-  const int column = listing.selectionColumn;
-  const int selection = listing.selection;
-  if (key == keys::Left) {
-    if (row == 2 && column == 1) return;
-    if (column == 1) {
-      MoveTo(console, listing, selection - 1, row - 1, 57);
-    } else {
-      MoveTo(console, listing, selection - 1, row, column - 14);
-    }
-  } else if (key == keys::Right) {
-    if (row == 24 && column == 57) return;
-    if (selection >= listing.entryCount) {
-      listing.TypedText.clear();
-      return;
-    }
-    if (column == 57) {
-      MoveTo(console, listing, selection + 1, row + 1, 1);
-    } else {
-      MoveTo(console, listing, selection + 1, row, column + 14);
-    }
-  } else if (key == keys::Down) {
-    if (row < 24 && selection + 5 <= listing.entryCount) MoveTo(console, listing, selection + 5, row + 1, column);
-  } else if (key == keys::Up) {
-    if (row > 2) MoveTo(console, listing, selection - 5, row - 1, column);
-  } else if (key == keys::PgDn) {
-    if (listing.lastListed < listing.entryCount) PageDown(console, listing);
-  } else if (key == keys::PgUp) {
-    if (listing.pageNumber > 1) PageUp(console, listing);
-  } else if (key == keys::Backspace) {
-    if (listing.TypedText.empty()) return;
-    listing.TypedText.pop_back();
-    console.SetColours(4, 7);
-    WriteAt(console, 25, 2, std::string(36, ' '));
-    WriteAt(console, 25, 2, listing.TypedText);
-  } else if (key == keys::Enter) {
-    Enter(console, state, listing);
-  } else if (key == keys::Alt('A')) {
-    SetAttributeOperation(console, state, listing);
-  } else if (key == keys::Alt('C')) {
-    CopyOperation(console, state, listing);
-  } else if (key == keys::Alt('D')) {
-    DeleteOperation(console, state, listing);
-  } else if (key == keys::Alt('R')) {
-    RenameOperation(console, state, listing);
-  } else if (key == keys::Alt('V')) {
-    ViewOperation(console, state, listing);
-  } else if (key == keys::Esc) {
-    UncoverDrawing(console, state);
-    console.MoveCursor(console.CursorRow(), 1);
-    EndBrowser(console, state, listing);
+void MoveLeft(Console& console, EditorState&, BrowserListing& listing) {
+  const int row = listing.selectionRow, column = listing.selectionColumn;
+  if (row == 2 && column == 1) return;
+  if (column == 1) {
+    MoveTo(console, listing, listing.selection - 1, row - 1, 57);
   } else {
-    TypeKey(console, listing, key);
+    MoveTo(console, listing, listing.selection - 1, row, column - 14);
   }
+}
+
+void MoveRight(Console& console, EditorState&, BrowserListing& listing) {
+  const int row = listing.selectionRow, column = listing.selectionColumn;
+  if (row == 24 && column == 57) return;
+  if (listing.selection >= listing.entryCount) {
+    listing.TypedText.clear();
+    return;
+  }
+  if (column == 57) {
+    MoveTo(console, listing, listing.selection + 1, row + 1, 1);
+  } else {
+    MoveTo(console, listing, listing.selection + 1, row, column + 14);
+  }
+}
+
+void MoveDown(Console& console, EditorState&, BrowserListing& listing) {
+  if (listing.selectionRow < 24 && listing.selection + 5 <= listing.entryCount) {
+    MoveTo(console, listing, listing.selection + 5, listing.selectionRow + 1, listing.selectionColumn);
+  }
+}
+
+void MoveUp(Console& console, EditorState&, BrowserListing& listing) {
+  if (listing.selectionRow > 2) {
+    MoveTo(console, listing, listing.selection - 5, listing.selectionRow - 1, listing.selectionColumn);
+  }
+}
+
+void NextPage(Console& console, EditorState&, BrowserListing& listing) {
+  if (listing.lastListed < listing.entryCount) PageDown(console, listing);
+}
+
+void PreviousPage(Console& console, EditorState&, BrowserListing& listing) {
+  if (listing.pageNumber > 1) PageUp(console, listing);
+}
+
+void TakeBackTyped(Console& console, EditorState&, BrowserListing& listing) {
+  if (listing.TypedText.empty()) return;
+  listing.TypedText.pop_back();
+  console.SetColours(4, 7);
+  WriteAt(console, 25, 2, std::string(36, ' '));
+  WriteAt(console, 25, 2, listing.TypedText);
+}
+
+void Leave(Console& console, EditorState& state, BrowserListing& listing) {
+  UncoverDrawing(console, state);
+  console.MoveCursor(console.CursorRow(), 1);
+  EndBrowser(console, state, listing);
+}
+
+using BrowserCommand = void (*)(Console&, EditorState&, BrowserListing&);
+struct BrowserKeyRow {
+  KeyCode key;
+  BrowserCommand command;
+};
+
+// The browser's keys; any other key is typed text.
+constexpr BrowserKeyRow kBrowserKeys[] = {
+    {keys::Left, MoveLeft},
+    {keys::Right, MoveRight},
+    {keys::Down, MoveDown},
+    {keys::Up, MoveUp},
+    {keys::PgDn, NextPage},
+    {keys::PgUp, PreviousPage},
+    {keys::Backspace, TakeBackTyped},
+    {keys::Enter, Enter},
+    {keys::Alt('A'), SetAttributeOperation},
+    {keys::Alt('C'), CopyOperation},
+    {keys::Alt('D'), DeleteOperation},
+    {keys::Alt('R'), RenameOperation},
+    {keys::Alt('V'), ViewOperation},
+    {keys::Esc, Leave},
+};
+
+void BrowserKey(Console& console, EditorState& state, BrowserListing& listing, KeyCode key) {
+  for (const BrowserKeyRow& row : kBrowserKeys) {
+    if (row.key == key) return row.command(console, state, listing);
+  }
+  TypeKey(console, listing, key);
 }
 
 }  // namespace
