@@ -81,9 +81,9 @@ void ChangeFileName(Console& console, EditorState& state, std::string& fileName)
   state.Modified = 1;
 }
 
-void PARSEFSP(std::string_view spec, std::string& drive, int& driveLength, std::string& directory,
+void PARSEFSP(std::string_view pattern, std::string& drive, int& driveLength, std::string& directory,
               int& directoryLength, std::string& name, int& nameLength) {
-  std::string_view rest = spec;
+  std::string_view rest = pattern;
   driveLength = 0;
   directoryLength = 0;
   nameLength = 0;

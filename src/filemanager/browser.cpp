@@ -153,7 +153,7 @@ void PageUp(Console& console, BrowserListing& listing) {
 void UseTypedMask(Console& console, EditorState& state, BrowserListing& listing, std::string mask) {
   std::replace(mask.begin(), mask.end(), '/', '\\');
   state.FileMask = mask;
-  const FileSpecParts parts = SplitFileSpec(mask);
+  const PatternParts parts = SplitPattern(mask);
   if (!parts.drive.empty()) SelectDrive(parts.drive);
   if (!parts.directory.empty()) ChangeDirectory(parts.directory);
   MakeListing(console, state, listing, state.FileMask);
@@ -351,11 +351,11 @@ std::string BrowserListing::SelectedShownName() const {
 }
 int BrowserListing::SelectedKind() const { return EntryKinds[static_cast<std::size_t>(selection)]; }
 
-FileSpecParts SplitFileSpec(std::string_view spec) {
+PatternParts SplitPattern(std::string_view pattern) {
   // The browser's buffers: 1, 64 and 12 characters; a longer part arrives cut.
   std::string drive(1, ' '), directory(64, ' '), name(kNameWidth, ' ');
   int driveLength = 0, directoryLength = 0, nameLength = 0;
-  PARSEFSP(spec, drive, driveLength, directory, directoryLength, name, nameLength);
+  PARSEFSP(pattern, drive, driveLength, directory, directoryLength, name, nameLength);
   const auto kept = [](const std::string& buffer, int length) {
     return buffer.substr(0, std::min(static_cast<std::size_t>(length), buffer.size()));
   };
