@@ -38,9 +38,9 @@ void CopyRowPart(PageImage& page, const Region& r, int fromRow, int toRow) {
 
 }  // namespace
 
-void SCRSAVE(const Console& console, PageImage& image, int, int) { image = console.Page(); }
+void SCRSAVE(const Console& console, PageImage& image) { image = console.Page(); }
 
-void SCRREST(Console& console, const PageImage& image, int, int) { console.Page() = image; }
+void SCRREST(Console& console, const PageImage& image) { console.Page() = image; }
 
 // The display's window scroll: the fill attribute is the one the region's
 // top-left Cell had before the move.
