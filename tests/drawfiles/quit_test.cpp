@@ -111,7 +111,7 @@ TEST_F(QuitTest, EnterOpensTheSaveDialogAndAbandoningItStillEnds) {
 TEST_F(QuitTest, ASaveAtQuitWritesTheFileAndEnds) {
   h.Key(keys::Esc).Type("y").Key(keys::Esc).Type("apic\r1\r5\r").Continue();
   EXPECT_TRUE(h.state.QuitRequested);
-  EXPECT_EQ(dir.Read("PIC.ANS"), "\x1b[40;37m\r\n\x1b[0m\r\n");  // ESC at the question means yes
+  EXPECT_EQ(dir.Read("PIC.ANS"), "\x1b[40;37m\r\n\x1b[0m");  // ESC at the question means yes
   EXPECT_EQ(h.state.Modified, 0);
 }
 
