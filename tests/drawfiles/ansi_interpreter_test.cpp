@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "console/memory_backend.h"
 
 namespace kelip {
 namespace {
@@ -15,20 +14,19 @@ namespace {
 using namespace std::string_literals;
 
 struct Page {
-  MemoryBackend backend;
-  Console console{backend};
-  AnsiInterpreter ansi{console};
+  PageImage page{};
+  AnsiInterpreter ansi{page};
 
   explicit Page(char fill = ' ') {
     for (int r = 1; r <= 25; ++r) {
       for (int c = 1; c <= 80; ++c) {
-        console.WritePageByte(CellOffset(r, c), static_cast<std::uint8_t>(fill));
-        console.WritePageByte(CellOffset(r, c) + 1, 0x07);
+        CharAt(page, r, c) = static_cast<std::uint8_t>(fill);
+        AttrAt(page, r, c) = 0x07;
       }
     }
   }
-  std::uint8_t Char(int row, int column) const { return console.ReadPageByte(CellOffset(row, column)); }
-  std::uint8_t Attr(int row, int column) const { return console.ReadPageByte(CellOffset(row, column) + 1); }
+  std::uint8_t Char(int row, int column) const { return CharAt(page, row, column); }
+  std::uint8_t Attr(int row, int column) const { return AttrAt(page, row, column); }
   std::string Text(int row, int first = 1, int last = 80) const {
     std::string text;
     for (int c = first; c <= last; ++c) text.push_back(static_cast<char>(Char(row, c)));
@@ -94,11 +92,12 @@ TEST(AnsiInterpreter, MovesTheCursor) {
       {"ab\r\nX", 2, 1},
       {"abc\rX", 1, 1},
       {"ab\nX", 2, 1},
-      {"ab\tX", 1, 9},
-      {"\t\tX", 1, 17},
-      {"abc\x08X", 1, 3},
-      {"\x08X", 1, 1},
-      {"\x1b[1;75H\t\tX", 1, 80},
+      // Tab and backspace are glyphs of the drawing, not moves.
+      {"ab\tX", 1, 4},
+      {"\t\tX", 1, 3},
+      {"abc\x08X", 1, 5},
+      {"\x08X", 1, 2},
+      {"\x1b[1;75H\t\tX", 1, 77},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -194,7 +193,6 @@ TEST(AnsiInterpreter, ConsumesSequencesItDoesNotKnow) {
       {"A\x1b" "cB", "AB"},
       {"A\x1b[1;3", "A"},  // cut off by the end
       {"A\x1b[31\x1b[32mB", "AB"},
-      {"A\x07" "B", "AB"},
       // Title, clipboard and device strings are skipped whole, to BEL or ESC backslash.
       {"A\x1b]0;a title\x07" "B", "AB"},
       {"A\x1b]52;c;aGVsbG8=\x1b\\B", "AB"},
@@ -224,8 +222,12 @@ TEST(AnsiInterpreter, ConsumesSequencesItDoesNotKnow) {
 
 TEST(AnsiInterpreter, PlacesControlBytesAsGlyphs) {
   Page p;
-  p.ansi.Write("\x01\x02\x1a\x7f\xdb");
-  EXPECT_EQ(p.Text(1, 1, 5), "\x01\x02\x1a\x7f\xdb");
+  p.ansi.Write("\x01\x02\x1a\x7f\xdb\x07\x08\x09\xff");
+  EXPECT_EQ(p.Text(1, 1, 10), "\x01\x02\x1a\x7f\xdb\x07\x08\x09\xff ");
+  // BEL still ends a title string, which shows nothing.
+  Page q;
+  q.ansi.Write("A\x1b]0;title\x07" "B");
+  EXPECT_EQ(q.Text(1, 1, 3), "AB ");
 }
 
 }  // namespace

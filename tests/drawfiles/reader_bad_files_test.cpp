@@ -94,9 +94,10 @@ TEST_F(BadFile, AnEscapeSequenceThatNeverEndsDrawsNothing) {
   EXPECT_TRUE(DrawingBlank());
   EXPECT_TRUE(Row25Untouched());
 
-  // Parameters without a final byte, as long as the file.
+  // Parameters without a final byte, as long as the file (which keeps within
+  // the read limit).
   bytes = "\x1b[";
-  while (bytes.size() < kMiB) bytes += "1;";
+  while (bytes.size() + 8 < kReadLimit) bytes += "1;";
   EXPECT_EQ(Load(bytes + "mX\r\n"), "Ansi");
   EXPECT_EQ(Char(1, 1), 'X');
   EXPECT_EQ(Attr(1, 1), 15);  // bright white: the 1 in the parameters
