@@ -57,6 +57,27 @@ TEST(AnsiInterpreter, SelectsColours) {
       {"\x1b[40;1;37m", 0x0F},
       {"\x1b[0;40;37m", 0x07},
       {"\x1b[35;46;1m", 0x3D},
+      // Bright colours: the intense foregrounds; a background has no intense
+      // half, so a bright one is its plain hue.
+      {"\x1b[91m", 0x0C},
+      {"\x1b[97m", 0x0F},
+      {"\x1b[90m", 0x08},
+      {"\x1b[94;22m", 0x09},
+      {"\x1b[101m", 0x47},
+      {"\x1b[91;7m", 0x48},
+      // 256 colours: the first 16 by number, the rest the nearest VGA colour.
+      {"\x1b[38;5;9m", 0x0C},
+      {"\x1b[38;5;196m", 0x04},
+      {"\x1b[38;5;240m", 0x08},
+      {"\x1b[48;5;12m", 0x17},
+      {"\x1b[48;5;21;33m", 0x16},
+      // 24-bit colours: the nearest of the 16, of the 8 for a background.
+      {"\x1b[38;2;255;255;85m", 0x0E},
+      {"\x1b[38;2;250;250;250;1m", 0x0F},
+      {"\x1b[48;2;0;0;200m", 0x17},
+      {"\x1b[48;2;255;255;255m", 0x77},
+      // A form it does not know ends the sequence's colours there.
+      {"\x1b[31;38;7;1m", 0x04},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sequence.substr(c.sequence.empty() ? 0 : 1));
@@ -166,6 +187,22 @@ TEST(AnsiInterpreter, WrapsAtColumn80WhenTheNextCharacterComes) {
   }
 }
 
+TEST(AnsiInterpreter, StartsWhereItIsTold) {
+  Page p('.');
+  AnsiInterpreter there(p.page, 3, 5);
+  there.Write("ab");
+  EXPECT_EQ(p.Text(3, 5, 7), "ab.");
+  // Column 81: a full row is behind it, and the wrap comes with the next
+  // character, not with a CR.
+  AnsiInterpreter full(p.page, 5, 81);
+  full.Write("\x1b[31mX");
+  EXPECT_EQ(p.Char(6, 1), 'X');
+  AnsiInterpreter fullThenLineEnd(p.page, 8, 81);
+  fullThenLineEnd.Write("\r\nY");
+  EXPECT_EQ(p.Char(9, 1), 'Y');
+  EXPECT_FALSE(fullThenLineEnd.DroppedText());
+}
+
 TEST(AnsiInterpreter, DropsWhatGoesBelowRow24) {
   Page p('.');
   std::string tall;
@@ -175,6 +212,7 @@ TEST(AnsiInterpreter, DropsWhatGoesBelowRow24) {
   EXPECT_EQ(p.Text(24, 1, 4), "R124");
   EXPECT_EQ(p.Text(25), std::string(80, '.'));
   EXPECT_EQ(p.Text(3, 1, 4), "up03");
+  EXPECT_TRUE(p.ansi.DroppedText());
   // Erasing below the page writes nothing either.
   p.ansi.Write("\x1b[26;1H\x1b[2K\x1b[J");
   EXPECT_EQ(p.Text(25), std::string(80, '.'));

@@ -193,6 +193,61 @@ TEST(Reader, APipeWithNoWriterReadsAsAnEmptyFile) {
   EXPECT_EQ(r.console.Page(), browser);
 }
 
+// Whether the picture holds everything in the file: saving over a file that
+// held more would lose the rest.
+TEST(Reader, TellsWhetherItReadTheWholeFile) {
+  std::string thirty;
+  for (int i = 1; i <= 30; ++i) thirty += "L" + std::to_string(100 + i) + "\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool wholeFile;
+  };
+  const Case cases[] = {
+      {"the worked example, Ascii", kAscii, true},
+      {"the worked example, Ansi, as saved before", kAnsi, true},
+      {"an Ascii file of 30 rows", thirty, false},
+      {"line ends beyond row 24 and nothing on them", std::string(24, 'x') + std::string(40, '\r') , true},
+      {"a byte 26 at the end", "AB\r\n\x1a", true},
+      {"a SAUCE record after the byte 26", "AB\r\n\x1a" "SAUCE00", false},
+      {"Ansi text below row 24", "\x1b[30;1Hbelow", false},
+      {"an Ansi cursor below row 24 that draws nothing", "\x1b[30;1H\x1b[1;1Htop", true},
+      {"a plain byte after row 24, column 80", std::string(24 * 80 + 1, 'x'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryBackend backend;
+    Console console(backend);
+    EditorState state;
+    const ReadOutcome outcome = ReadDrawingBytes(console, state, ReadMode::Load, c.bytes);
+    EXPECT_EQ(outcome.wholeFile, c.wholeFile);
+    EXPECT_FALSE(outcome.limitReached);
+    EXPECT_FALSE(outcome.failed);
+  }
+
+  // Loading notes a file that was not read whole.
+  Reader tall;
+  tall.Load(thirty, "TALL.ASC");
+  EXPECT_EQ(tall.state.PartlyReadFile, "TALL.ASC");
+  tall.Load(kAscii, "SHORT.ASC");
+  EXPECT_EQ(tall.state.PartlyReadFile, "");
+}
+
+TEST(Reader, BytesAndTheFileHoldingThemGiveTheSamePage) {
+  const std::string art = "\x1b[1;34mBlue\r\n\x03" "U\x1b[0mA\x07\x08\x09\xff\r\n\x1b[38;5;196mred\x1b[0m\r\n";
+  Reader fromFile;
+  fromFile.Load(art);
+  MemoryBackend backend;
+  Console console(backend);
+  EditorState state;
+  for (int c = 1; c <= 80; ++c) {
+    console.WritePageByte(CellOffset(25, c), '#');
+    console.WritePageByte(CellOffset(25, c) + 1, 0x4E);
+  }
+  EXPECT_EQ(ReadDrawingBytes(console, state, ReadMode::Load, art).format, "Ansi");
+  EXPECT_EQ(console.Page(), fromFile.console.Page());
+}
+
 TEST(Reader, NamesMatchWithoutRegardToCase) {
   Reader r;
   r.dir.Write("art.mnu", kHeart);
