@@ -47,7 +47,9 @@ TEST_F(QuitTest, TheQuestionAndAnyKeyButYGoBack) {
 }
 
 TEST_F(QuitTest, AnUnmodifiedDrawingEndsWithTheInformationBox) {
+  // As just saved: Modified 0, and the drawing the one kept.
   h.state.Modified = 0;
+  NoteDrawingKept(h.console, h.state);
   h.Key(keys::Esc).Type("y").Continue();
   ASSERT_TRUE(h.state.QuitRequested);
   ASSERT_TRUE(h.backend.sessionEnded);
