@@ -65,6 +65,7 @@ std::string BuildFile(DrawingFormat format, int rows, int columns, CellAt cellAt
   int colourRow = 1;
   if (format == DrawingFormat::Heart) file += {kHeartMark, HeartTableRow(1).code};
   bool afterFullRow = false;
+  bool escapeWritten = false;
   for (int r = 1; r <= rows; ++r) {
     bool allBlank = true;
     for (int c = 1; c <= columns && allBlank; ++c) allBlank = cellAt(r, c).first == ' ';
@@ -78,8 +79,16 @@ std::string BuildFile(DrawingFormat format, int rows, int columns, CellAt cellAt
       if (c == 1 && keepFirstBlank) keep = line.size();
     }
     line.erase(std::max(keep, line.find_last_not_of(' ') + 1));
-    file += line;
     const bool full = format == DrawingFormat::Ansi && columns == kColumns && cellAt(r, kColumns).first != ' ';
+    // Our reader places the bytes before a file's first ESC itself, and its
+    // CR after a row that ran past column 80 starts the next row over the
+    // run; a reset in front hands a full row to the ANSI interpretation.
+    escapeWritten = escapeWritten || line.find(kEsc) != std::string::npos;
+    if (full && !escapeWritten) {
+      file += "\x1b[0m";
+      escapeWritten = true;
+    }
+    file += line;
     if (!full) file += "\r\n";
     afterFullRow = full;
   }

@@ -104,6 +104,9 @@ const Case kCases[] = {
      "\x1b[40;37mx\r\n" + std::string(80, 'a') + "\x1b[0m"},
     {"Ansi: a row cut short of column 80 is not full", Ansi, 2, 79, {{1, 1, std::string(80, 'a'), 7}},
      "\x1b[40;37m" + std::string(79, 'a') + "\r\n\r\n\x1b[0m"},
+    {"Ansi: a full row before any colour code starts with a reset", Ansi, 2, 80,
+     {{1, 1, kBlanks80, 0}, {2, 1, std::string(80, 'a'), 0}},
+     "\r\n\x1b[0m" + std::string(80, 'a') + "\x1b[0m"},
     {"Ascii and Heart keep the line end after full rows", Ascii, 2, 80, {{1, 1, std::string(80, 'a'), 7}},
      std::string(80, 'a') + "\r\n\r\n"},
 

@@ -11,6 +11,7 @@
 
 #include "console/blocks.h"
 #include "console/memory_backend.h"
+#include "drawfiles/formats.h"
 #include "temp_dir.h"
 
 namespace kelip {
@@ -246,6 +247,24 @@ TEST(Reader, BytesAndTheFileHoldingThemGiveTheSamePage) {
   }
   EXPECT_EQ(ReadDrawingBytes(console, state, ReadMode::Load, art).format, "Ansi");
   EXPECT_EQ(console.Page(), fromFile.console.Page());
+}
+
+// Rows in CCA 0 get no colour code, so the reader's plain part meets them:
+// a full one must still leave the rows after it in place.
+TEST(Reader, FullRowsBeforeTheFirstColourCodeStayInPlace) {
+  PageImage page{};
+  for (int o = 0; o < kPageBytes; o += 2) page[o] = ' ';
+  for (int c = 1; c <= 80; ++c) CharAt(page, 1, c) = 'a';
+  CharAt(page, 2, 1) = 'b';
+  for (int c = 1; c <= 80; ++c) CharAt(page, 3, c) = 'c';
+  CharAt(page, 5, 1) = 'd';
+  Reader r;
+  r.Load(DrawingFileBytes(page, DrawingFormat::Ansi, 24, 80));
+  EXPECT_EQ(r.Text(1, 1, 80), std::string(80, 'a'));
+  EXPECT_EQ(r.Text(2, 1, 2), "b ");
+  EXPECT_EQ(r.Text(3, 1, 80), std::string(80, 'c'));
+  EXPECT_EQ(r.Text(4, 1, 2), "  ");
+  EXPECT_EQ(r.Text(5, 1, 2), "d ");
 }
 
 TEST(Reader, NamesMatchWithoutRegardToCase) {
