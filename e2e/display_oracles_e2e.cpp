@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -16,8 +17,10 @@
 #endif
 
 #include "console/attribute.h"
+#include "console/memory_backend.h"
 #include "console/page.h"
 #include "drawfiles/formats.h"
+#include "drawfiles/reader.h"
 #include "tmux_session.h"
 
 namespace kelip::e2e {
@@ -126,6 +129,7 @@ std::string PositionedAnsi(const PageImage& page) {
       const std::uint8_t a = AttrAt(page, row, column);
       bytes += "\x1b[0;";
       if (a & 8) bytes += "1;";
+      if (a & 128) bytes += "5;";
       bytes += std::to_string(30 + PcToAnsiColour(a & 7)) + ";" + std::to_string(40 + PcToAnsiColour((a >> 4) & 7)) + "m";
       bytes.push_back(static_cast<char>(CharAt(page, row, column)));
     }
@@ -137,39 +141,80 @@ std::string PositionedAnsi(const PageImage& page) {
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
 
+// Renders the page's saved Ansi file and the page itself with ansilove and
+// counts the cells that differ, among those `compared` picks; the first few
+// are reported.
+template <typename Compared>
+int CellsAnsiloveShowsWrong(const PageImage& page, const std::string& dir, Compared compared) {
+  WriteBytes(dir + "/SAVED.ANS", DrawingFileBytes(page, DrawingFormat::Ansi, kDrawingRows, kColumns));
+  WriteBytes(dir + "/PAGE.ANS", PositionedAnsi(page));
+  Shell("cd " + Quote(dir) + " && ansilove -q -o saved.png SAVED.ANS >/dev/null 2>&1 && ansilove -q -o page.png PAGE.ANS >/dev/null 2>&1");
+  Image saved, expected;
+  if (!ReadPng(dir + "/saved.png", saved) || !ReadPng(dir + "/page.png", expected)) {
+    ADD_FAILURE() << "ansilove made no picture";
+    return -1;
+  }
+  EXPECT_EQ(expected.width, kColumns * kCellWidth);
+  // Nothing below the picture either.
+  EXPECT_LE(saved.height, kDrawingRows * kCellHeight + kCellHeight);
+  int wrong = 0;
+  for (int row = 1; row <= kDrawingRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      if (!compared(row, column)) continue;
+      bool same = true;
+      for (int y = 0; y < kCellHeight && same; ++y) {
+        for (int x = 0; x < kCellWidth && same; ++x) {
+          const int px = (column - 1) * kCellWidth + x;
+          const int py = (row - 1) * kCellHeight + y;
+          const Rgb a = saved.At(px, py);
+          const Rgb b = expected.At(px, py);
+          same = a.r == b.r && a.g == b.g && a.b == b.b;
+        }
+      }
+      if (!same && ++wrong <= 5) ADD_FAILURE() << "ansilove differs at " << Describe(page, row, column);
+    }
+  }
+  return wrong;
+}
+
 TEST(DisplayOracles, AnsiloveShowsASavedFileAsThePage) {
   if (Shell("command -v ansilove").empty()) GTEST_SKIP() << "ansilove is not installed";
   const std::string dir = MakeTempDirectory();
   int picture = 0;
   for (const PageImage& page : Pictures()) {
     SCOPED_TRACE("picture " + std::to_string(++picture));
-    WriteBytes(dir + "/SAVED.ANS", DrawingFileBytes(page, DrawingFormat::Ansi, kDrawingRows, kColumns));
-    WriteBytes(dir + "/PAGE.ANS", PositionedAnsi(page));
-    Shell("cd " + Quote(dir) + " && ansilove -q -o saved.png SAVED.ANS >/dev/null 2>&1 && ansilove -q -o page.png PAGE.ANS >/dev/null 2>&1");
-    Image saved, expected;
-    ASSERT_TRUE(ReadPng(dir + "/saved.png", saved));
-    ASSERT_TRUE(ReadPng(dir + "/page.png", expected));
-    ASSERT_EQ(expected.width, kColumns * kCellWidth);
-    int wrong = 0;
-    for (int row = 1; row <= kDrawingRows; ++row) {
-      for (int column = 1; column <= kColumns; ++column) {
-        bool same = true;
-        for (int y = 0; y < kCellHeight && same; ++y) {
-          for (int x = 0; x < kCellWidth && same; ++x) {
-            const int px = (column - 1) * kCellWidth + x;
-            const int py = (row - 1) * kCellHeight + y;
-            const Rgb a = saved.At(px, py);
-            const Rgb b = expected.At(px, py);
-            same = a.r == b.r && a.g == b.g && a.b == b.b;
-          }
-        }
-        if (!same && ++wrong <= 5) ADD_FAILURE() << "ansilove differs at " << Describe(page, row, column);
-      }
-    }
-    EXPECT_EQ(wrong, 0);
-    // Nothing below the picture either.
-    EXPECT_LE(saved.height, kDrawingRows * kCellHeight + kCellHeight);
+    EXPECT_EQ(CellsAnsiloveShowsWrong(page, dir, [](int, int) { return true; }), 0);
   }
+  Shell("rm -rf " + Quote(dir));
+}
+
+// ansilove's own example art, loaded and saved again: every cell the format
+// can carry looks as before. Left aside: attributes 144 to 255, which have no
+// code, and blanks in attribute 0, which show the colour in force.
+TEST(DisplayOracles, AnsiloveShowsRealArtAsLoadedAfterASave) {
+  const std::filesystem::path examples = "/usr/share/doc/ansilove/examples";
+  std::error_code error;
+  if (Shell("command -v ansilove").empty() || !std::filesystem::is_directory(examples, error)) {
+    GTEST_SKIP() << "ansilove and its examples are not installed";
+  }
+  const std::string dir = MakeTempDirectory();
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(examples, error)) {
+    if (entry.path().extension() != ".ans") continue;
+    SCOPED_TRACE(entry.path().string());
+    ++files;
+    MemoryBackend backend;
+    Console console(backend);
+    EditorState state;
+    ReadDrawingFile(console, state, ReadMode::Load, entry.path().string());
+    const PageImage page = console.Page();
+    const int wrong = CellsAnsiloveShowsWrong(page, dir, [&](int row, int column) {
+      const std::uint8_t a = AttrAt(page, row, column);
+      return a < 144 && !(a == 0 && CharAt(page, row, column) == ' ');
+    });
+    EXPECT_EQ(wrong, 0);
+  }
+  EXPECT_GT(files, 0);
   Shell("rm -rf " + Quote(dir));
 }
 
