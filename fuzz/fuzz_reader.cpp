@@ -1,16 +1,14 @@
 // Any file's bytes: the reader in load and in view mode, and our ANSI
-// interpretation fed the same bytes directly. Checked: the run ends, nothing is written
-// outside the drawing's rows (row 25 and the bytes around the page object
-// stay as they were), and the editor's state stays in range.
-
-#include <stdlib.h>
+// interpretation fed the same bytes directly. Checked: the run ends, nothing
+// is written outside the drawing's rows (row 25 and the bytes around the
+// page object stay as they were), and the editor's state stays in range.
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/memory_backend.h"

@@ -73,7 +73,7 @@ class DrawingInput {
     for (;;) {
       const ssize_t n = read(fd_, buffer_.data(), buffer_.size());
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && errno != EAGAIN) failed_ = true;
+      if (n < 0) failed_ = true;
       if (n <= 0) {
         // A pipe without a writer, opened without waiting, reads as its end.
         fileEnded_ = true;
