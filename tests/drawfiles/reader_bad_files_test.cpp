@@ -176,6 +176,17 @@ TEST_F(BadFile, AHugeFileIsReadInLittleMemoryUpToTheLimit) {
   EXPECT_NE(row25.find("HUGE.ANS is over 1 MiB: the rest was not read - Press any key."), std::string::npos) << row25;
   EXPECT_EQ(backend.KeysLeft(), 0u);
 
+  // Viewing it says so too, before the view's own bottom line.
+  const PageImage browser = console.Page();
+  backend.AddKeys({KeyCode::Char(' '), KeyCode::Char(' ')});
+  ViewDrawing(console, state, "HUGE.ANS", browser);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  EXPECT_EQ(console.Page(), browser);
+  std::string viewed;
+  for (int c = 1; c <= 80; ++c) viewed.push_back(static_cast<char>(state.AlternatePage[CellOffset(25, c)]));
+  EXPECT_NE(viewed.find("HUGE.ANS"), std::string::npos);
+  EXPECT_EQ(state.AlternatePage[CellOffset(1, 1)], 'H');
+
   // Just below the limit nothing is said.
   const ReadOutcome under = ReadDrawingBytes(console, state, ReadMode::View, std::string(kReadLimit, 'x'));
   EXPECT_FALSE(under.limitReached);
