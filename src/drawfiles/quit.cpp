@@ -35,7 +35,9 @@ bool QuitConfirmed(Console& console, EditorState& s) {
   console.WriteText("                     Are you sure you want to Quit? [y/N]                       ");
   console.Tone(700, 3);
   if (!AnswersYes(console.WaitKey(), DefaultAnswer::No)) return false;
-  return !(s.Modified == 1 && AskToSaveChanges(console, s) == SaveOutcome::Failed);
+  // Modified misses typing in insert mode, Backspace, Del and ALT-C; a drawing
+  // that differs from the one last started, saved or loaded has work too.
+  return !(HasUnkeptWork(console, s) && AskToSaveChanges(console, s) == SaveOutcome::Failed);
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include "drawfiles/save.h"
 
+#include <filesystem>
+
 #include "console/question_row.h"
 #include "console/text.h"
 #include "drawfiles/formats.h"
 #include "drawfiles/names.h"
+#include "host/names.h"
 
 namespace kelip {
 namespace {
@@ -108,14 +111,44 @@ bool AsciiAccepted(Console& console) {
   return AnswersYes(console.WaitKey(), DefaultAnswer::No);
 }
 
+// Whether the save would write over the loaded file that the reader did not
+// read to its end (rows below the page, what follows a byte 26, more than the
+// read limit): all of that would be lost.
+bool ReplacesPartlyReadFile(const EditorState& state) {
+  if (state.PartlyReadFile.empty()) return false;
+  const std::optional<std::string> loaded = HostPath(state.PartlyReadFile);
+  const std::optional<std::string> target = HostPath(state.FileName);
+  if (!loaded || !target) return false;
+  std::error_code error;
+  return std::filesystem::equivalent(*loaded, *target, error);
+}
+
+// "  NAME holds more than the drawing - Overwrite it? [y/N]", as the
+// question about an existing file is asked.
+bool PartlyReadFileReplaced(Console& console, std::string_view name) {
+  console.ClearWindow();
+  console.SetColours(4, 7);
+  console.WriteText("  ");
+  console.WriteText(AsciiUpper(name.substr(0, 28)));
+  console.SetColours(0, 7);
+  console.WriteText(" holds more than the drawing - Overwrite it? [y/N]");
+  console.Tone(800, 2);
+  return AnswersYes(console.WaitKey(), DefaultAnswer::No);
+}
+
 // The "Saving...." notice, the file written, and a failure told.
 SaveOutcome WriteAndTell(Console& console, EditorState& state, int rows, int columns) {
   console.ClearWindow();
   console.SetColours(4, 7);
   console.WriteText(std::string(36, ' ') + "Saving....");
   console.SetTextWindow(1, kStatusRow);
+  const bool replacesPartlyReadFile = ReplacesPartlyReadFile(state);
   const FileWriteResult result = WriteDrawingFile(console, state, rows, columns);
-  if (result.written) return SaveOutcome::Written;
+  if (result.written) {
+    // The file now holds the drawing and nothing more.
+    if (replacesPartlyReadFile) state.PartlyReadFile.clear();
+    return SaveOutcome::Written;
+  }
   TellNotSaved(console, state.FileName, result.reason);
   return SaveOutcome::Failed;
 }
@@ -143,6 +176,15 @@ SaveOutcome RunSaveDialog(Console& console, EditorState& state) {
   if (state.FileName.empty() || state.FileName == kNoName) {
     if (!AskSaveName(console, state)) {
       state.FileName.clear();
+      return SaveOutcome::Abandoned;
+    }
+  }
+  // Over the loaded file when it held more than the drawing: only after a Y;
+  // otherwise another name, or none.
+  while (ReplacesPartlyReadFile(state) && !PartlyReadFileReplaced(console, state.FileName)) {
+    const std::string kept = state.FileName;
+    if (!AskSaveName(console, state)) {
+      state.FileName = kept;
       return SaveOutcome::Abandoned;
     }
   }

@@ -73,6 +73,10 @@ struct EditorState {
   // insert mode, Backspace, Del and ALT-C leave Modified as it was, so this
   // is what tells whether a drawing stopped from outside has work to keep.
   PageImage KeptDrawing{};
+  // The loaded file's name when the reader stopped before the file's end
+  // (text below row 24, bytes after a byte 26, the read limit), so that
+  // saving over it would lose what was not read; empty otherwise.
+  std::string PartlyReadFile;
 };
 
 // The text that means the drawing has no name yet.

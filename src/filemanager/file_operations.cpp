@@ -126,7 +126,7 @@ void LoadOperation(Console& console, EditorState& state, BrowserListing& listing
   console.MoveCursor(console.CursorRow(), 1);
   QuestionRow question(console);
   question.Clear(4, 7);
-  if (state.Modified == 1) {
+  if (HasUnkeptWork(console, state)) {
     // A save offered here is made under the drawing's own name.
     const std::string chosen = state.FileName;
     state.FileName = listing.DrawingNameOnEntry;
