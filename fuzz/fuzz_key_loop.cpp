@@ -72,6 +72,7 @@ constexpr KeyCode kKeys[64] = {
 };
 
 constexpr const char* kScratch = "/tmp/kelip-fuzz-key-loop";
+constexpr const char* kDefaultArtifacts = "/tmp/kelip-fuzz-key-loop-artifacts";
 
 // For the report of a broken promise: the keys read so far, and the last.
 std::size_t keysRead = 0;
@@ -150,8 +151,9 @@ bool Confine(const std::vector<std::string>& writable) {
 }
 
 // libFuzzer's paths made absolute (the program changes directory), an
-// artifact prefix given where there is none, and the directories libFuzzer
-// writes to: the first corpus directory and the artifacts' directory.
+// artifact prefix given where there is none (kDefaultArtifacts), and the
+// directories libFuzzer writes to: the first corpus directory and the
+// artifacts' directory.
 std::vector<std::string> TakeFuzzerArguments(int* argc, char*** argv) {
   static std::vector<std::string> kept;
   static std::vector<char*> pointers;
@@ -182,8 +184,10 @@ std::vector<std::string> TakeFuzzerArguments(int* argc, char*** argv) {
     kept.push_back(argument);
   }
   if (!artifactsNamed) {
-    kept.push_back("-artifact_prefix=" + cwd + "/");
-    writable.push_back(cwd);
+    // Not the working directory, which would then be open to the editor too.
+    mkdir(kDefaultArtifacts, 0755);
+    kept.push_back(std::string("-artifact_prefix=") + kDefaultArtifacts + "/");
+    writable.push_back(kDefaultArtifacts);
   }
   std::sort(writable.begin(), writable.end(),
             [](const std::string& a, const std::string& b) { return a.size() != b.size() ? a.size() < b.size() : a < b; });
