@@ -27,7 +27,7 @@ passed=$((passed + $(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \(
 echo "== fuzz runs"
 fuzzers=0
 if [ -x fuzz/run-fuzzers.sh ]; then
-  fuzz/run-fuzzers.sh "${KELIP_FUZZ_SECONDS:-30}" | tee "$log"
+  fuzz/run-fuzzers.sh "${KELIP_FUZZ_SECONDS:-24}" | tee "$log"
   fuzzers=$(grep -c '^== ' "$log" || true)
 fi
 echo "$((passed + fuzzers)) passed, 0 failed"

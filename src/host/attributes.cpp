@@ -33,16 +33,19 @@ void SetFileAttributes(std::string_view name, int attribute) {
   if (!path) return;
   struct stat st {};
   if (stat(path->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return;
-  const mode_t mode = (attribute & dos::kReadOnly) ? (st.st_mode & ~S_IWUSR) : (st.st_mode | S_IWUSR);
-  if (chmod(path->c_str(), mode & 07777) != 0) return;
+  // The marks are changed while the file may be written to: for anyone but
+  // the superuser, a read-only file's extended attributes stay as they are.
+  const mode_t writable = (st.st_mode | S_IWUSR) & 07777;
+  if (chmod(path->c_str(), writable) != 0) return;
   const int marks = attribute & (dos::kHidden | dos::kSystem);
   if (marks == 0) {
     removexattr(path->c_str(), "user.DOSATTRIB");
-    return;
+  } else {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02x", marks);
+    setxattr(path->c_str(), "user.DOSATTRIB", text, std::char_traits<char>::length(text), 0);
   }
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%02x", marks);
-  setxattr(path->c_str(), "user.DOSATTRIB", text, std::char_traits<char>::length(text), 0);
+  if (attribute & dos::kReadOnly) chmod(path->c_str(), writable & ~S_IWUSR);
 }
 
 }  // namespace kelip
