@@ -88,7 +88,7 @@ TEST_F(Browser, ListsTheDirectoryWithItsHeaderAndMenu) {
   ASSERT_EQ(listed.size(), 5u);
   EXPECT_EQ(listed[0], ".");
   for (int i = 1; i <= 5; ++i) EXPECT_EQ(EntryAt(i), Padded(listed[static_cast<std::size_t>(i - 1)]));
-  EXPECT_NE(FindEntry("a_very_long~"), 0);
+  EXPECT_NE(FindEntry("A_VERY~1.ANS"), 0);  // a long name shows with a numbered tail
   EXPECT_EQ(EntryAt(6), std::string(12, ' '));
   EXPECT_EQ(h().Attr(5, 5), OnBlue(7));  // the drawing is covered
 
@@ -514,7 +514,7 @@ TEST_F(Browser, AVeryLongLoadedNameStaysInItsStatusField) {
   const std::string name = "a-picture-with-a-name-much-longer-than-forty-five-characters.asc";
   dir.Write(name, "top row");
   Fresh();
-  Add(ToEntry(IndexOf(ShownName(name))));
+  Add(ToEntry(IndexOf("A-PICT~1.ASC")));
   h().Key(keys::Enter).Continue();
   EXPECT_EQ(h().Text(1, 1, 7), "top row");  // nothing scrolled away
   EXPECT_EQ(h().state.FileName, name);
