@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 
 #include "host/dos_codes.h"
@@ -26,23 +28,35 @@ int StoredMarks(const std::string& path) {
   return ParseDosAttrib(std::string(buffer, static_cast<std::size_t>(n))) & (dos::kHidden | dos::kSystem);
 }
 
-void SetFileAttributes(std::string_view name, int attribute) {
+void SetFileAttributes(std::string_view name, int attribute) { (void)SetFileAttributesSaying(name, attribute); }
+
+std::string SetFileAttributesSaying(std::string_view name, int attribute) {
   name = ServiceName(name, dos::kNameLimit);
-  if (name.empty()) return;
+  if (name.empty()) return {};
   const std::optional<std::string> path = HostPath(name);
-  if (!path) return;
+  if (!path) return "Drive not found";
   struct stat st {};
-  if (stat(path->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return;
+  if (stat(path->c_str(), &st) != 0) return std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) return "a directory keeps its attributes";
   const mode_t mode = (attribute & dos::kReadOnly) ? (st.st_mode & ~S_IWUSR) : (st.st_mode | S_IWUSR);
-  if (chmod(path->c_str(), mode & 07777) != 0) return;
+  if (chmod(path->c_str(), mode & 07777) != 0) return std::strerror(errno);
   const int marks = attribute & (dos::kHidden | dos::kSystem);
   if (marks == 0) {
-    removexattr(path->c_str(), "user.DOSATTRIB");
-    return;
+    if (removexattr(path->c_str(), "user.DOSATTRIB") != 0 && errno != ENODATA && errno != ENOTSUP) {
+      return std::strerror(errno);
+    }
+  } else {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02x", marks);
+    if (setxattr(path->c_str(), "user.DOSATTRIB", text, std::char_traits<char>::length(text), 0) != 0) {
+      return errno == ENOTSUP ? "this disk keeps no hidden or system marks" : std::strerror(errno);
+    }
   }
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%02x", marks);
-  setxattr(path->c_str(), "user.DOSATTRIB", text, std::char_traits<char>::length(text), 0);
+  // The listing counts a dot name as hidden whatever its marks say.
+  const std::size_t slash = path->rfind('/');
+  const std::string_view last = slash == std::string::npos ? std::string_view(*path) : std::string_view(*path).substr(slash + 1);
+  if (!(attribute & dos::kHidden) && last.size() > 1 && last[0] == '.') return "a name that begins with a dot is always hidden";
+  return {};
 }
 
 }  // namespace kelip

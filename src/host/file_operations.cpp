@@ -48,6 +48,15 @@ bool FileExists(std::string_view dosName) {
   return !isDirectory;
 }
 
+std::optional<std::uint64_t> FileSize(std::string_view dosName) {
+  dosName = ServiceName(dosName, dos::kNameLimit);
+  if (dosName.empty()) return std::nullopt;
+  const std::optional<std::string> path = HostPath(dosName);
+  struct stat st {};
+  if (!path || stat(path->c_str(), &st) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
 int RenameFile(std::string_view oldName, std::string_view newName) {
   oldName = ServiceName(oldName, dos::kNameLimit);
   newName = ServiceName(newName, dos::kNameLimit);

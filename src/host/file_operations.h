@@ -2,6 +2,8 @@
 // Operations on one file by its DOS name: existence, rename, delete, copy.
 // None of them shows or asks anything; they hand back DOS result codes.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,9 @@ bool FileExists(std::string_view dosName);
 // True when the name stands for an existing entry other than a directory,
 // whether or not it opens for reading.
 bool NameTaken(std::string_view dosName);
+
+// The size of the file the name stands for; nothing when it is not there.
+std::optional<std::uint64_t> FileSize(std::string_view dosName);
 
 // Never replaces an existing file: a new name that exists gives a non-zero
 // code, and so does a DOS device name (5). 2 for an empty name.

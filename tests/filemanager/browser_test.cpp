@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -527,7 +528,7 @@ TEST_F(Browser, AVeryLongLoadedNameStaysInItsStatusField) {
 namespace kelip {
 namespace {
 
-TEST_F(Browser, TypedTextStopsShortOfTheMenu) {
+TEST_F(Browser, TypedTextIsKeptWholeAndShowsItsLastPartShortOfTheMenu) {
   dir.Write("A.ANS", "x");
   Fresh();
   const std::string menu = [&] {
@@ -535,10 +536,34 @@ TEST_F(Browser, TypedTextStopsShortOfTheMenu) {
     e.Continue();
     return e.Text(25, 38, 78);
   }();
-  Fresh().Type(std::string(40, 'Q')).Key(keys::Backspace).Key(keys::Backspace).Continue();
-  EXPECT_EQ(h().Text(25, 2, 37), std::string(34, 'Q') + "  ");
+  // 40 characters typed, two taken back: 38 kept, the last 36 shown.
+  Fresh().Type(std::string(10, 'P') + std::string(30, 'Q')).Key(keys::Backspace).Key(keys::Backspace).Continue();
+  EXPECT_EQ(h().Text(25, 2, 37), std::string(8, 'P') + std::string(28, 'Q'));
   EXPECT_EQ(h().Text(25, 38, 78), menu);
-  EXPECT_EQ(h().console.CursorColumn(), 36);
+  EXPECT_EQ(h().console.CursorColumn(), 38);
+  // Five back: 35 left, all of them shown from column 2.
+  Fresh().Type(std::string(10, 'P') + std::string(30, 'Q'));
+  for (int i = 0; i < 5; ++i) h().Key(keys::Backspace);
+  h().Continue();
+  EXPECT_EQ(h().Text(25, 2, 37), std::string(10, 'P') + std::string(25, 'Q') + " ");
+  EXPECT_EQ(h().console.CursorColumn(), 37);
+  EXPECT_EQ(h().Text(25, 38, 78), menu);
+}
+
+TEST_F(Browser, ALongTypedPatternListsItsDirectory) {
+  // A pattern longer than row 25's 36 columns for typed text, typed whole.
+  std::filesystem::create_directories(dir / "menus/winter/main");
+  dir.Write("menus/winter/main/LOGIN.ANS", "x");
+  dir.Write("menus/winter/main/OTHER.ASC", "x");
+  std::string mask = "C:" + dir.path() + "/menus/winter/main/*.ans";
+  std::replace(mask.begin(), mask.end(), '/', '\\');
+  ASSERT_GT(mask.size(), 36u);
+  Fresh().Type(mask).Key(keys::Enter).Continue();
+  EXPECT_EQ(h().state.FileMask, AsciiUpper(std::string_view(mask)));
+  EXPECT_NE(FindEntry("LOGIN.ANS"), 0);
+  EXPECT_EQ(FindEntry("OTHER.ASC"), 0);
+  EXPECT_EQ(std::filesystem::current_path(), dir / "menus/winter/main");
+  std::filesystem::current_path(dir.path());
 }
 
 }  // namespace
