@@ -604,3 +604,98 @@ TEST_F(Browser, EntersADirectoryDeeperThanAPatternHoldsAndDeletesThere) {
 
 }  // namespace
 }  // namespace kelip
+
+namespace kelip {
+namespace {
+
+TEST_F(Browser, CopyAsksBeforeReplacingTakesPatternsAndSaysWhyItFails) {
+  dir.Write("PIC.ANS", "picture");
+  dir.Write("OTHER.ANS", "other");
+  ASSERT_EQ(mkfifo((dir / "PIPE").c_str(), 0644), 0);
+  auto copyTo = [&](const std::string& destination) -> EditorHarness& {
+    return Fresh().Type("PIC.*").Keys({keys::Enter, keys::Alt('C')}).Type(destination).Key(keys::Enter);
+  };
+  copyTo("other.ans").Continue();
+  EXPECT_EQ(h().Text(25, 1, 49), "  OTHER.ANS allready exists - Overwrite it? [y/N]");
+  EXPECT_EQ(h().Attr(25, 3), 0x74);
+  EXPECT_EQ(h().backend.tones.back().hertz, 800);
+  copyTo("other.ans").Type("n").Continue();
+  EXPECT_EQ(dir.Read("OTHER.ANS"), "other");
+  EXPECT_EQ(EntryAt(1), Padded("PIC.ANS"));  // back to the listing
+  copyTo("other.ans").Type("y").Continue();
+  EXPECT_EQ(dir.Read("OTHER.ANS"), "picture");
+
+  copyTo("nul").Continue();
+  EXPECT_FALSE(std::filesystem::exists(dir / "nul"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "NUL"));
+  copyTo("con").Continue();
+  EXPECT_EQ(h().Text(25, 1, 67), " PIC.ANS Not copied: the name is a DOS device - Press any key.     ");
+  copyTo("*.bak").Continue();
+  EXPECT_EQ(dir.Read("PIC.BAK"), "picture");
+
+  const int pipe = IndexOf("PIPE");
+  Fresh();
+  Add(ToEntry(pipe));
+  h().Key(keys::Alt('C')).Type("out").Key(keys::Enter).Continue();
+  EXPECT_EQ(h().Text(25, 1, 61), " PIPE Not copied: a named pipe is not copied - Press any key.");
+  EXPECT_EQ(h().Attr(25, 2), 0x74);
+  EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "OUT"));
+}
+
+TEST_F(Browser, CollidingLongNamesShowApartInTheListingAndTheQuestions) {
+  dir.Write("averyveryverylongname.ans", "the first");
+  dir.Write("averyveryverylongnamf.ans", "the second");
+  dir.Write("b\xc3\xa4r.ans", "umlaut");
+  Fresh().Continue();
+  EXPECT_NE(FindEntry("AVERYV~1.ANS"), 0);
+  EXPECT_NE(FindEntry("AVERYV~2.ANS"), 0);
+  EXPECT_NE(FindEntry("b\x84r.ans"), 0);  // the a-umlaut glyph of code page 437
+
+  const int second = IndexOf("AVERYV~2.ANS");
+  Fresh();
+  Add(ToEntry(second));
+  h().Key(keys::Alt('D')).Continue();
+  EXPECT_EQ(h().Text(25, 1, 52), " Are you sure you want to Delete AVERYV~2.ANS [y/N]:");
+  Fresh();
+  Add(ToEntry(second));
+  h().Key(keys::Alt('C')).Continue();
+  EXPECT_EQ(h().Text(25, 1, 42), "To Where do you want to copy AVERYV~2.ANS:");
+
+  // The shown name typed reaches its file, and the drawing keeps its real name.
+  Fresh().Type("averyv~2.ans").Key(keys::Enter).Continue();
+  EXPECT_EQ(h().Text(1, 1, 10), "the second");
+  EXPECT_EQ(h().state.FileName, "averyveryverylongnamf.ans");
+}
+
+TEST_F(Browser, ADirectoryWithABackslashInItsNameIsEnteredAndListedAgain) {
+  mkdir((dir / "x\\y").c_str(), 0755);
+  dir.Write("x\\y/INSIDE.ANS", "x");
+  const int index = IndexOf("X_Y~1");
+  ASSERT_GT(index, 0);
+  Fresh();
+  Add(ToEntry(index));
+  h().Keys({keys::Enter, keys::Esc, keys::Alt('L')}).Continue();
+  EXPECT_EQ(std::filesystem::current_path(), dir / "x\\y");
+  EXPECT_NE(FindEntry("INSIDE.ANS"), 0);  // also in the next ALT-L
+  EXPECT_NE(h().state.FileMask.find("X_Y~1\\*.*"), std::string::npos);
+  std::filesystem::current_path(dir.path());
+}
+
+TEST_F(Browser, AttrSaysWhenTheAttributeCannotBeGiven) {
+  dir.Write(".dot", "x");
+  mkdir("SUB", 0755);
+  const int dot = IndexOf(".dot");
+  Fresh();
+  Add(ToEntry(dot));
+  h().Key(keys::Alt('A')).Type("e").Continue();
+  EXPECT_EQ(h().Text(25, 1, 69), " .dot a name that begins with a dot is always hidden - Press any key.");
+  const int sub = IndexOf("SUB");
+  Fresh();
+  Add(ToEntry(sub));
+  h().Key(keys::Alt('A')).Type("r").Continue();
+  EXPECT_EQ(h().Text(25, 1, 56), " SUB a directory keeps its attributes - Press any key.  ");
+}
+
+}  // namespace
+}  // namespace kelip
