@@ -218,10 +218,10 @@ void Enter(Console& console, EditorState& state, BrowserListing& listing) {
       ChangeDirectoryOrFail(state, "..");
       UseTypedMask(console, state, listing, "*.*");
     } else {
-      // The pattern names the directory by its shown form, which leads back
-      // to it whatever its host name holds (a backslash, bytes that are not
-      // UTF-8), so that the FileMask it leaves lists it again next time.
-      const std::string inside = listing.SelectedShownName() + "\\*.*";
+      // A name that would not read back from a pattern (a backslash, bytes
+      // that are not UTF-8) goes by its shown form, so that the FileMask it
+      // leaves lists the directory again next time.
+      const std::string inside = listing.SelectedNameInAPath() + "\\*.*";
       const std::string mask = listing.InListedDirectory(inside);
       if (mask == inside) {
         // Too deep for a whole pattern: into the directory by its own name,
@@ -366,6 +366,11 @@ std::string BrowserListing::SelectedName() const {
 }
 std::string BrowserListing::SelectedShownName() const {
   return std::string(TrimTrailingBlanks(EntryNames[static_cast<std::size_t>(selection)]));
+}
+std::string BrowserListing::SelectedNameInAPath() const {
+  const std::string host = SelectedName();
+  const bool plain = host.find_first_of("\\:/*?") == std::string::npos && DosSpelling(host) == host;
+  return plain ? host : SelectedShownName();
 }
 int BrowserListing::SelectedKind() const { return EntryKinds[static_cast<std::size_t>(selection)]; }
 

@@ -104,8 +104,8 @@ void CopyOperation(Console& console, EditorState& state, BrowserListing& listing
     // The listed directory is the current one: a name that would not pass
     // whole through a DOS path (a backslash in it) goes alone.
     const std::string host = listing.SelectedName();
-    const bool plain = host.find_first_of("\\:/") == std::string::npos && DosSpelling(host) == host;
-    const std::string source = plain ? listing.InListedDirectory(host) : host;
+    const std::string source =
+        listing.SelectedNameInAPath() == host ? listing.InListedDirectory(host) : host;
     Write(console, 0, "To Where do you want to copy " + listing.SelectedShownName() + ": ");
     console.SetColours(4, 7);
     const std::string destination = console.AskLine();

@@ -52,8 +52,9 @@ bool SameDosName(std::string_view a, std::string_view b);
 // wildcard) shows as that spelling; every other name gets a numbered tail as
 // DOS gave long names: up to six characters of its stem, "~", a number, and
 // the first three characters of its extension (AVERYV~1.ANS). The numbers go
-// by the order of the host names, and no shown form is another entry's
-// spelling, so each is unique in its directory without regard to case.
+// by the order of the host names, and no tail is another entry's spelling
+// or tail without regard to case, so each form leads back to its own entry
+// (two names that differ only in case show as themselves, exactly).
 std::vector<std::string> ShownNames(const std::vector<std::string>& hostNames);
 // Every name in a host directory but "." and "..", in the directory's order.
 std::vector<std::string> DirectoryNames(const std::string& directory);
