@@ -699,3 +699,27 @@ TEST_F(Browser, AttrSaysWhenTheAttributeCannotBeGiven) {
 
 }  // namespace
 }  // namespace kelip
+
+namespace kelip {
+namespace {
+
+TEST_F(Browser, TheLoadingBannerReachesTheTerminalBeforeALongRead) {
+  dir.Write("BIG.ASC", std::string(2 << 20, 'x'));
+  dir.Write("SMALL.ASC", "small");
+  for (const auto& [name, shown] : {std::pair{"BIG.ASC", true}, std::pair{"SMALL.ASC", false}}) {
+    const int index = IndexOf(name);
+    Fresh();
+    bool bannerShown = false;
+    h().backend.onPresent = [&](const PageImage& page) {
+      std::string row25;
+      for (int column = 1; column <= 80; ++column) row25 += static_cast<char>(page[CellOffset(25, column)]);
+      if (row25 == kLoadingBanner) bannerShown = true;
+    };
+    Add(ToEntry(index));
+    h().Key(keys::Alt('V')).Continue();
+    EXPECT_EQ(bannerShown, shown) << name;
+  }
+}
+
+}  // namespace
+}  // namespace kelip
