@@ -70,7 +70,7 @@ int RepeatCode(std::string answer, std::string& lastText, int highest, int fallb
 void ClearScreen(Console& console, EditorState& s) {
   console.SetColours(14, 4);
   console.SetCursorVisible(Visibility::Hidden);
-  console.MoveCursor(25, 1);
+  console.MoveCursor(kStatusRow, 1);
   console.WriteText(std::string(24, ' ') + std::string(kClearQuestion) + std::string(21, ' '));
   console.Tone(1500, 2);
   if (!AnswersYes(console.WaitKey(), DefaultAnswer::No)) {
@@ -84,7 +84,7 @@ void ClearScreen(Console& console, EditorState& s) {
 
 void DeleteRow(Console& console, EditorState& s) {
   // Row 25 moves up into row 24: blank it first, so the status line does not.
-  console.MoveCursor(25, 1);
+  console.MoveCursor(kStatusRow, 1);
   console.SetColours(7, 0);
   console.WriteText(std::string(80, ' '));
   console.MoveCursor(s.Row, s.Column);
@@ -149,7 +149,7 @@ void CommandShell(Console& console, EditorState& s) {
     // No shell: say so on row 25 until a key is pressed, then give the
     // status line back with the picture.
     console.SetColours(15, 4);
-    console.MoveCursor(25, 1, Visibility::Hidden);
+    console.MoveCursor(kStatusRow, 1, Visibility::Hidden);
     std::string message(kShellFailed);
     message.resize(kColumns, ' ');
     console.WriteText(message);
@@ -176,7 +176,7 @@ void SetCursorSpeed(Console& console, EditorState& s) {
   console.WriteText(kDelayQuestion);
   console.SetColours(4, 7);
   console.WriteText(s.CursorDelayText);
-  console.MoveCursor(25, 58);
+  console.MoveCursor(kStatusRow, 58);
   s.CursorDelay = RepeatCode(console.AskLine(), s.CursorDelayText, 3, 1);
 
   question.Clear(0, 7);
@@ -184,7 +184,7 @@ void SetCursorSpeed(Console& console, EditorState& s) {
   console.WriteText(kRateQuestion);
   console.SetColours(4, 7);
   console.WriteText(s.CursorRateText);
-  console.MoveCursor(25, 51);
+  console.MoveCursor(kStatusRow, 51);
   s.CursorRate = RepeatCode(console.AskLine(), s.CursorRateText, 31, 11);
 
   console.SetKeyRepeat(s.CursorDelay, s.CursorRate);

@@ -116,7 +116,7 @@ void ClearListingRows(Console& console) {
   console.SetColours(7, 1);
   console.SetTextWindow(2, 24);
   console.ClearWindow();
-  console.SetTextWindow(1, 25);
+  console.SetTextWindow(1, kStatusRow);
 }
 
 void AfterMove(Console& console, BrowserListing& listing, int previous) {
@@ -124,9 +124,9 @@ void AfterMove(Console& console, BrowserListing& listing, int previous) {
   WriteEntryInListingColour(console, listing, previous);
   Highlight(console, listing, true);
   console.SetColours(4, 7);
-  WriteAt(console, 25, 2, listing.EntryNames[static_cast<std::size_t>(listing.selection)]);
+  WriteAt(console, kStatusRow, 2, listing.EntryNames[static_cast<std::size_t>(listing.selection)]);
   const int kind = listing.SelectedKind();
-  if (!LookOf(kind).label.empty()) WriteAt(console, 25, 14, LookOf(kind).label);
+  if (!LookOf(kind).label.empty()) WriteAt(console, kStatusRow, 14, LookOf(kind).label);
   if (TicksWhenSelected(kind)) console.Tone(5000, 0.5);
 }
 
@@ -174,9 +174,9 @@ bool IsMask(std::string_view text) {
 
 void ReportNotFound(Console& console, BrowserListing& listing) {
   console.SetColours(0, 7);
-  WriteAt(console, 25, 1, std::string(80, ' '));
+  WriteAt(console, kStatusRow, 1, std::string(80, ' '));
   console.SetColours(4, 7);
-  WriteAt(console, 25, 2, ShownTypedText(listing.TypedText));
+  WriteAt(console, kStatusRow, 2, ShownTypedText(listing.TypedText));
   console.SetColours(0, 7);
   console.WriteText(" Does not exist! - Press any key.");
   console.Tone(2000, 2);
@@ -244,9 +244,9 @@ void Enter(Console& console, EditorState& state, BrowserListing& listing) {
 
 void TypeKey(Console& console, BrowserListing& listing, KeyCode key) {
   console.SetColours(4, 7);
-  WriteAt(console, 25, 2, std::string(31, ' '));
+  WriteAt(console, kStatusRow, 2, std::string(31, ' '));
   if (listing.TypedText.size() + key.size() <= kMaxTypedText) listing.TypedText += AsciiUpper(key.bytes());
-  WriteAt(console, 25, 2, ShownTypedText(listing.TypedText));
+  WriteAt(console, kStatusRow, 2, ShownTypedText(listing.TypedText));
 }
 
 void MoveLeft(Console& console, EditorState&, BrowserListing& listing) {
@@ -297,8 +297,8 @@ void TakeBackTyped(Console& console, EditorState&, BrowserListing& listing) {
   if (listing.TypedText.empty()) return;
   listing.TypedText.pop_back();
   console.SetColours(4, 7);
-  WriteAt(console, 25, 2, std::string(kTypedTextRoom, ' '));
-  WriteAt(console, 25, 2, ShownTypedText(listing.TypedText));
+  WriteAt(console, kStatusRow, 2, std::string(kTypedTextRoom, ' '));
+  WriteAt(console, kStatusRow, 2, ShownTypedText(listing.TypedText));
 }
 
 void Leave(Console& console, EditorState& state, BrowserListing& listing) {
@@ -386,7 +386,7 @@ PatternParts SplitPattern(std::string_view pattern) {
 }
 
 void MakeListing(Console& console, EditorState&, BrowserListing& listing, std::string_view pattern) {
-  console.SetTextWindow(1, 25);
+  console.SetTextWindow(1, kStatusRow);
   console.SetColours(7, 1);
   console.ClearWindow();
   listing.entryCount = 0;
@@ -394,7 +394,7 @@ void MakeListing(Console& console, EditorState&, BrowserListing& listing, std::s
   listing.pageNumber = 1;
   listing.BrowserPath = CurrentDrive() + ":" + CurrentDirectory(CurrentDrive());
   console.SetColours(0, 7);
-  WriteAt(console, 25, 1, std::string(80, ' '));
+  WriteAt(console, kStatusRow, 1, std::string(80, ' '));
   console.SetColours(7, 1);
   console.MoveCursor(2, 1);
 
@@ -429,10 +429,10 @@ void MakeListing(Console& console, EditorState&, BrowserListing& listing, std::s
 
 void DrawBrowserRow25(Console& console, BrowserListing& listing) {
   console.SetColours(4, 7);
-  WriteAt(console, 25, 1, std::string(80, ' '));
-  WriteAt(console, 25, 2, listing.EntryNames[static_cast<std::size_t>(listing.selection)]);
+  WriteAt(console, kStatusRow, 1, std::string(80, ' '));
+  WriteAt(console, kStatusRow, 2, listing.EntryNames[static_cast<std::size_t>(listing.selection)]);
   const int kind = listing.SelectedKind();
-  if (!LookOf(kind).label.empty()) WriteAt(console, 25, 14, LookOf(kind).label);
+  if (!LookOf(kind).label.empty()) WriteAt(console, kStatusRow, 14, LookOf(kind).label);
   if (kind == kHiddenDirectory) console.Tone(5000, 0.5);
 
   struct Piece {
@@ -444,7 +444,7 @@ void DrawBrowserRow25(Console& console, BrowserListing& listing) {
       {false, "opy "},  {true, "D"},   {false, "el "},  {true, "R"}, {false, "en "}, {true, "V"},
       {false, "iew or "}, {true, "ESCAPE"},
   };
-  console.MoveCursor(25, 38);
+  console.MoveCursor(kStatusRow, 38);
   for (const Piece& piece : kMenu) {
     console.SetColours(piece.red ? 4 : 0, 7);
     console.WriteText(piece.text);
@@ -453,7 +453,7 @@ void DrawBrowserRow25(Console& console, BrowserListing& listing) {
 }
 
 void EndBrowser(Console& console, EditorState& state, BrowserListing& listing) {
-  console.SetTextWindow(1, 25);
+  console.SetTextWindow(1, kStatusRow);
   listing.EntryNames.clear();
   listing.EntryHostNames.clear();
   listing.EntryKinds.clear();
@@ -471,11 +471,11 @@ void FileBrowser(Console& console, EditorState& state) {
   while (!listing.finished) {
     if (listing.SelectedKind() == kPlainFile) {
       console.SetColours(0, 7);
-      WriteAt(console, 25, 14, std::string(13, ' '));
+      WriteAt(console, kStatusRow, 14, std::string(13, ' '));
     }
     const std::string shown =
         listing.TypedText.empty() ? listing.SelectedShownName() : std::string(ShownTypedText(listing.TypedText));
-    console.MoveCursor(25, std::min(80, static_cast<int>(shown.size()) + 2), Visibility::Shown);
+    console.MoveCursor(kStatusRow, std::min(80, static_cast<int>(shown.size()) + 2), Visibility::Shown);
     const KeyCode key = console.WaitKey();
     BrowserKey(console, state, listing, key);
   }

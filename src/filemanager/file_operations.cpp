@@ -167,11 +167,11 @@ void RenameOperation(Console& console, EditorState& state, BrowserListing& listi
 void ViewOperation(Console& console, EditorState& state, BrowserListing& listing) {
   SCRSAVE(console, listing.BrowserScreen);
   console.SetColours(4, 7);
-  console.MoveCursor(25, 1);
+  console.MoveCursor(kStatusRow, 1);
   console.WriteText(kLoadingBanner);
   ShowBannerBeforeALongRead(console, listing.SelectedName());
   ViewDrawing(console, state, listing.SelectedName(), listing.BrowserScreen, listing.SelectedShownName());
-  console.SetTextWindow(1, 25);
+  console.SetTextWindow(1, kStatusRow);
 }
 
 void LoadOperation(Console& console, EditorState& state, BrowserListing& listing) {
