@@ -379,7 +379,7 @@ TEST(CommandLine, FilesThatMayNotBeReadOrWrittenAsAnOrdinaryUser) {
       {{"--print", "SECRET.ANS"}, "kelip: SECRET.ANS: Permission denied\n"},
       {{"--convert", "SECRET.ANS", "LOCKED/OUT.ANS"}, "kelip: SECRET.ANS: Permission denied\n"},
       {{"--convert", "PIC.MNU", "LOCKED/OUT.ANS"}, "kelip: LOCKED/OUT.ANS: Permission denied\n"},
-      {{"--convert", "--force", "PIC.MNU", "KEPT.ANS"}, "kelip: KEPT.ANS: Permission denied\n"},
+      {{"--convert", "--force", "PIC.MNU", "KEPT.ANS"}, "kelip: KEPT.ANS: the file is read-only\n"},
   };
   for (const Case& c : cases) {
     const Ran ran = RunKelip(dir, c.arguments, kAsNobody);

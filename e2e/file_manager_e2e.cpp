@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -146,6 +147,59 @@ TEST_F(FileManager, CopyRenameAndDeleteShowInTheListingAndOnDisk) {
   }));
   EXPECT_FALSE(std::filesystem::exists(dir + "/RENAMED.ANS"));
   EXPECT_TRUE(std::filesystem::exists(dir + "/PIC.ANS"));
+}
+
+}  // namespace
+}  // namespace kelip::e2e
+
+namespace kelip::e2e {
+namespace {
+
+// A typed pattern of 40 characters, and two long names that begin alike:
+// the pattern is kept whole and lists its directory; the names show apart,
+// the questions name them so, and a shown name typed reaches its own file.
+TEST(FileManagerOnUnix, AFortyCharacterPatternAndTwoCollidingLongNames) {
+  const std::string dir = MakeTempDirectory();
+  std::string path = "C:" + dir;
+  for (char& c : path) c = c == '/' ? '\\' : c;
+  // The subdirectory's name makes the whole pattern 40 characters long.
+  const std::size_t room = 40 - path.size() - std::string("\\\\*.ans").size();
+  std::string sub = "winter";
+  if (room > sub.size()) sub += std::string(room - sub.size(), 'x');
+  std::filesystem::create_directory(dir + "/" + sub);
+  WriteFile(dir + "/" + sub + "/averyveryverylongname.ans", "first picture\r\n");
+  WriteFile(dir + "/" + sub + "/averyveryverylongnamf.ans", "second picture\r\n");
+  WriteFile(dir + "/" + sub + "/OTHER.ASC", "not listed\r\n");
+  const std::string mask = path + "\\" + sub + "\\*.ans";
+  ASSERT_GE(mask.size(), 40u);
+
+  TmuxSession tmux(kBinary, dir);
+  ASSERT_TRUE(tmux.WaitForEditor());
+  tmux.Keys({"M-l"});
+  ASSERT_TRUE(tmux.WaitForText("ALT +  Attr"));
+  tmux.Type(mask);
+  // Row 25 shows the last 36 characters; the menu stays where it is.
+  std::string upper = mask;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  ASSERT_TRUE(tmux.WaitFor([&](const auto& l) { return l[24].substr(1, 36) == upper.substr(upper.size() - 36); }));
+  EXPECT_EQ(tmux.Lines()[24].substr(37, 7), "\xe2\x94\x82 ALT");
+  tmux.Keys({"Enter"});
+  ASSERT_TRUE(tmux.WaitFor([](const auto& l) { return EntryIndex(l, "AVERYV~1.ANS") != 0; }));
+  auto lines = tmux.Lines();
+  EXPECT_NE(EntryIndex(lines, "AVERYV~2.ANS"), 0);
+  EXPECT_EQ(EntryIndex(lines, "OTHER.ASC"), 0);
+
+  ASSERT_TRUE(Select(tmux, "AVERYV~2.ANS"));
+  tmux.Keys({"M-d"});
+  ASSERT_TRUE(tmux.WaitForText("Are you sure you want to Delete AVERYV~2.ANS [y/N]:"));
+  tmux.Type("n");
+  ASSERT_TRUE(tmux.WaitForText("ALT +  Attr"));
+  EXPECT_TRUE(std::filesystem::exists(dir + "/" + sub + "/averyveryverylongnamf.ans"));
+
+  tmux.Type("averyv~1.ans");
+  tmux.Keys({"Enter"});
+  ASSERT_TRUE(tmux.WaitFor([](const auto& l) { return l[0].rfind("first picture", 0) == 0; }));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

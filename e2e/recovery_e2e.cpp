@@ -22,8 +22,9 @@ std::string ExpectedRecovery() {
   return bytes + "\x1b[0m";
 }
 
-void StopWith(const char* signal, bool keepExisting, bool browserOpen = false) {
+void StopWith(const char* signal, bool keepExisting, bool browserOpen = false, bool browserMoved = false) {
   const std::string dir = MakeTempDirectory();
+  Shell("mkdir " + Quote(dir + "/sub"));
   if (keepExisting) {
     std::ofstream(dir + "/KELIP.SAV") << "older";
   }
@@ -35,6 +36,15 @@ void StopWith(const char* signal, bool keepExisting, bool browserOpen = false) {
     tmux.Keys({"M-l"});
     ASSERT_TRUE(tmux.WaitForText("Page: 1"));
   }
+  if (browserMoved) {
+    // Into the subdirectory and out of the browser: the current directory
+    // is now sub, but the recovery file goes where the program started.
+    tmux.Type("sub\\*.*");
+    tmux.Keys({"Enter"});
+    ASSERT_TRUE(tmux.WaitForText("\\sub\""));
+    tmux.Keys({"Escape"});
+    ASSERT_TRUE(tmux.WaitForText("No Name!"));
+  }
   Shell(std::string("pkill -") + signal + " -P " + std::to_string(tmux.PanePid()));
   ASSERT_TRUE(tmux.WaitFor([&](const auto&) { return !ReadFile(dir + "/after.txt").empty(); }));
   const std::string name = keepExisting ? "KELIP1.SAV" : "KELIP.SAV";
@@ -42,7 +52,8 @@ void StopWith(const char* signal, bool keepExisting, bool browserOpen = false) {
   if (keepExisting) {
     EXPECT_EQ(ReadFile(dir + "/KELIP.SAV"), "older");
   }
-  EXPECT_EQ(ReadFile(dir + "/stderr.txt"), "kelip: unsaved drawing written to " + name + "\n");
+  EXPECT_EQ(ReadFile(dir + "/stderr.txt"), "kelip: unsaved drawing written to " + dir + "/" + name + "\n");
+  EXPECT_EQ(ReadFile(dir + "/sub/KELIP.SAV"), "");
   EXPECT_EQ(ReadFile(dir + "/before.txt"), ReadFile(dir + "/after.txt"));
 }
 
@@ -52,6 +63,10 @@ TEST(Recovery, TerminateNeverReplacesAnEarlierRecoveryFile) { StopWith("TERM", t
 
 // The file manager covers the drawing; the recovery file still holds it.
 TEST(Recovery, HangupInTheFileManagerKeepsTheDrawingNotTheListing) { StopWith("HUP", false, true); }
+
+// The browser moved into another directory; the file still goes to the
+// directory the program was started in.
+TEST(Recovery, HangupAfterTheBrowserMovedWritesWhereTheProgramStarted) { StopWith("HUP", false, true, true); }
 
 TEST(Recovery, NothingIsWrittenWithoutUnsavedChanges) {
   const std::string dir = MakeTempDirectory();

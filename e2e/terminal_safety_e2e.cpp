@@ -69,7 +69,7 @@ TEST(TerminalSafety, HostileNamesContentsAndTypedBytesReachTheTerminalOnlyAsGlyp
 
   const std::string& output = pty.Output();
   // The views and loads did happen: their texts and the names' glyphs showed
-  // (ESC as a left arrow, BEL as a dot, 0x9B as a cent sign).
+  // (ESC as a left arrow, BEL as a dot).
   auto count = [&](const std::string& text) {
     std::size_t n = 0;
     for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++n;
@@ -82,8 +82,10 @@ TEST(TerminalSafety, HostileNamesContentsAndTypedBytesReachTheTerminalOnlyAsGlyp
   EXPECT_EQ(count("heart title"), 0u);
   EXPECT_GE(count("link"), 2u);
   EXPECT_GE(count("text"), 2u);
-  EXPECT_GE(count("\u2190]0;N\u2022\u00a2"), 1u);
-  EXPECT_GE(count("\u2190[?1000h\u251c"), 1u);
+  // Bytes of a name that are not UTF-8 (0x9B, 0xFF, a lone 0xC3) show as the
+  // stand-in glyph.
+  EXPECT_GE(count("\u2190]0;N\u2022\u25a0\u25a0.A"), 1u);
+  EXPECT_GE(count("\u2190[?1000h\u25a0"), 1u);
   EXPECT_EQ(testing::FirstForbiddenBytes(output), std::nullopt);
   std::filesystem::remove_all(dir);
 }

@@ -7,6 +7,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "console/console.h"
@@ -21,6 +22,9 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "%s\n", reason->c_str());
     return 2;
   }
+  // The recovery file goes where the program was started, wherever the
+  // browser moves afterwards.
+  const std::vector<std::string> recoveryDirectories = kelip::RecoveryDirectories();
   int signal = 0;
   std::string failure;
   std::optional<std::string> recovery;
@@ -33,7 +37,7 @@ int main(int argc, char* argv[]) {
     // is given back.
     auto keepDrawing = [&] {
       if (!kelip::HasUnkeptWork(console, state)) return;
-      recovery = kelip::WriteRecoveryFile(kelip::CurrentDrawing(console, state));
+      recovery = kelip::WriteRecoveryFile(kelip::CurrentDrawing(console, state), recoveryDirectories);
       recoveryFailed = !recovery;
     };
     try {

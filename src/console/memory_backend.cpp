@@ -22,6 +22,7 @@ void MemoryBackend::Present(const PageImage& page, const CursorState& cursor) {
   ++presents;
   lastPresented = page;
   lastCursor = cursor;
+  if (onPresent) onPresent(page);
 }
 
 KeyCode MemoryBackend::PollKey() {

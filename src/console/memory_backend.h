@@ -63,6 +63,7 @@ class MemoryBackend : public ConsoleBackend {
   bool colour = true;
   int shellStatus = 0;
   std::function<void(const std::string&)> onShell;
+  std::function<void(const PageImage&)> onPresent;  // each page as it is shown
 
  private:
   struct Step {

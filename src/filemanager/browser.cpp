@@ -11,6 +11,7 @@
 #include "host/directories.h"
 #include "host/dos_codes.h"
 #include "host/file_operations.h"
+#include "host/names.h"
 #include "host/search.h"
 
 namespace kelip {
@@ -19,8 +20,16 @@ namespace {
 constexpr int kNameWidth = 12;
 constexpr int kSearchAttributes = dos::kHidden | dos::kSystem | dos::kDirectory;  // 16h
 // Room on row 25 for typed text: columns 2 to 37, the 36 that Backspace
-// blanks, so that it never runs into the menu from column 38 on.
-constexpr std::size_t kMaxTypedText = 36;
+// blanks, so that it never runs into the menu from column 38 on. The text
+// itself is kept whole up to the longest name the DOS services take; a longer
+// one shows its last 36 characters.
+constexpr std::size_t kTypedTextRoom = 36;
+constexpr std::size_t kMaxTypedText = dos::kNameLimit;
+
+// The part of the typed text that row 25 shows: its last 36 characters.
+std::string_view ShownTypedText(std::string_view typed) {
+  return typed.size() <= kTypedTextRoom ? typed : typed.substr(typed.size() - kTypedTextRoom);
+}
 
 struct KindLook {
   EntryKind kind;
@@ -167,7 +176,7 @@ void ReportNotFound(Console& console, BrowserListing& listing) {
   console.SetColours(0, 7);
   WriteAt(console, kStatusRow, 1, std::string(80, ' '));
   console.SetColours(4, 7);
-  WriteAt(console, kStatusRow, 2, listing.TypedText);
+  WriteAt(console, kStatusRow, 2, ShownTypedText(listing.TypedText));
   console.SetColours(0, 7);
   console.WriteText(" Does not exist! - Press any key.");
   console.Tone(2000, 2);
@@ -189,6 +198,12 @@ void Enter(Console& console, EditorState& state, BrowserListing& listing) {
       ReportNotFound(console, listing);
     } else {
       state.FileName = listing.TypedText;
+      // A name typed as a shown form (a numbered tail, a stand-in glyph) is
+      // kept as the file it reached: a later save must not follow a tail that
+      // another file has taken meanwhile.
+      if (listing.TypedText.find_first_of(std::string{'~', kStandInGlyph}) != std::string::npos) {
+        if (const std::optional<std::string> path = HostPath(listing.TypedText)) state.FileName = *path;
+      }
       LoadOperation(console, state, listing);
     }
     return;
@@ -203,7 +218,10 @@ void Enter(Console& console, EditorState& state, BrowserListing& listing) {
       ChangeDirectoryOrFail(state, "..");
       UseTypedMask(console, state, listing, "*.*");
     } else {
-      const std::string inside = name + "\\*.*";
+      // A name that would not read back from a pattern (a backslash, bytes
+      // that are not UTF-8) goes by its shown form, so that the FileMask it
+      // leaves lists the directory again next time.
+      const std::string inside = listing.SelectedNameInAPath() + "\\*.*";
       const std::string mask = listing.InListedDirectory(inside);
       if (mask == inside) {
         // Too deep for a whole pattern: into the directory by its own name,
@@ -228,7 +246,7 @@ void TypeKey(Console& console, BrowserListing& listing, KeyCode key) {
   console.SetColours(4, 7);
   WriteAt(console, kStatusRow, 2, std::string(31, ' '));
   if (listing.TypedText.size() + key.size() <= kMaxTypedText) listing.TypedText += AsciiUpper(key.bytes());
-  WriteAt(console, kStatusRow, 2, listing.TypedText);
+  WriteAt(console, kStatusRow, 2, ShownTypedText(listing.TypedText));
 }
 
 void MoveLeft(Console& console, EditorState&, BrowserListing& listing) {
@@ -279,8 +297,8 @@ void TakeBackTyped(Console& console, EditorState&, BrowserListing& listing) {
   if (listing.TypedText.empty()) return;
   listing.TypedText.pop_back();
   console.SetColours(4, 7);
-  WriteAt(console, kStatusRow, 2, std::string(36, ' '));
-  WriteAt(console, kStatusRow, 2, listing.TypedText);
+  WriteAt(console, kStatusRow, 2, std::string(kTypedTextRoom, ' '));
+  WriteAt(console, kStatusRow, 2, ShownTypedText(listing.TypedText));
 }
 
 void Leave(Console& console, EditorState& state, BrowserListing& listing) {
@@ -348,6 +366,11 @@ std::string BrowserListing::SelectedName() const {
 }
 std::string BrowserListing::SelectedShownName() const {
   return std::string(TrimTrailingBlanks(EntryNames[static_cast<std::size_t>(selection)]));
+}
+std::string BrowserListing::SelectedNameInAPath() const {
+  const std::string host = SelectedName();
+  const bool plain = host.find_first_of("\\:/*?") == std::string::npos && DosSpelling(host) == host;
+  return plain ? host : SelectedShownName();
 }
 int BrowserListing::SelectedKind() const { return EntryKinds[static_cast<std::size_t>(selection)]; }
 
@@ -450,7 +473,8 @@ void FileBrowser(Console& console, EditorState& state) {
       console.SetColours(0, 7);
       WriteAt(console, kStatusRow, 14, std::string(13, ' '));
     }
-    const std::string& shown = listing.TypedText.empty() ? listing.SelectedShownName() : listing.TypedText;
+    const std::string shown =
+        listing.TypedText.empty() ? listing.SelectedShownName() : std::string(ShownTypedText(listing.TypedText));
     console.MoveCursor(kStatusRow, std::min(80, static_cast<int>(shown.size()) + 2), Visibility::Shown);
     const KeyCode key = console.WaitKey();
     BrowserKey(console, state, listing, key);

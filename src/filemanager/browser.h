@@ -58,6 +58,10 @@ struct BrowserListing {
   // which means the same, since the listed directory is the current one.
   std::string InListedDirectory(std::string_view name) const;
   std::string SelectedShownName() const;
+  // The selected entry's name as a DOS path may hold it: the real name where
+  // it reads back as itself (plain ASCII or code page 437 glyphs, no
+  // backslash, colon or wildcard), else its shown form, which leads back to it.
+  std::string SelectedNameInAPath() const;
   int SelectedKind() const;
 };
 

@@ -12,6 +12,7 @@
 #include "host/attributes.h"
 #include "host/dos_codes.h"
 #include "host/file_operations.h"
+#include "host/names.h"
 
 namespace kelip {
 namespace {
@@ -36,6 +37,32 @@ int AttributeForKey(char key) {
   }
 }
 
+// Row 25 tells why an operation did not do what was asked, with the name it
+// worked on, and waits for a key, as the save does.
+void Tell(Console& console, QuestionRow& question, std::string_view name, std::string message) {
+  constexpr std::string_view kPressAnyKey = " - Press any key.";
+  name = name.substr(0, 40);
+  question.Clear(0, 7);
+  const std::size_t room = kColumns - 2 - name.size() - kPressAnyKey.size();
+  if (message.size() > room) message.resize(room);
+  Write(console, 4, " ");
+  console.WriteText(name);
+  Write(console, 0, message);
+  console.WriteText(kPressAnyKey);
+  console.Tone(2000, 2);
+  console.WaitKey();
+}
+
+// A file as large as this takes long enough to read that the Loading banner
+// is put on the terminal before the read begins; smaller ones are read before
+// anyone could see it, and the banner would only cost bytes on a slow line.
+constexpr std::uint64_t kLongRead = 1 << 20;
+
+void ShowBannerBeforeALongRead(Console& console, std::string_view name) {
+  const std::optional<std::uint64_t> size = FileSize(name);
+  if (size && *size >= kLongRead) console.Flush();
+}
+
 }  // namespace
 
 void SetAttributeOperation(Console& console, EditorState& state, BrowserListing& listing) {
@@ -54,7 +81,10 @@ void SetAttributeOperation(Console& console, EditorState& state, BrowserListing&
     Write(console, 0, "ystem File [E-H-R-S]: ");
     console.Tone(1500, 1);
     attribute = AttributeForKey(UpperKey(console.WaitKey()));
-    if (attribute >= 0) SetFileAttributes(listing.SelectedName(), attribute);
+    if (attribute >= 0) {
+      const std::string refusal = SetFileAttributesSaying(listing.SelectedName(), attribute);
+      if (!refusal.empty()) Tell(console, question, listing.SelectedShownName(), " " + refusal);
+    }
   }
   if (attribute >= 0) {
     MakeListing(console, state, listing, state.FileMask);
@@ -64,16 +94,38 @@ void SetAttributeOperation(Console& console, EditorState& state, BrowserListing&
 }
 
 // The copy is made by the program itself: the typed destination is a file
-// name or a directory, never a command line.
+// name, a directory or a pattern, never a command line. An existing file is
+// replaced only after the overwrite question; a copy that cannot be made says
+// why on row 25.
 void CopyOperation(Console& console, EditorState& state, BrowserListing& listing) {
   {
     QuestionRow question(console);
     question.Clear(0, 7);
-    const std::string source = listing.InListedDirectory(listing.SelectedName());
+    // The listed directory is the current one: a name that would not pass
+    // whole through a DOS path (a backslash in it) goes alone.
+    const std::string host = listing.SelectedName();
+    const std::string source =
+        listing.SelectedNameInAPath() == host ? listing.InListedDirectory(host) : host;
     Write(console, 0, "To Where do you want to copy " + listing.SelectedShownName() + ": ");
     console.SetColours(4, 7);
     const std::string destination = console.AskLine();
-    if (!destination.empty() && CopyFile(source, destination) != dos::kOk) state.ErrorFlag = 1;
+    if (!destination.empty()) {
+      const CopyPlan plan = PlanCopy(source, destination);
+      std::string failure = plan.reason;
+      bool copying = plan.code == dos::kOk;
+      if (copying && plan.exists) {
+        question.Clear(0, 7);
+        Write(console, 4, "  " + plan.shownName);
+        Write(console, 0, " allready exists - Overwrite it? [y/N]");
+        console.Tone(800, 2);
+        copying = AnswersYes(console.WaitKey(), DefaultAnswer::No);
+      }
+      if (copying && CopyFile(source, destination, plan.exists, &failure) == dos::kOk) failure.clear();
+      if ((copying || plan.code != dos::kOk) && !failure.empty()) {
+        state.ErrorFlag = 1;
+        Tell(console, question, listing.SelectedShownName(), " Not copied: " + failure);
+      }
+    }
   }
   MakeListing(console, state, listing, state.FileMask);
 }
@@ -117,6 +169,7 @@ void ViewOperation(Console& console, EditorState& state, BrowserListing& listing
   console.SetColours(4, 7);
   console.MoveCursor(kStatusRow, 1);
   console.WriteText(kLoadingBanner);
+  ShowBannerBeforeALongRead(console, listing.SelectedName());
   ViewDrawing(console, state, listing.SelectedName(), listing.BrowserScreen, listing.SelectedShownName());
   console.SetTextWindow(1, kStatusRow);
 }
@@ -141,6 +194,7 @@ void LoadOperation(Console& console, EditorState& state, BrowserListing& listing
   console.SetTextWindow(kStatusRow, kStatusRow);
   console.SetColours(4, 7);
   console.WriteText(kLoadingBanner);
+  ShowBannerBeforeALongRead(console, state.FileName);
   LoadDrawing(console, state);
   EndBrowser(console, state, listing);
 }

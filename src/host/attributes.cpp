@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 
 #include "host/dos_codes.h"
@@ -26,26 +28,42 @@ int StoredMarks(const std::string& path) {
   return ParseDosAttrib(std::string(buffer, static_cast<std::size_t>(n))) & (dos::kHidden | dos::kSystem);
 }
 
-void SetFileAttributes(std::string_view name, int attribute) {
+void SetFileAttributes(std::string_view name, int attribute) { (void)SetFileAttributesSaying(name, attribute); }
+
+std::string SetFileAttributesSaying(std::string_view name, int attribute) {
   name = ServiceName(name, dos::kNameLimit);
-  if (name.empty()) return;
+  if (name.empty()) return {};
   const std::optional<std::string> path = HostPath(name);
-  if (!path) return;
+  if (!path) return "Drive not found";
   struct stat st {};
-  if (stat(path->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return;
+  if (stat(path->c_str(), &st) != 0) return std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) return "a directory keeps its attributes";
   // The marks are changed while the file may be written to: for anyone but
   // the superuser, a read-only file's extended attributes stay as they are.
   const mode_t writable = (st.st_mode | S_IWUSR) & 07777;
-  if (chmod(path->c_str(), writable) != 0) return;
+  if (chmod(path->c_str(), writable) != 0) return std::strerror(errno);
   const int marks = attribute & (dos::kHidden | dos::kSystem);
+  std::string refusal;
   if (marks == 0) {
-    removexattr(path->c_str(), "user.DOSATTRIB");
+    if (removexattr(path->c_str(), "user.DOSATTRIB") != 0 && errno != ENODATA && errno != ENOTSUP) {
+      refusal = std::strerror(errno);
+    }
   } else {
     char text[8];
     std::snprintf(text, sizeof text, "0x%02x", marks);
-    setxattr(path->c_str(), "user.DOSATTRIB", text, std::char_traits<char>::length(text), 0);
+    if (setxattr(path->c_str(), "user.DOSATTRIB", text, std::char_traits<char>::length(text), 0) != 0) {
+      refusal = errno == ENOTSUP ? "this disk keeps no hidden or system marks" : std::strerror(errno);
+    }
   }
-  if (attribute & dos::kReadOnly) chmod(path->c_str(), writable & ~S_IWUSR);
+  if ((attribute & dos::kReadOnly) && chmod(path->c_str(), writable & ~S_IWUSR) != 0 && refusal.empty()) {
+    refusal = std::strerror(errno);
+  }
+  if (!refusal.empty()) return refusal;
+  // The listing counts a dot name as hidden whatever its marks say.
+  const std::size_t slash = path->rfind('/');
+  const std::string_view last = slash == std::string::npos ? std::string_view(*path) : std::string_view(*path).substr(slash + 1);
+  if (!(attribute & dos::kHidden) && last.size() > 1 && last[0] == '.') return "a name that begins with a dot is always hidden";
+  return {};
 }
 
 }  // namespace kelip

@@ -15,5 +15,10 @@ int StoredMarks(const std::string& path);
 // value replaces the whole attribute. Fails silently (on a directory, or
 // where the file system keeps no extended attributes).
 void SetFileAttributes(std::string_view name, int attribute);
+// The same, saying why the attribute could not be given wholly: empty when it
+// was, or when there is no name (an empty listing). A name that begins with
+// a dot stays hidden whatever is asked; a directory keeps its attributes; a
+// disk without extended attributes keeps no hidden or system mark.
+std::string SetFileAttributesSaying(std::string_view name, int attribute);
 
 }  // namespace kelip

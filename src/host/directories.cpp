@@ -20,9 +20,29 @@ std::string CurrentDirectory(std::string_view drive) {
     if (errno != ERANGE) return {};
     buffer.resize(buffer.size() * 2);
   }
-  std::string directory = buffer.data();
-  for (char& c : directory) {
-    if (c == '/') c = '\\';
+  // Each part as the listing of its parent shows it: its code page 437
+  // spelling, or its shown form where that spelling would not lead back to
+  // it (a stand-in glyph, a backslash).
+  const std::string host = buffer.data();
+  std::string directory;
+  std::string parent = "/";
+  std::size_t start = 1;
+  while (start < host.size()) {
+    std::size_t end = host.find('/', start);
+    if (end == std::string::npos) end = host.size();
+    const std::string part = host.substr(start, end - start);
+    bool exact = false;
+    std::string shown = DosSpelling(part, &exact);
+    if (!exact || shown.find_first_of("\\:") != std::string::npos) {
+      const std::vector<std::string> names = DirectoryNames(parent);
+      const std::vector<std::string> forms = ShownNames(names);
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == part) shown = forms[i];
+      }
+    }
+    directory += "\\" + shown;
+    parent = JoinHostPath(parent, part);
+    start = end + 1;
   }
   return directory.empty() ? "\\" : directory;
 }

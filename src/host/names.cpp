@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "console/cp437.h"
 #include "console/text.h"
 #include "host/dos_codes.h"
 
@@ -17,25 +20,233 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
-// The entry of the directory whose name is this one but for case; the name
-// itself when it exists as spelled or nothing matches.
+// The upper case of a code page 437 byte: ASCII letters and the accented
+// letters that have a capital in the code page.
+char DosUpper(char c) {
+  switch (static_cast<unsigned char>(c)) {
+    case 0x81: return '\x9A';  // u umlaut
+    case 0x82: return '\x90';  // e acute
+    case 0x84: return '\x8E';  // a umlaut
+    case 0x86: return '\x8F';  // a ring
+    case 0x87: return '\x80';  // c cedilla
+    case 0x91: return '\x92';  // ae
+    case 0x94: return '\x99';  // o umlaut
+    case 0xA4: return '\xA5';  // n tilde
+    default: return AsciiUpper(c);
+  }
+}
+
+std::string DosUpper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = DosUpper(c);
+  return upper;
+}
+
+bool HasShownFormMarks(std::string_view name) {
+  return name.find('~') != std::string_view::npos || name.find(kStandInGlyph) != std::string_view::npos;
+}
+
+// Characters a shown form spelt as its name may not hold: they would read as
+// a directory, a drive or a pattern when typed.
+bool NotInShownForm(char c) {
+  return c == '\\' || c == '/' || c == ':' || c == '*' || c == '?';
+}
+
+// Characters a numbered tail's stem and extension replace with "_", as DOS
+// did in the short names it made.
+bool ReplacedInTail(char c) {
+  return NotInShownForm(c) || std::string_view("\"<>|+,;=[]").find(c) != std::string_view::npos;
+}
+
+// The entry of the directory that a part of a DOS name stands for; the part's
+// host spelling when nothing matches.
 std::string MatchInDirectory(const std::string& directory, const std::string& name) {
   const std::string prefix = directory.empty() ? "" : (directory == "/" ? "/" : directory + "/");
   if (name == "." || name == ".." || Exists(prefix + name)) return name;
-  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-  if (!dir) return name;
-  std::string found = name;
-  while (dirent* entry = readdir(dir)) {
-    if (SameIgnoringCase(entry->d_name, name)) {
-      found = entry->d_name;
-      break;
+  const std::string spelt = HostSpelling(name);
+  if (spelt != name && Exists(prefix + spelt)) return spelt;
+  const std::vector<std::string> names = DirectoryNames(directory.empty() ? "." : directory);
+  for (const std::string& entry : names) {
+    bool exact = false;
+    const std::string spelling = DosSpelling(entry, &exact);
+    if (exact && SameDosName(spelling, name)) return entry;
+  }
+  for (const std::string& entry : names) {
+    if (SameIgnoringCase(entry, name)) return entry;
+  }
+  if (HasShownFormMarks(name)) {
+    const std::vector<std::string> shown = ShownNames(names);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (SameDosName(shown[i], name)) return names[i];
     }
   }
-  closedir(dir);
-  return found;
+  return spelt;
+}
+
+// The next character of UTF-8 text, or -1 (and one byte taken) where the
+// bytes are not valid UTF-8: a stray or missing continuation, an overlong
+// form, a surrogate, a value past U+10FFFF.
+long NextCharacter(std::string_view text, std::size_t& i) {
+  const unsigned char lead = static_cast<unsigned char>(text[i]);
+  if (lead < 0x80) {
+    ++i;
+    return lead;
+  }
+  int length = 0;
+  long value = 0;
+  long least = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2, value = lead & 0x1F, least = 0x80;
+  else if (lead >= 0xE0 && lead <= 0xEF) length = 3, value = lead & 0x0F, least = 0x800;
+  else if (lead >= 0xF0 && lead <= 0xF4) length = 4, value = lead & 0x07, least = 0x10000;
+  if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
+    ++i;
+    return -1;
+  }
+  for (int k = 1; k < length; ++k) {
+    const unsigned char next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+    if ((next & 0xC0) != 0x80) {
+      ++i;
+      return -1;
+    }
+    value = (value << 6) | (next & 0x3F);
+  }
+  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    ++i;
+    return -1;
+  }
+  i += static_cast<std::size_t>(length);
+  return value;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
 }
 
 }  // namespace
+
+std::string DosSpelling(std::string_view hostName, bool* exact) {
+  std::string spelling;
+  spelling.reserve(hostName.size());
+  bool own = true;
+  for (std::size_t i = 0; i < hostName.size();) {
+    const long c = NextCharacter(hostName, i);
+    const int byte = c < 0 ? -1 : (c < 0x80 ? static_cast<int>(c) : UnicodeToCp437(static_cast<char32_t>(c)));
+    if (byte <= 0) {
+      own = false;
+      spelling.push_back(kStandInGlyph);
+    } else {
+      spelling.push_back(static_cast<char>(byte));
+    }
+  }
+  if (exact) *exact = own;
+  return spelling;
+}
+
+std::string HostSpelling(std::string_view dosName) {
+  std::string spelt;
+  spelt.reserve(dosName.size());
+  for (char c : dosName) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      spelt.push_back(c);
+    } else {
+      // 255 is the no-break space, which the table shows as a blank.
+      AppendUtf8(spelt, byte == 0xFF ? U'\u00A0' : Cp437ToUnicode(byte));
+    }
+  }
+  return spelt;
+}
+
+bool SameDosName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (DosUpper(a[i]) != DosUpper(b[i])) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> DirectoryNames(const std::string& directory) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(directory.c_str());
+  if (!dir) return names;
+  while (dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  closedir(dir);
+  return names;
+}
+
+std::vector<std::string> ShownNames(const std::vector<std::string>& hostNames) {
+  const std::size_t n = hostNames.size();
+  std::vector<std::string> spelt(n), shown(n);
+  std::vector<bool> exact(n);
+  std::unordered_map<std::string, int> spellings;  // upper-cased spelling: how many have it
+  std::unordered_set<std::string> taken;           // upper-cased forms no tail may take
+  for (std::size_t i = 0; i < n; ++i) {
+    bool own = false;
+    spelt[i] = DosSpelling(hostNames[i], &own);
+    exact[i] = own;
+    const std::string upper = DosUpper(spelt[i]);
+    ++spellings[upper];
+    taken.insert(upper);
+    taken.insert(DosUpper(hostNames[i]));
+  }
+  std::vector<std::size_t> tailed;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string& s = spelt[i];
+    const bool dots = hostNames[i] == "." || hostNames[i] == "..";
+    const bool fits = s.size() <= dos::kFoundNameLength && std::none_of(s.begin(), s.end(), NotInShownForm) &&
+                      (exact[i] || spellings[DosUpper(s)] == 1) && !s.empty();
+    if (dots || fits) {
+      shown[i] = s;
+    } else {
+      tailed.push_back(i);
+    }
+  }
+  std::sort(tailed.begin(), tailed.end(), [&](std::size_t a, std::size_t b) { return hostNames[a] < hostNames[b]; });
+  std::unordered_map<std::string, int> nextNumber;  // by stem and extension
+  for (const std::size_t i : tailed) {
+    const std::string& s = spelt[i];
+    const std::size_t dot = s.rfind('.');
+    const bool hasExtension = dot != std::string::npos && dot > 0;
+    auto cleaned = [](std::string_view part, std::size_t limit) {
+      std::string out;
+      for (char c : part) {
+        if (out.size() == limit) break;
+        if (c == ' ' || c == '.') continue;
+        out.push_back(ReplacedInTail(c) ? '_' : DosUpper(c));
+      }
+      return out;
+    };
+    std::string stem = cleaned(hasExtension ? std::string_view(s).substr(0, dot) : std::string_view(s), 6);
+    if (stem.empty()) stem = "_";
+    const std::string extension = hasExtension ? cleaned(std::string_view(s).substr(dot + 1), 3) : std::string();
+    const std::string key = stem + "." + extension;
+    int& number = nextNumber.try_emplace(key, 1).first->second;
+    for (;; ++number) {
+      const std::string tail = "~" + std::to_string(number);
+      std::string candidate = stem.substr(0, std::min(stem.size(), 8 - std::min<std::size_t>(tail.size(), 7))) + tail;
+      if (!extension.empty()) candidate += "." + extension;
+      if (taken.insert(candidate).second) {
+        shown[i] = candidate;
+        ++number;
+        break;
+      }
+    }
+  }
+  return shown;
+}
+
 
 std::string_view ServiceName(std::string_view name, std::size_t limit) {
   const std::size_t nul = name.find('\0');
@@ -121,8 +332,35 @@ bool MatchesDosMask(std::string_view mask, std::string_view name) {
 }
 
 std::string ShownName(std::string_view hostName) {
-  if (hostName.size() <= dos::kFoundNameLength) return std::string(hostName);
-  return std::string(hostName.substr(0, dos::kFoundNameLength - 1)) + "~";
+  std::string spelling = DosSpelling(hostName);
+  if (spelling.size() <= dos::kFoundNameLength) return spelling;
+  spelling.resize(dos::kFoundNameLength - 1);
+  return spelling + "~";
 }
+
+namespace {
+
+// The last part of a name, up to its first dot.
+std::string_view DeviceStem(std::string_view dosName) {
+  const std::size_t separator = dosName.find_last_of("\\/:");
+  if (separator != std::string_view::npos) dosName.remove_prefix(separator + 1);
+  const std::size_t dot = dosName.find('.');
+  if (dot != std::string_view::npos) dosName = dosName.substr(0, dot);
+  while (!dosName.empty() && dosName.back() == ' ') dosName.remove_suffix(1);
+  return dosName;
+}
+
+}  // namespace
+
+bool IsDosDevice(std::string_view dosName) {
+  const std::string stem = DosUpper(DeviceStem(dosName));
+  for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CLOCK$"}) {
+    if (stem == device) return true;
+  }
+  return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '1' &&
+         stem[3] <= '9';
+}
+
+bool IsNullDevice(std::string_view dosName) { return DosUpper(DeviceStem(dosName)) == "NUL"; }
 
 }  // namespace kelip

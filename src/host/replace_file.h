@@ -1,6 +1,8 @@
 #pragma once
 // Replacing the whole content of a file safely.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,15 +11,51 @@ namespace kelip {
 // What became of writing a whole file: written, or the reason it was not.
 struct FileWriteResult {
   bool written = false;
-  std::string reason;  // a short text for the user; empty when written
+  std::string reason;    // a short text for the user; empty when written
+  bool inPlace = false;  // written over the old bytes rather than renamed over
 };
 
-// Makes the bytes the whole content of the file the DOS name stands for. The
-// bytes go to a new file in the same directory first, which is synced and then
-// renamed over the old one, so the old file stays as it was until the new one
-// is complete. A replaced file keeps its permission bits; a symbolic link is
-// followed and the file it points to is replaced. A file that may not be
-// written to is not replaced. On failure nothing is left behind.
+// Makes the bytes the whole content of the file the DOS name stands for.
+//
+// The usual way: the bytes go to a new file in the same directory first,
+// which is synced and then renamed over the old one, so the old file stays as
+// it was until the new one is complete. A replaced file keeps its permission
+// bits, its hidden and system marks and, where it may, its owner; a symbolic
+// link is followed and the file it points to is replaced.
+//
+// In place instead, when no new file can be made beside the target (a
+// directory the user may not write) or the target has more than one hard
+// link (a rename would part it from its other names): the old bytes are kept
+// in memory, the new ones written over them and the file cut to their length;
+// a write that fails puts the old bytes back.
+//
+// Not written: a file marked read-only (whoever runs the program, as Delete
+// refuses it), one that may not be written to, anything but a plain file, and
+// a new file whose name is a DOS device (NUL, CON, ...). On failure nothing is
+// left behind. A save also removes the temporary files that runs of this
+// program killed during a save left in that directory.
 FileWriteResult ReplaceFileContents(std::string_view dosName, std::string_view bytes);
+
+// The lower half of a save, for copies too: a file at the host path (links
+// not followed) filled by `fill`, which writes into the descriptor it is given
+// and says whether all went well (errno set when not). The file is made
+// beside the path under a temporary name, synced and renamed into place; an
+// existing file is replaced only when `replace` is set (keeping its permission
+// bits and marks), else the copy fails with "File exists". `noTemporary`, when
+// given, is set when the temporary file could not even be made.
+FileWriteResult WriteBeside(const std::string& hostPath, const std::function<bool(int fd)>& fill, bool replace,
+                            bool* noTemporary = nullptr);
+
+// The file a host path finally names, following symbolic links (also one that
+// points to a file not yet made); nothing when the links go round in a circle.
+std::optional<std::string> FollowLinks(std::string path);
+
+// Removes the temporary files of this program in the host directory whose
+// process is gone (a save that was killed), when they are plain files of
+// this user. The temporary files of running processes stay.
+void RemoveStaleTemporaries(const std::string& directory);
+
+// The host directory part of a host path: "." for a plain name, "/" at the root.
+std::string HostDirectoryOf(const std::string& path);
 
 }  // namespace kelip

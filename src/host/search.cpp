@@ -11,15 +11,14 @@
 namespace kelip {
 namespace {
 
-FoundEntry MakeEntry(const std::string& directory, const std::string& name) {
-  FoundEntry entry;
-  entry.hostName = name;
-  entry.shownName = ShownName(name);
+// Fills in the fields that need the disk: attribute, time and size.
+void StatEntry(const std::string& directory, FoundEntry& entry) {
+  const std::string& name = entry.hostName;
   const std::string path = JoinHostPath(directory, name);
   struct stat st {};
   if (stat(path.c_str(), &st) != 0 && lstat(path.c_str(), &st) != 0) {
     entry.attribute = dos::kArchive;
-    return entry;
+    return;
   }
   int attribute = S_ISDIR(st.st_mode) ? dos::kDirectory : dos::kArchive;
   if (!(st.st_mode & S_IWUSR)) attribute |= dos::kReadOnly;
@@ -28,7 +27,6 @@ FoundEntry MakeEntry(const std::string& directory, const std::string& name) {
   entry.attribute = attribute;
   entry.mtime = static_cast<std::int64_t>(st.st_mtime);
   entry.size = static_cast<std::uint32_t>(st.st_size);
-  return entry;
 }
 
 bool IsRootDirectory(const std::string& path) {
@@ -62,25 +60,25 @@ int FindFirst(SearchRecord& search, std::string_view pattern, int attributeMask)
     const int error = errno;
     return error == ENOENT ? dos::kPathNotFound : DosErrorCode(error);
   }
-  const int allowed = attributeMask & (dos::kHidden | dos::kSystem | dos::kDirectory);
-  auto admitted = [&](const FoundEntry& entry) {
-    return (entry.attribute & (dos::kHidden | dos::kSystem | dos::kDirectory) & ~allowed) == 0;
-  };
+  closedir(dir);
+  // Only the names are read here; each entry's attribute, time and size are
+  // looked up when FindNext reaches it, so a caller that stops early (the
+  // browser keeps 1500) never touches the rest.
+  const std::vector<std::string> names = DirectoryNames(*directory);
+  const std::vector<std::string> shown = ShownNames(names);
   std::vector<FoundEntry> entries;
   if (!IsRootDirectory(*directory)) {
     for (const char* dots : {".", ".."}) {
-      if (!MatchesDosMask(mask, dots)) continue;
-      FoundEntry entry = MakeEntry(*directory, dots);
-      if (admitted(entry)) entries.push_back(entry);
+      if (MatchesDosMask(mask, dots)) entries.push_back(FoundEntry{dots, dots});
     }
   }
-  while (dirent* d = readdir(dir)) {
-    const std::string name = d->d_name;
-    if (name == "." || name == ".." || !MatchesDosMask(mask, name)) continue;
-    FoundEntry entry = MakeEntry(*directory, name);
-    if (admitted(entry)) entries.push_back(std::move(entry));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (MatchesDosMask(mask, DosSpelling(names[i])) || MatchesDosMask(mask, shown[i])) {
+      entries.push_back(FoundEntry{names[i], shown[i]});
+    }
   }
-  closedir(dir);
+  search.directory = *directory;
+  search.allowed = attributeMask & (dos::kHidden | dos::kSystem | dos::kDirectory);
   search.entries = std::move(entries);
   search.next = 0;
   search.found = FoundEntry{};
@@ -88,9 +86,14 @@ int FindFirst(SearchRecord& search, std::string_view pattern, int attributeMask)
 }
 
 int FindNext(SearchRecord& search) {
-  if (search.next >= search.entries.size()) return dos::kNoMoreFiles;
-  search.found = search.entries[search.next++];
-  return dos::kOk;
+  while (search.next < search.entries.size()) {
+    FoundEntry entry = search.entries[search.next++];
+    StatEntry(search.directory, entry);
+    if ((entry.attribute & (dos::kHidden | dos::kSystem | dos::kDirectory) & ~search.allowed) != 0) continue;
+    search.found = std::move(entry);
+    return dos::kOk;
+  }
+  return dos::kNoMoreFiles;
 }
 
 int FoundAttribute(const SearchRecord& search) { return static_cast<std::int8_t>(search.found.attribute & 0xFF); }

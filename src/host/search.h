@@ -11,14 +11,16 @@ namespace kelip {
 
 struct FoundEntry {
   std::string hostName;   // the real name, which the operations work on
-  std::string shownName;  // at most 12 characters
+  std::string shownName;  // at most 12 characters, unique in the directory (code page 437)
   int attribute = 0;
   std::int64_t mtime = 0;
   std::uint32_t size = 0;
 };
 
 struct SearchRecord {
-  std::vector<FoundEntry> entries;
+  std::string directory;  // the host directory searched
+  int allowed = 0;        // the hidden, system and directory bits of the mask
+  std::vector<FoundEntry> entries;  // matching names; the rest is read when found
   std::size_t next = 0;
   FoundEntry found;
 };

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "drawfiles/formats.h"
 #include "harness.h"
 #include "printers.h"
@@ -47,10 +50,30 @@ TEST(Recovery, WritesTheNextFreeNameAndNeverReplaces) {
     page[o + 1] = 7;
   }
   dir.Write("KELIP.SAV", "older");
-  EXPECT_EQ(WriteRecoveryFile(page), "KELIP1.SAV");
-  EXPECT_EQ(WriteRecoveryFile(page), "KELIP2.SAV");
+  EXPECT_EQ(WriteRecoveryFile(page, {dir.path()}), dir / "KELIP1.SAV");
+  EXPECT_EQ(WriteRecoveryFile(page, {dir.path()}), dir / "KELIP2.SAV");
   EXPECT_EQ(dir.Read("KELIP.SAV"), "older");
   EXPECT_EQ(dir.Read("KELIP1.SAV"), DrawingFileBytes(page, DrawingFormat::Ansi, 24, 80));
+}
+
+TEST(Recovery, GoesToTheStartDirectoryElseHomeElseTmp) {
+  test::TempDir start, home;
+  PageImage page{};
+  {
+    // Asked at start-up: the directory the program is in, then $HOME, then /tmp.
+    test::InDirectory here(start.path());
+    const char* oldHome = std::getenv("HOME");
+    const std::string keptHome = oldHome ? oldHome : "";
+    setenv("HOME", home.path().c_str(), 1);
+    const std::vector<std::string> directories = RecoveryDirectories();
+    if (oldHome) setenv("HOME", keptHome.c_str(), 1);
+    EXPECT_EQ(directories, (std::vector<std::string>{start.path(), home.path(), "/tmp"}));
+  }
+  // A start directory where no file can be made (here: not a directory at
+  // all) gives way to the next.
+  start.Write("file", "x");
+  EXPECT_EQ(WriteRecoveryFile(page, {start / "file", home.path()}), home / "KELIP.SAV");
+  EXPECT_EQ(WriteRecoveryFile(page, {start / "missing", start / "file"}), std::nullopt);
 }
 
 }  // namespace

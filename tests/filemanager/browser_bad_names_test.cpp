@@ -104,11 +104,12 @@ TEST_F(OddDirectory, NamesWithControlBytesAndInvalidUtf8AreListedAndOperatedOn) 
 
   for (const std::string& name : names) {
     SCOPED_TRACE(testing::PrintToString(name));
-    // Listed as the name's own bytes, cut to 12 like any long name.
+    // Listed as its shown form: the name's own bytes where they fit, a
+    // stand-in glyph for bytes that are not UTF-8, a numbered tail for a long name.
     Fresh().Continue();
     const int index = IndexOf(name);
     ASSERT_GT(index, 0);
-    EXPECT_EQ(EntryAt(index), Padded(ShownName(name)));
+    EXPECT_EQ(EntryAt(index), Padded(Listed()[static_cast<std::size_t>(index - 1)].shownName));
 
     // View shows the file's content.
     On(name).Key(keys::Alt('V')).Continue();

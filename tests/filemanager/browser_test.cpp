@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -88,7 +89,7 @@ TEST_F(Browser, ListsTheDirectoryWithItsHeaderAndMenu) {
   ASSERT_EQ(listed.size(), 5u);
   EXPECT_EQ(listed[0], ".");
   for (int i = 1; i <= 5; ++i) EXPECT_EQ(EntryAt(i), Padded(listed[static_cast<std::size_t>(i - 1)]));
-  EXPECT_NE(FindEntry("a_very_long~"), 0);
+  EXPECT_NE(FindEntry("A_VERY~1.ANS"), 0);  // a long name shows with a numbered tail
   EXPECT_EQ(EntryAt(6), std::string(12, ' '));
   EXPECT_EQ(h().Attr(5, 5), OnBlue(7));  // the drawing is covered
 
@@ -514,7 +515,7 @@ TEST_F(Browser, AVeryLongLoadedNameStaysInItsStatusField) {
   const std::string name = "a-picture-with-a-name-much-longer-than-forty-five-characters.asc";
   dir.Write(name, "top row");
   Fresh();
-  Add(ToEntry(IndexOf(ShownName(name))));
+  Add(ToEntry(IndexOf("A-PICT~1.ASC")));
   h().Key(keys::Enter).Continue();
   EXPECT_EQ(h().Text(1, 1, 7), "top row");  // nothing scrolled away
   EXPECT_EQ(h().state.FileName, name);
@@ -527,7 +528,7 @@ TEST_F(Browser, AVeryLongLoadedNameStaysInItsStatusField) {
 namespace kelip {
 namespace {
 
-TEST_F(Browser, TypedTextStopsShortOfTheMenu) {
+TEST_F(Browser, TypedTextIsKeptWholeAndShowsItsLastPartShortOfTheMenu) {
   dir.Write("A.ANS", "x");
   Fresh();
   const std::string menu = [&] {
@@ -535,10 +536,34 @@ TEST_F(Browser, TypedTextStopsShortOfTheMenu) {
     e.Continue();
     return e.Text(25, 38, 78);
   }();
-  Fresh().Type(std::string(40, 'Q')).Key(keys::Backspace).Key(keys::Backspace).Continue();
-  EXPECT_EQ(h().Text(25, 2, 37), std::string(34, 'Q') + "  ");
+  // 40 characters typed, two taken back: 38 kept, the last 36 shown.
+  Fresh().Type(std::string(10, 'P') + std::string(30, 'Q')).Key(keys::Backspace).Key(keys::Backspace).Continue();
+  EXPECT_EQ(h().Text(25, 2, 37), std::string(8, 'P') + std::string(28, 'Q'));
   EXPECT_EQ(h().Text(25, 38, 78), menu);
-  EXPECT_EQ(h().console.CursorColumn(), 36);
+  EXPECT_EQ(h().console.CursorColumn(), 38);
+  // Five back: 35 left, all of them shown from column 2.
+  Fresh().Type(std::string(10, 'P') + std::string(30, 'Q'));
+  for (int i = 0; i < 5; ++i) h().Key(keys::Backspace);
+  h().Continue();
+  EXPECT_EQ(h().Text(25, 2, 37), std::string(10, 'P') + std::string(25, 'Q') + " ");
+  EXPECT_EQ(h().console.CursorColumn(), 37);
+  EXPECT_EQ(h().Text(25, 38, 78), menu);
+}
+
+TEST_F(Browser, ALongTypedPatternListsItsDirectory) {
+  // A pattern longer than row 25's 36 columns for typed text, typed whole.
+  std::filesystem::create_directories(dir / "menus/winter/main");
+  dir.Write("menus/winter/main/LOGIN.ANS", "x");
+  dir.Write("menus/winter/main/OTHER.ASC", "x");
+  std::string mask = "C:" + dir.path() + "/menus/winter/main/*.ans";
+  std::replace(mask.begin(), mask.end(), '/', '\\');
+  ASSERT_GT(mask.size(), 36u);
+  Fresh().Type(mask).Key(keys::Enter).Continue();
+  EXPECT_EQ(h().state.FileMask, AsciiUpper(std::string_view(mask)));
+  EXPECT_NE(FindEntry("LOGIN.ANS"), 0);
+  EXPECT_EQ(FindEntry("OTHER.ASC"), 0);
+  EXPECT_EQ(std::filesystem::current_path(), dir / "menus/winter/main");
+  std::filesystem::current_path(dir.path());
 }
 
 }  // namespace
@@ -575,6 +600,125 @@ TEST_F(Browser, EntersADirectoryDeeperThanAPatternHoldsAndDeletesThere) {
   EXPECT_NE(FindEntry("INSIDE.ANS"), 0);
   EXPECT_EQ(FindEntry("GONE.ANS"), 0);
   std::filesystem::current_path(dir.path());
+}
+
+}  // namespace
+}  // namespace kelip
+
+namespace kelip {
+namespace {
+
+TEST_F(Browser, CopyAsksBeforeReplacingTakesPatternsAndSaysWhyItFails) {
+  dir.Write("PIC.ANS", "picture");
+  dir.Write("OTHER.ANS", "other");
+  ASSERT_EQ(mkfifo((dir / "PIPE").c_str(), 0644), 0);
+  auto copyTo = [&](const std::string& destination) -> EditorHarness& {
+    return Fresh().Type("PIC.*").Keys({keys::Enter, keys::Alt('C')}).Type(destination).Key(keys::Enter);
+  };
+  copyTo("other.ans").Continue();
+  EXPECT_EQ(h().Text(25, 1, 49), "  OTHER.ANS allready exists - Overwrite it? [y/N]");
+  EXPECT_EQ(h().Attr(25, 3), 0x74);
+  EXPECT_EQ(h().backend.tones.back().hertz, 800);
+  copyTo("other.ans").Type("n").Continue();
+  EXPECT_EQ(dir.Read("OTHER.ANS"), "other");
+  EXPECT_EQ(EntryAt(1), Padded("PIC.ANS"));  // back to the listing
+  copyTo("other.ans").Type("y").Continue();
+  EXPECT_EQ(dir.Read("OTHER.ANS"), "picture");
+
+  copyTo("nul").Continue();
+  EXPECT_FALSE(std::filesystem::exists(dir / "nul"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "NUL"));
+  copyTo("con").Continue();
+  EXPECT_EQ(h().Text(25, 1, 67), " PIC.ANS Not copied: the name is a DOS device - Press any key.     ");
+  copyTo("*.bak").Continue();
+  EXPECT_EQ(dir.Read("PIC.BAK"), "picture");
+
+  const int pipe = IndexOf("PIPE");
+  Fresh();
+  Add(ToEntry(pipe));
+  h().Key(keys::Alt('C')).Type("out").Key(keys::Enter).Continue();
+  EXPECT_EQ(h().Text(25, 1, 61), " PIPE Not copied: a named pipe is not copied - Press any key.");
+  EXPECT_EQ(h().Attr(25, 2), 0x74);
+  EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "OUT"));
+}
+
+TEST_F(Browser, CollidingLongNamesShowApartInTheListingAndTheQuestions) {
+  dir.Write("averyveryverylongname.ans", "the first");
+  dir.Write("averyveryverylongnamf.ans", "the second");
+  dir.Write("b\xc3\xa4r.ans", "umlaut");
+  Fresh().Continue();
+  EXPECT_NE(FindEntry("AVERYV~1.ANS"), 0);
+  EXPECT_NE(FindEntry("AVERYV~2.ANS"), 0);
+  EXPECT_NE(FindEntry("b\x84r.ans"), 0);  // the a-umlaut glyph of code page 437
+
+  const int second = IndexOf("AVERYV~2.ANS");
+  Fresh();
+  Add(ToEntry(second));
+  h().Key(keys::Alt('D')).Continue();
+  EXPECT_EQ(h().Text(25, 1, 52), " Are you sure you want to Delete AVERYV~2.ANS [y/N]:");
+  Fresh();
+  Add(ToEntry(second));
+  h().Key(keys::Alt('C')).Continue();
+  EXPECT_EQ(h().Text(25, 1, 42), "To Where do you want to copy AVERYV~2.ANS:");
+
+  // The shown name typed reaches its file, and the drawing keeps its real name.
+  Fresh().Type("averyv~2.ans").Key(keys::Enter).Continue();
+  EXPECT_EQ(h().Text(1, 1, 10), "the second");
+  EXPECT_EQ(h().state.FileName, "averyveryverylongnamf.ans");
+}
+
+TEST_F(Browser, ADirectoryWithABackslashInItsNameIsEnteredAndListedAgain) {
+  mkdir((dir / "x\\y").c_str(), 0755);
+  dir.Write("x\\y/INSIDE.ANS", "x");
+  const int index = IndexOf("X_Y~1");
+  ASSERT_GT(index, 0);
+  Fresh();
+  Add(ToEntry(index));
+  h().Keys({keys::Enter, keys::Esc, keys::Alt('L')}).Continue();
+  EXPECT_EQ(std::filesystem::current_path(), dir / "x\\y");
+  EXPECT_NE(FindEntry("INSIDE.ANS"), 0);  // also in the next ALT-L
+  EXPECT_NE(h().state.FileMask.find("X_Y~1\\*.*"), std::string::npos);
+  std::filesystem::current_path(dir.path());
+}
+
+TEST_F(Browser, AttrSaysWhenTheAttributeCannotBeGiven) {
+  dir.Write(".dot", "x");
+  mkdir("SUB", 0755);
+  const int dot = IndexOf(".dot");
+  Fresh();
+  Add(ToEntry(dot));
+  h().Key(keys::Alt('A')).Type("e").Continue();
+  EXPECT_EQ(h().Text(25, 1, 69), " .dot a name that begins with a dot is always hidden - Press any key.");
+  const int sub = IndexOf("SUB");
+  Fresh();
+  Add(ToEntry(sub));
+  h().Key(keys::Alt('A')).Type("r").Continue();
+  EXPECT_EQ(h().Text(25, 1, 56), " SUB a directory keeps its attributes - Press any key.  ");
+}
+
+}  // namespace
+}  // namespace kelip
+
+namespace kelip {
+namespace {
+
+TEST_F(Browser, TheLoadingBannerReachesTheTerminalBeforeALongRead) {
+  dir.Write("BIG.ASC", std::string(2 << 20, 'x'));
+  dir.Write("SMALL.ASC", "small");
+  for (const auto& [name, shown] : {std::pair{"BIG.ASC", true}, std::pair{"SMALL.ASC", false}}) {
+    const int index = IndexOf(name);
+    Fresh();
+    bool bannerShown = false;
+    h().backend.onPresent = [&](const PageImage& page) {
+      std::string row25;
+      for (int column = 1; column <= 80; ++column) row25 += static_cast<char>(page[CellOffset(25, column)]);
+      if (row25 == kLoadingBanner) bannerShown = true;
+    };
+    Add(ToEntry(index));
+    h().Key(keys::Alt('V')).Continue();
+    EXPECT_EQ(bannerShown, shown) << name;
+  }
 }
 
 }  // namespace

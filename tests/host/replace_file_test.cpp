@@ -121,18 +121,20 @@ TEST(ReplaceFileContents, FailuresLeaveTheOldFileAndNoTemporaryFile) {
 }
 
 TEST(ReplaceFileContents, AFileThatMayNotBeWrittenIsNotReplaced) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser";
+  // The read-only mark stops the superuser's save too, as it stops Delete.
   test::TempDir dir;
   test::InDirectory here(dir.path());
   dir.Write("RO.ANS", "read only");
   chmod((dir / "RO.ANS").c_str(), 0444);
   const FileWriteResult result = ReplaceFileContents("RO.ANS", "new");
   EXPECT_FALSE(result.written);
-  EXPECT_EQ(result.reason, "Permission denied");
+  EXPECT_EQ(result.reason, "the file is read-only");
   EXPECT_EQ(dir.Read("RO.ANS"), "read only");
-  chmod(dir.path().c_str(), 0555);
-  EXPECT_FALSE(ReplaceFileContents("NEW.ANS", "new").written);
-  chmod(dir.path().c_str(), 0755);
+  if (geteuid() != 0) {  // the superuser may write into any directory
+    chmod(dir.path().c_str(), 0555);
+    EXPECT_FALSE(ReplaceFileContents("NEW.ANS", "new").written);
+    chmod(dir.path().c_str(), 0755);
+  }
   EXPECT_EQ(EntriesIn(dir.path()), 1u);
 }
 

@@ -131,13 +131,13 @@ TEST(HostServices, SearchesListDotsFirstAndMatchWithoutRegardToCase) {
   ASSERT_FALSE(root.empty());
   EXPECT_NE(root[0], ".");
 
-  // A long name shows as 11 characters and "~"; the search keeps the real one.
+  // A long name shows with a numbered tail; the search keeps the real one.
   SearchRecord search;
   ASSERT_EQ(FindFirst(search, "A_VERY*.ANS", 0x16), 0);
   EXPECT_EQ(search.found.hostName, "a_very_long_picture.ans");
   std::string name(12, ' ');
   EXPECT_EQ(FoundName(search, name), 12);
-  EXPECT_EQ(name, "a_very_long~");
+  EXPECT_EQ(name, "A_VERY~1.ANS");
   std::string tooShort(11, '-');
   EXPECT_EQ(FoundName(search, tooShort), -1);
   EXPECT_EQ(tooShort, std::string(11, '-'));
