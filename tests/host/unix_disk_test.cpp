@@ -329,6 +329,7 @@ TEST(Save, AnOrdinaryUserSavesInPlaceWhereTheDirectoryIsNotWritable) {
   fs::create_directory(dir / "locked");
   dir.Write("locked/PIC.ANS", "an old drawing, longer than the new one");
   dir.Write("locked/RO.ANS", "read only");
+  chmod((dir / "locked/RO.ANS").c_str(), 0444);  // whoever runs the tests, not theirs to write
   ASSERT_EQ(chown((dir / "locked/PIC.ANS").c_str(), user, group), 0);
   chmod((dir / "locked/PIC.ANS").c_str(), 0640);
   fs::create_directory(dir / "open");
