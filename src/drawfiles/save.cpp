@@ -129,7 +129,7 @@ bool PartlyReadFileReplaced(Console& console, std::string_view name) {
   console.ClearWindow();
   console.SetColours(4, 7);
   console.WriteText("  ");
-  console.WriteText(AsciiUpper(name.substr(0, 28)));
+  console.WriteText(AsciiUpper(DosSpelling(name).substr(0, 28)));
   console.SetColours(0, 7);
   console.WriteText(" holds more than the drawing - Overwrite it? [y/N]");
   console.Tone(800, 2);
@@ -149,7 +149,7 @@ SaveOutcome WriteAndTell(Console& console, EditorState& state, int rows, int col
     if (replacesPartlyReadFile) state.PartlyReadFile.clear();
     return SaveOutcome::Written;
   }
-  TellNotSaved(console, state.FileName, result.reason);
+  TellNotSaved(console, DosSpelling(state.FileName), result.reason);
   return SaveOutcome::Failed;
 }
 

@@ -214,6 +214,17 @@ TEST_F(SaveTest, AFailedWriteIsReportedAndKeepsTheDrawingModified) {
   EXPECT_EQ(h.state.Modified, 1);
 }
 
+// A loaded host name is UTF-8; the message spells it in the page's glyphs.
+TEST_F(SaveTest, AFailedWriteNamesAUtf8FileInItsGlyphs) {
+  FailWrites("Permission denied");
+  h.state.FileName = "b\xc3\xa4r.ANS";
+  h.state.FormatName = "Ansi";
+  h.Type("ab");
+  h.Key(keys::Alt('S')).Type("a\r\r").Continue();
+  const std::string message = " b\x84r.ANS Not saved: Permission denied - Press any key.";
+  EXPECT_EQ(h.Text(25), message + std::string(80 - message.size(), ' '));
+}
+
 TEST_F(SaveTest, AfterAFailedWriteAKeyGoesBackToTheEditor) {
   FailWrites("Permission denied");
   h.Type("ab");
