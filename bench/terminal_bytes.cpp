@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "frame_renderers.h"
@@ -143,14 +144,25 @@ int main(int argc, char** argv) {
   std::string session = DefaultSessionPath();
   std::string term = "xterm-256color";
   bool perFrame = false;
+  std::string dump;  // a file for every byte KELIP's Renderer sent over the session
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--term") == 0 && i + 1 < argc) term = argv[++i];
     else if (std::strcmp(argv[i], "--frames") == 0) perFrame = true;
+    else if (std::strcmp(argv[i], "--dump") == 0 && i + 1 < argc) dump = argv[++i];
     else session = argv[i];
   }
   try {
     const auto keys = LoadSession(session);
     const auto frames = RecordSession(keys);
+    if (!dump.empty()) {
+      std::FILE* f = std::fopen(dump.c_str(), "wb");
+      if (!f) throw std::runtime_error("cannot write " + dump);
+      Renderer renderer;
+      std::string out;
+      for (const Frame& frame : frames) renderer.Render(frame.page, frame.cursor, out);
+      std::fwrite(out.data(), 1, out.size(), f);
+      std::fclose(f);
+    }
     const FrameBytes results[4] = {RenderWithKelip(frames), RenderWithNcurses(frames, term),
                                    RenderFullRedraw(frames), LowerBound(frames)};
     Totals all, kinds[static_cast<int>(KeyKind::Count)];

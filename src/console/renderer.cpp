@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "console/attribute.h"
@@ -350,111 +351,105 @@ void Renderer::WriteChanges(const PageImage& page, const CursorState& cursor, st
   WriteChanges(page, cursor, same, out);
 }
 
-void Renderer::WriteChanges(const PageImage& page, const CursorState& cursor, const RowFlags& same, std::string& out) {
-  struct Run {
-    int row, first, last;
-  };
+std::vector<Renderer::Run> Renderer::ChangedRuns(const PageImage& page, const RowFlags& same) const {
   std::vector<Run> runs;
+  const auto changed = [&](int row, int c) {
+    return !screenKnown_ || !CellShows(page, CellOffset(row, c), CellOffset(row, c));
+  };
   for (int row = 1; row <= kRows; ++row) {
     if (same[row]) continue;
     int column = 1;
     while (column <= kColumns) {
-      const auto changed = [&](int c) { return !screenKnown_ || !CellShows(page, CellOffset(row, c), CellOffset(row, c)); };
-      if (!changed(column)) {
+      if (!changed(row, column)) {
         ++column;
         continue;
       }
       int last = column;
-      while (last < kColumns && changed(last + 1)) ++last;
+      while (last < kColumns && changed(row, last + 1)) ++last;
       runs.push_back({row, column, last});
       column = last + 1;
     }
   }
+  return runs;
+}
 
-  // Writes runs in this order from the pen, bridging a short gap to the next
-  // run on the row when rewriting the cells between costs no more than a
-  // cursor move; notes the stretches written.
-  const auto emit = [&](const std::vector<Run>& order, Pen& pen, std::string& text, std::vector<Run>& written) {
-    for (std::size_t i = 0; i < order.size(); ++i) {
-      const Run& run = order[i];
-      if (i > 0) {
-        const Run& before = order[i - 1];
-        if (before.row == run.row && before.last < run.first && pen.row == run.row && pen.column == before.last + 1) {
-          std::string move, gap;
-          Pen movePen = pen, gapPen = pen;
-          MoveTo(movePen, run.row, run.first, move);
-          WriteCells(gapPen, page, run.row, before.last + 1, run.first - 1, gap);
-          if (gap.size() <= move.size()) {
-            text += gap;
-            pen = gapPen;
-            written.push_back({run.row, before.last + 1, run.first - 1});
-          }
+// Writes runs in this order from the pen, bridging a short gap to the next
+// run on the row when rewriting the cells between costs no more than a cursor
+// move; notes the stretches written.
+void Renderer::EmitRuns(const PageImage& page, const std::vector<Run>& order, Plan& plan) const {
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const Run& run = order[i];
+    if (i > 0) {
+      const Run& before = order[i - 1];
+      if (before.row == run.row && before.last < run.first && plan.pen.row == run.row &&
+          plan.pen.column == before.last + 1) {
+        std::string move, gap;
+        Pen movePen = plan.pen, gapPen = plan.pen;
+        MoveTo(movePen, run.row, run.first, move);
+        WriteCells(gapPen, page, run.row, before.last + 1, run.first - 1, gap);
+        if (gap.size() <= move.size()) {
+          plan.text += gap;
+          plan.pen = gapPen;
+          plan.written.push_back({run.row, before.last + 1, run.first - 1});
         }
       }
-      WriteCells(pen, page, run.row, run.first, run.last, text);
-      written.push_back(run);
     }
-  };
-  const int cursorColumn = std::min(cursor.column, kColumns);
-  std::size_t besideCursor = runs.size();  // the run that ends just left of the cursor
+    WriteCells(plan.pen, page, run.row, run.first, run.last, plan.text);
+    plan.written.push_back(run);
+  }
+}
+
+// The run that ends just left of the cursor, or runs.size().
+static std::size_t RunBesideCursor(const std::vector<Renderer::Run>& runs, const CursorState& cursor) {
+  std::size_t beside = runs.size();
   for (std::size_t i = 0; i < runs.size(); ++i) {
-    if (runs[i].row == cursor.row && runs[i].last + 1 == cursor.column) besideCursor = i;
+    if (runs[i].row == cursor.row && runs[i].last + 1 == cursor.column) beside = i;
   }
+  return beside;
+}
 
-  // Either the run beside the cursor last, so that the cursor is in place
-  // when the writing is done, and else a move to it ...
+// The run beside the cursor last, so that the cursor is in place when the
+// writing is done, and else a move to it.
+Renderer::Plan Renderer::CursorLastPlan(const PageImage& page, const CursorState& cursor,
+                                        const std::vector<Run>& runs) const {
   std::vector<Run> order = runs;
-  if (cursor.visible && besideCursor < runs.size()) {
-    order.erase(order.begin() + static_cast<std::ptrdiff_t>(besideCursor));
-    order.push_back(runs[besideCursor]);
+  const std::size_t beside = RunBesideCursor(runs, cursor);
+  if (cursor.visible && beside < runs.size()) {
+    order.erase(order.begin() + static_cast<std::ptrdiff_t>(beside));
+    order.push_back(runs[beside]);
   }
-  Pen pen = pen_;
-  std::string text;
-  std::vector<Run> written;
-  emit(order, pen, text, written);
-  if (cursor.visible) MoveTo(pen, cursor.row, cursorColumn, text);
+  Plan plan{pen_, {}, {}};
+  EmitRuns(page, order, plan);
+  if (cursor.visible) MoveTo(plan.pen, cursor.row, std::min(cursor.column, kColumns), plan.text);
+  return plan;
+}
 
-  // ... or the pen brought to the cursor first (by the run beside it, or a
-  // move), the cursor saved there with its
-  // colours (DECSC), the other runs, and cursor and colours restored (DECRC):
-  // a typed character and its status field then cost no move back and no
-  // colour change back.
-  if (cursor.visible && cursor.column <= kColumns) {
-    std::vector<Run> first, rest = runs;
-    bool possible = false;
-    if (besideCursor < runs.size() && runs[besideCursor].last < kColumns) {
-      first.push_back(runs[besideCursor]);
-      rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(besideCursor));
-      possible = true;
-    } else {
-      possible = true;  // the pen goes to the cursor first, if it is not there
-    }
-    if (possible && !rest.empty()) {
-      Pen viaSave = pen_;
-      std::string saving;
-      std::vector<Run> savingWritten;
-      emit(first, viaSave, saving, savingWritten);
-      MoveTo(viaSave, cursor.row, cursor.column, saving);
-      const Pen saved = viaSave;
-      saving += "\x1b" "7";
-      emit(rest, viaSave, saving, savingWritten);
-      saving += "\x1b" "8";
-      // On a tie too: the colours restored are those where the cursor
-      // stands, which the next typed character most likely wants.
-      if (saving.size() <= text.size()) {
-        text = std::move(saving);
-        written = std::move(savingWritten);
-        pen = saved;
-      }
-    }
+// The pen brought to the cursor first (by the run beside it, or a move), the
+// cursor saved there with its colours (DECSC), the other runs, and cursor and
+// colours restored (DECRC): a typed character and its status field then cost
+// no move back and no colour change back. Nothing when no run is left to
+// write after the save.
+std::optional<Renderer::Plan> Renderer::SavedCursorPlan(const PageImage& page, const CursorState& cursor,
+                                                        const std::vector<Run>& runs) const {
+  std::vector<Run> first, rest = runs;
+  const std::size_t beside = RunBesideCursor(runs, cursor);
+  if (beside < runs.size()) {
+    first.push_back(runs[beside]);
+    rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(beside));
   }
+  if (rest.empty()) return std::nullopt;
+  Plan plan{pen_, {}, {}};
+  EmitRuns(page, first, plan);
+  MoveTo(plan.pen, cursor.row, cursor.column, plan.text);
+  const Pen saved = plan.pen;
+  plan.text += "\x1b" "7";
+  EmitRuns(page, rest, plan);
+  plan.text += "\x1b" "8";
+  plan.pen = saved;
+  return plan;
+}
 
-  out += text;
-  pen_ = pen;
-  for (const Run& run : written) Remember(page, run.row, run.first, run.last);
-  screenKnown_ = true;
-  anyUnknown_ = false;
-
+void Renderer::SetCursorLook(const CursorState& cursor, std::string& out) {
   const int style = cursor.firstLine < 0 ? 0 : (cursor.lastLine - cursor.firstLine >= 2 ? 2 : 4);
   if (style != cursorStyle_) {
     out += "\x1b[";
@@ -467,6 +462,23 @@ void Renderer::WriteChanges(const PageImage& page, const CursorState& cursor, co
     out += visible ? "\x1b[?25h" : "\x1b[?25l";
     cursorVisible_ = visible;
   }
+}
+
+void Renderer::WriteChanges(const PageImage& page, const CursorState& cursor, const RowFlags& same, std::string& out) {
+  const std::vector<Run> runs = ChangedRuns(page, same);
+  Plan plan = CursorLastPlan(page, cursor, runs);
+  if (cursor.visible && cursor.column <= kColumns) {
+    // On a tie the saved cursor wins: the colours restored are those where
+    // the cursor stands, which the next typed character most likely wants.
+    std::optional<Plan> saving = SavedCursorPlan(page, cursor, runs);
+    if (saving && saving->text.size() <= plan.text.size()) plan = std::move(*saving);
+  }
+  out += plan.text;
+  pen_ = plan.pen;
+  for (const Run& run : plan.written) Remember(page, run.row, run.first, run.last);
+  screenKnown_ = true;
+  anyUnknown_ = false;
+  SetCursorLook(cursor, out);
 }
 
 void Renderer::Render(const PageImage& page, const CursorState& cursor, std::string& out) {

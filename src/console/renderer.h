@@ -10,7 +10,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "console/backend.h"
 #include "console/colour_mode.h"
@@ -65,6 +67,27 @@ class Renderer {
   void ShiftRow(int row, int column, bool insert, std::string& out);
   void WriteChanges(const PageImage& page, const CursorState& cursor, std::string& out);
   void WriteChanges(const PageImage& page, const CursorState& cursor, const RowFlags& same, std::string& out);
+
+ public:
+  // Cells first to last of a row, to be written.
+  struct Run {
+    int row, first, last;
+  };
+
+ private:
+  // Bytes that bring the screen up to date, where they leave the pen, and the
+  // stretches of the page they write.
+  struct Plan {
+    Pen pen;
+    std::string text;
+    std::vector<Run> written;
+  };
+  std::vector<Run> ChangedRuns(const PageImage& page, const RowFlags& same) const;
+  void EmitRuns(const PageImage& page, const std::vector<Run>& order, Plan& plan) const;
+  Plan CursorLastPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs) const;
+  std::optional<Plan> SavedCursorPlan(const PageImage& page, const CursorState& cursor,
+                                      const std::vector<Run>& runs) const;
+  void SetCursorLook(const CursorState& cursor, std::string& out);
 
   ColourMode mode_;
   PageImage shown_{};
