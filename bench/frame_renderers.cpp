@@ -61,7 +61,7 @@ int SgrCost(Colours& now, std::uint8_t attribute, bool blank) {
     return static_cast<int>(std::string("\x1b[0;37;40m").size()) + (blink ? 2 : 0);
   }
   int parameters = 0, length = 0;
-  if (!blank && now.blink != blink) {
+  if (now.blink != blink) {
     ++parameters;
     length += blink ? 1 : 2;
     now.blink = blink;
@@ -81,7 +81,7 @@ int SgrCost(Colours& now, std::uint8_t attribute, bool blank) {
 
 bool LookAlike(const PageImage& a, const PageImage& b, int offset) {
   const std::uint8_t c1 = a[offset], c2 = b[offset];
-  if (IsBlank(c1) && IsBlank(c2)) return ((a[offset + 1] ^ b[offset + 1]) & 0x70) == 0;
+  if (IsBlank(c1) && IsBlank(c2)) return ((a[offset + 1] ^ b[offset + 1]) & 0xF0) == 0;
   return c1 == c2 && a[offset + 1] == b[offset + 1];
 }
 

@@ -28,9 +28,10 @@ constexpr int Background(int attribute) { return (attribute >> 4) & 7; }
 constexpr bool Blinks(int attribute) { return (attribute & 128) != 0; }
 
 // Two cells look alike when a terminal would show them the same: for a blank
-// only the background shows.
+// the background shows, and the blink bit too, since many terminals (urxvt
+// among them) show blink as a bright background.
 bool LookAlike(std::uint8_t c1, std::uint8_t a1, std::uint8_t c2, std::uint8_t a2) {
-  if (ShowsAsBlank(c1) && ShowsAsBlank(c2)) return Background(a1) == Background(a2);
+  if (ShowsAsBlank(c1) && ShowsAsBlank(c2)) return (a1 & 0xF0) == (a2 & 0xF0);
   return c1 == c2 && a1 == a2;
 }
 
@@ -152,11 +153,11 @@ void Renderer::SetAttribute(Pen& pen, std::uint8_t attribute, bool blank, std::s
     parameters += p;
   };
   int now = pen.attribute;
-  if (!blank) {
-    if (Blinks(now) != Blinks(attribute)) add(Blinks(attribute) ? "5" : "25");
-    if (Foreground(now) != Foreground(attribute)) add(ColourParameter(mode_, Foreground(attribute), false));
-    now = (now & 0x70) | (attribute & 0x8F);
-  }
+  // A blank's foreground does not show; its blink bit does.
+  if (Blinks(now) != Blinks(attribute)) add(Blinks(attribute) ? "5" : "25");
+  if (!blank && Foreground(now) != Foreground(attribute)) add(ColourParameter(mode_, Foreground(attribute), false));
+  now = (now & 0x7F) | (attribute & 0x80);
+  if (!blank) now = (now & 0xF0) | (attribute & 0x0F);
   if (Background(now) != Background(attribute)) {
     add(ColourParameter(mode_, Background(attribute), true));
     now = (now & 0x8F) | (attribute & 0x70);

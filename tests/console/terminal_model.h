@@ -69,7 +69,8 @@ class TerminalModel {
     }
   }
 
-  // Empty when the screen shows the page: a blank shows only its background.
+  // Empty when the screen shows the page: a blank shows its background and
+  // its blink bit (shown as a bright background by many terminals).
   std::string Differences(const PageImage& page) const {
     std::string d;
     for (int r = 1; r <= kRows; ++r) {
@@ -77,7 +78,7 @@ class TerminalModel {
         const int o = CellOffset(r, c);
         const std::uint8_t pc = page[o], pa = page[o + 1], sc = screen_[o], sa = screen_[o + 1];
         const bool blank = pc == 0 || pc == 32 || pc == 255;
-        const bool same = blank ? (sc == 32 && ((sa ^ pa) & 0x70) == 0) : (sc == pc && sa == pa);
+        const bool same = blank ? (sc == 32 && ((sa ^ pa) & 0xF0) == 0) : (sc == pc && sa == pa);
         if (!same && d.size() < 400) {
           d += "(" + std::to_string(r) + "," + std::to_string(c) + ": " + std::to_string(sc) + "/" +
                std::to_string(sa) + " for " + std::to_string(pc) + "/" + std::to_string(pa) + ") ";
