@@ -271,6 +271,30 @@ void TerminalBackend::WaitForKey(double seconds) {
   }
 }
 
+KeyCode TerminalBackend::PollKeys(int polls) {
+  WaitForKey(static_cast<double>(polls) * static_cast<double>(kPollTime.count()) * 1e-6);
+  CheckSignals();
+  KeyCode key;
+  NextKey(key);
+  return key;
+}
+
+bool TerminalBackend::InputWaiting() {
+  if (!tooSmall_ && decoder_.HasKey()) return true;
+  pollfd p{in_, POLLIN, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+}
+
+// A frame waits while the terminal's output queue still holds bytes of the
+// frames before it: on a slow line the newest frame then goes out, not a
+// backlog of old ones.
+bool TerminalBackend::PresentIfDrained(const PageImage& page, const CursorState& cursor) {
+  int queued = 0;
+  if (ioctl(out_, TIOCOUTQ, &queued) == 0 && queued > 0) return false;
+  Present(page, cursor);
+  return true;
+}
+
 void TerminalBackend::Tone(int, double) { Write("\a"); }
 
 // The page rows above the cursor, as lines of the normal screen in their
