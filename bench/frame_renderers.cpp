@@ -91,8 +91,8 @@ int CursorStyle(const CursorState& c) {
 
 }  // namespace
 
-FrameBytes RenderWithKelip(const std::vector<Frame>& frames, ColourMode mode) {
-  Renderer renderer(mode);
+FrameBytes RenderWithKelip(const std::vector<Frame>& frames, ColourMode mode, bool eraseShowsBackground) {
+  Renderer renderer(mode, eraseShowsBackground);
   FrameBytes bytes;
   std::string out;
   for (const Frame& f : frames) {

@@ -16,8 +16,10 @@ namespace kelip::bench {
 using FrameBytes = std::vector<std::size_t>;
 
 // The program's diffing Renderer as the terminal backend runs it: 16 colours,
-// or 24-bit colour where COLORTERM asks for it.
-FrameBytes RenderWithKelip(const std::vector<Frame>& frames, ColourMode mode = ColourMode::Sgr16);
+// or 24-bit colour where COLORTERM asks for it; erases where the terminal has
+// back-colour erase (xterm), none where it has not (GNU screen).
+FrameBytes RenderWithKelip(const std::vector<Frame>& frames, ColourMode mode = ColourMode::Sgr16,
+                           bool eraseShowsBackground = true);
 // The same Renderer told before every frame that the screen is unknown.
 FrameBytes RenderFullRedraw(const std::vector<Frame>& frames);
 // ncursesw on the terminal type given, into a file, one refresh a frame;

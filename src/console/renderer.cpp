@@ -169,10 +169,41 @@ void Renderer::SetAttribute(Pen& pen, std::uint8_t attribute, bool blank, std::s
   out += 'm';
 }
 
+int Renderer::ErasableAttribute(const PageImage& page, int row, int column) {
+  const auto o = static_cast<std::size_t>(CellOffset(row, column));
+  if (!ShowsAsBlank(page[o]) || Blinks(page[o + 1])) return -1;
+  return page[o + 1] & 0x70;
+}
+
 void Renderer::WriteCells(Pen& pen, const PageImage& page, int row, int first, int last, std::string& out) const {
   MoveTo(pen, row, first, out);
   for (int column = first; column <= last; ++column) {
     const int offset = CellOffset(row, column);
+    const int erasable = erase_ ? ErasableAttribute(page, row, column) : -1;
+    if (erasable >= 0) {
+      // Blanks in one background: an erase to the end of the row where the
+      // row is blank in it from here on, else an erase of the stretch.
+      int end = column;
+      while (end < last && ErasableAttribute(page, row, end + 1) == erasable) ++end;
+      int tail = end;
+      while (tail < kColumns && ErasableAttribute(page, row, tail + 1) == erasable) ++tail;
+      const int n = end - column + 1;
+      if (end == last && tail == kColumns && n > 3) {
+        SetAttribute(pen, static_cast<std::uint8_t>(erasable), true, out);
+        out += "\x1b[K";
+        return;
+      }
+      const std::string erase = Csi(n, 'X');
+      const std::size_t cost = erase.size() + (end < last ? Horizontal(column, end + 1).size() : 0);
+      if (cost < static_cast<std::size_t>(n)) {
+        SetAttribute(pen, static_cast<std::uint8_t>(erasable), true, out);
+        out += erase;
+        if (end == last) return;
+        MoveTo(pen, row, end + 1, out);
+        column = end;
+        continue;
+      }
+    }
     const std::uint8_t character = page[static_cast<std::size_t>(offset)];
     SetAttribute(pen, page[static_cast<std::size_t>(offset + 1)], ShowsAsBlank(character), out);
     out += Cp437Utf8(character);
@@ -211,7 +242,7 @@ bool Renderer::RowShows(const PageImage& page, int row, int shownRow) const {
 // Rows top to bottom move up by n (n > 0: the terminal deletes n lines at the
 // top of the region) or down by -n (it inserts lines there). The rows that come
 // in are the terminal's blanks, drawn again afterwards.
-void Renderer::ScrollBand(int top, int bottom, int n, std::string& out) {
+void Renderer::ScrollBand(const PageImage& page, int top, int bottom, int n, std::string& out) {
   out += "\x1b[";
   AppendNumber(out, top);
   out += ';';
@@ -219,13 +250,27 @@ void Renderer::ScrollBand(int top, int bottom, int n, std::string& out) {
   out += 'r';
   pen_.row = pen_.column = 0;  // DECSTBM homes the cursor; do not count on where
   MoveTo(pen_, top, 1, out);
+  // With back-colour erase the rows that come in are blanks in the current
+  // background: the one they are to show, where they are to be blank.
+  const int firstIncoming = n > 0 ? bottom - n + 1 : top;
+  const int incoming = erase_ ? ErasableAttribute(page, firstIncoming, 1) : -1;
+  if (incoming >= 0) SetAttribute(pen_, static_cast<std::uint8_t>(incoming), true, out);
   out += Csi(n > 0 ? n : -n, n > 0 ? 'M' : 'L');
   out += "\x1b[r";
   pen_.row = pen_.column = 0;
+  const bool blanksKnown = erase_ && pen_.attribute >= 0 && !Blinks(pen_.attribute);
 
   const auto rowAt = [&](int r) { return shown_.begin() + CellOffset(r, 1); };
   const auto markRow = [&](int r) {
-    std::fill_n(unknown_.begin() + (r - 1) * kColumns, kColumns, true);
+    if (!blanksKnown) {
+      std::fill_n(unknown_.begin() + (r - 1) * kColumns, kColumns, true);
+      return;
+    }
+    std::fill_n(unknown_.begin() + (r - 1) * kColumns, kColumns, false);
+    for (int c = 1; c <= kColumns; ++c) {
+      shown_[static_cast<std::size_t>(CellOffset(r, c))] = ' ';
+      shown_[static_cast<std::size_t>(CellOffset(r, c) + 1)] = static_cast<std::uint8_t>(pen_.attribute);
+    }
   };
   if (n > 0) {
     std::copy(rowAt(top + n), rowAt(bottom + 1), rowAt(top));
@@ -259,7 +304,13 @@ void Renderer::ShiftRow(int row, int column, bool insert, std::string& out) {
   if (insert) {
     std::copy_backward(cell(column), cell(kColumns), cell(kColumns + 1));
     std::copy_backward(flag(column), flag(kColumns), flag(kColumns + 1));
-    *flag(column) = true;
+    // With back-colour erase the inserted blank is in the current background.
+    const bool blankKnown = erase_ && pen_.attribute >= 0 && !Blinks(pen_.attribute);
+    *flag(column) = !blankKnown;
+    if (blankKnown) {
+      *cell(column) = ' ';
+      *(cell(column) + 1) = static_cast<std::uint8_t>(pen_.attribute);
+    }
   } else {
     std::copy(cell(column + 1), cell(kColumns + 1), cell(column));
     std::copy(flag(column + 1), flag(kColumns + 1), flag(column));
@@ -336,7 +387,7 @@ void Renderer::MoveContents(const PageImage& page, std::string& out) {
   for (int r = 1; r <= kRows; ++r) same[r] = RowShows(page, r, r);
   Band band;
   if (FindBand(page, same, band)) {
-    ScrollBand(band.top, band.bottom, band.shift, out);
+    ScrollBand(page, band.top, band.bottom, band.shift, out);
     for (int r = 1; r <= kRows; ++r) same[r] = RowShows(page, r, r);
   }
   for (int r = 1; r <= kRows; ++r) {
@@ -482,7 +533,81 @@ void Renderer::WriteChanges(const PageImage& page, const CursorState& cursor, co
   SetCursorLook(cursor, out);
 }
 
+bool Renderer::EraseCandidate(const PageImage& page, int& row, std::uint8_t& attribute) const {
+  // Only where much changed: a few cells are not worth the search.
+  int changedRows = 0;
+  for (int r = 1; r <= kRows && changedRows < 3; ++r) changedRows += screenKnown_ && RowShows(page, r, r) ? 0 : 1;
+  if (changedRows < 3) return false;
+  int bestScore = 40;
+  bool found = false;
+  for (int r = 1; r <= kRows; ++r) {
+    const int erasable = ErasableAttribute(page, r, 1);
+    if (erasable < 0) continue;
+    // Blanks the erase draws, less cells it wipes that then need drawing.
+    int score = 0;
+    for (int rr = r; rr <= kRows; ++rr) {
+      for (int c = 1; c <= kColumns; ++c) {
+        const int o = CellOffset(rr, c);
+        const bool shows = screenKnown_ && CellShows(page, o, o);
+        if (ErasableAttribute(page, rr, c) == erasable) {
+          score += shows ? 0 : 1;
+        } else {
+          score -= shows ? 2 : 0;
+        }
+      }
+    }
+    if (score > bestScore) {
+      bestScore = score;
+      row = r;
+      attribute = static_cast<std::uint8_t>(erasable);
+      found = true;
+    }
+  }
+  return found;
+}
+
+// Erases from column 1 of the row to the end of the screen in the
+// attribute's background; rows above a screen not known stay unknown.
+void Renderer::EraseBelow(int row, std::uint8_t attribute, std::string& out) {
+  MoveTo(pen_, row, 1, out);
+  SetAttribute(pen_, attribute, true, out);
+  out += "\x1b[J";
+  if (!screenKnown_) {
+    std::fill(unknown_.begin(), unknown_.begin() + (row - 1) * kColumns, true);
+    screenKnown_ = true;
+  }
+  for (int o = CellOffset(row, 1); o < kPageBytes; o += 2) {
+    shown_[static_cast<std::size_t>(o)] = ' ';
+    shown_[static_cast<std::size_t>(o + 1)] = attribute;
+    unknown_[static_cast<std::size_t>(o / 2)] = false;
+  }
+  anyUnknown_ = true;
+}
+
 void Renderer::Render(const PageImage& page, const CursorState& cursor, std::string& out) {
+  int row = 0;
+  std::uint8_t attribute = 0;
+  if (erase_ && EraseCandidate(page, row, attribute)) {
+    Renderer erased = *this;
+    std::string viaErase;
+    erased.EraseBelow(row, attribute, viaErase);
+    erased.RenderChanges(page, cursor, viaErase);
+    Renderer plain = *this;
+    std::string direct;
+    plain.RenderChanges(page, cursor, direct);
+    if (viaErase.size() < direct.size()) {
+      *this = std::move(erased);
+      out += viaErase;
+    } else {
+      *this = std::move(plain);
+      out += direct;
+    }
+    return;
+  }
+  RenderChanges(page, cursor, out);
+}
+
+void Renderer::RenderChanges(const PageImage& page, const CursorState& cursor, std::string& out) {
   RowFlags same{};
   for (int r = 1; r <= kRows; ++r) {
     same[r] = screenKnown_ && RowShows(page, r, r);

@@ -101,6 +101,13 @@ Size TerminalSize(int fd) {
   return {};
 }
 
+// Erases may stand for blanks only where the user's terminal fills erased
+// cells with the current background (not, for one, in GNU screen).
+bool EraseShowsBackground() {
+  const char* term = std::getenv("TERM");
+  return ReadTerminalCapabilities(term ? term : "").EraseShowsBackground();
+}
+
 }  // namespace
 
 std::optional<std::string> TerminalBackend::CannotStart(int inputFd, int outputFd) {
@@ -111,7 +118,7 @@ std::optional<std::string> TerminalBackend::CannotStart(int inputFd, int outputF
 }
 
 TerminalBackend::TerminalBackend(int inputFd, int outputFd)
-    : in_(inputFd), out_(outputFd), renderer_(ColourModeFromEnvironment()) {
+    : in_(inputFd), out_(outputFd), renderer_(ColourModeFromEnvironment(), EraseShowsBackground()) {
   gTerminalFd = outputFd;
   if (tcgetattr(in_, &gSavedModes) == 0) gModesSaved = 1;
   InstallHandlers();
