@@ -42,7 +42,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The table's other columns (references), empty for these rows.
-constexpr const char* kEmpty = " | | | | |";
+constexpr const char* kEmpty = " | | | | | |";
 
 struct Times {
   double firstOutput;  // milliseconds
