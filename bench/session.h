@@ -27,6 +27,8 @@ enum class KeyKind : int {
   Scroll,    // the four picture scrolls
   Edit,      // Backspace, Del, Ins
   Help,      // ALT-H and the key that leaves the help
+  Dialog,    // the keys that open a dialog (DialogFrames)
+  Return,    // the keys that leave it
   Count,
 };
 
@@ -95,5 +97,10 @@ class RenderingBackend : public SessionBackend {
 void RunEditor(MemoryBackend& backend);
 
 std::vector<Frame> RecordSession(const std::vector<SessionKey>& keys);
+
+// A fresh editor past its title, its drawing rows set to the picture's (when
+// given), and then the keys: the frames from the one that shows the picture
+// on (kind StartUp) .
+std::vector<Frame> RecordOnPicture(const std::vector<SessionKey>& keys, const PageImage* picture);
 
 }  // namespace kelip::bench

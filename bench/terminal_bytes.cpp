@@ -167,6 +167,44 @@ void WholePictureCommands(const std::vector<Frame>& session, const std::string& 
   }
 }
 
+// Each dialog opened and left, over an empty picture and over a full one:
+// the bytes of opening it and of the picture coming back.
+void Dialogs(const PageImage& picture, const std::string& term) {
+  struct Dialog {
+    const char* what;
+    std::vector<KeyCode> open, leave;
+  };
+  const std::vector<Dialog> dialogs = {
+      {"help (ALT-H, Space)", {keys::Alt('H')}, {KeyCode::Char(' ')}},
+      {"information (ALT-I, Space)", {keys::Alt('I')}, {KeyCode::Char(' ')}},
+      {"alternate page (ALT-N, Space)", {keys::Alt('N')}, {KeyCode::Char(' ')}},
+      {"file browser (ALT-L, Esc)", {keys::Alt('L')}, {keys::Esc}},
+  };
+  for (const bool full : {false, true}) {
+    for (const Dialog& d : dialogs) {
+      std::vector<SessionKey> keys;
+      for (const KeyCode& k : d.open) keys.push_back({k, KeyKind::Dialog});
+      for (const KeyCode& k : d.leave) keys.push_back({k, KeyKind::Return});
+      const std::vector<Frame> frames = RecordOnPicture(keys, full ? &picture : nullptr);
+      if (frames.empty() || frames.back().kind != KeyKind::Return ||
+          !std::equal(frames.back().page.begin(), frames.back().page.begin() + kDrawingRows * kRowBytes,
+                      frames.front().page.begin())) {
+        throw std::runtime_error(std::string("the picture did not come back after the dialog: ") + d.what);
+      }
+      const std::vector<FrameBytes> results = AllRenderers(frames, term, true);
+      Totals opening, leaving;
+      for (std::size_t i = 0; i < frames.size(); ++i) {
+        Totals* t = frames[i].kind == KeyKind::Dialog ? &opening : frames[i].kind == KeyKind::Return ? &leaving : nullptr;
+        if (!t) continue;
+        for (int r = 0; r < kColumnsOfFigures; ++r) t->bytes[r] += static_cast<double>(results[r][i]);
+      }
+      const std::string over = full ? ", over a full picture" : ", over an empty picture";
+      Row(std::string("Terminal bytes, dialog: ") + d.what + over, opening, 1, 0);
+      Row(std::string("Terminal bytes, back from the dialog: ") + d.what + over, leaving, 1, 0);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -238,6 +276,7 @@ int main(int argc, char** argv) {
       Row(what, t, t.keys, 1);
     }
     WholePictureCommands(frames, term);
+    Dialogs(FullPicture(frames.back().page), term);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kelip_bench_bytes: %s\n", e.what());
     return 1;
