@@ -82,11 +82,7 @@ rows "terminal bytes" "$bin/kelip_bench_bytes"
 rows "time per key" key_timings
 rows "instructions per key, in-memory backend" instructions ""
 rows "instructions per key, with the Renderer" instructions --renderer
-if grep -q "^KELIP_HAVE_READER:INTERNAL=1" build/bench/CMakeCache.txt; then
-  rows "reading" reading
-else
-  fail "reading (no reader built)"
-fi
+rows "reading" reading
 rows "start-up, paste and title in a pty" "$bin/kelip_bench_startup" build/bench/kelip 30
 
 # The goals, each as a ratio from the rows above.

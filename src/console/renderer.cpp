@@ -481,6 +481,12 @@ Renderer::Plan Renderer::CursorLastPlan(const PageImage& page, const CursorState
 // colours restored (DECRC): a typed character and its status field then cost
 // no move back and no colour change back. Nothing when no run is left to
 // write after the save.
+//
+// With no run beside the cursor, the colours saved may as well be those of the
+// first run written after the save (its SGR then comes before the save): the
+// colours restored are then the ones the next frame of the same kind (an
+// arrow key's status field) wants. Of the two, the shorter; on a tie the
+// latter.
 std::optional<Renderer::Plan> Renderer::SavedCursorPlan(const PageImage& page, const CursorState& cursor,
                                                         const std::vector<Run>& runs) const {
   std::vector<Run> first, rest = runs;
@@ -490,15 +496,25 @@ std::optional<Renderer::Plan> Renderer::SavedCursorPlan(const PageImage& page, c
     rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(beside));
   }
   if (rest.empty()) return std::nullopt;
-  Plan plan{pen_, {}, {}};
-  EmitRuns(page, first, plan);
-  MoveTo(plan.pen, cursor.row, cursor.column, plan.text);
-  const Pen saved = plan.pen;
-  plan.text += "\x1b" "7";
-  EmitRuns(page, rest, plan);
-  plan.text += "\x1b" "8";
-  plan.pen = saved;
-  return plan;
+  const auto plan = [&](bool coloursOfRest) {
+    Plan p{pen_, {}, {}};
+    EmitRuns(page, first, p);
+    MoveTo(p.pen, cursor.row, cursor.column, p.text);
+    if (coloursOfRest) {
+      const auto o = static_cast<std::size_t>(CellOffset(rest.front().row, rest.front().first));
+      SetAttribute(p.pen, page[o + 1], ShowsAsBlank(page[o]), p.text);
+    }
+    const Pen saved = p.pen;
+    p.text += "\x1b" "7";
+    EmitRuns(page, rest, p);
+    p.text += "\x1b" "8";
+    p.pen = saved;
+    return p;
+  };
+  Plan plain = plan(false);
+  if (!first.empty()) return plain;
+  Plan keeping = plan(true);
+  return keeping.text.size() <= plain.text.size() ? keeping : plain;
 }
 
 void Renderer::SetCursorLook(const CursorState& cursor, std::string& out) {

@@ -234,12 +234,18 @@ TEST(RendererBytes, FewForTheCommonChanges) {
     out.clear();
     renderer.Render(typedTwo, At(12, 42), out);
     EXPECT_EQ(out, "B\x1b" "7\x1b[25;5H\x1b[44m2\x1b" "8");
-    // An arrow key: the cursor moves first and is saved there.
+    // An arrow key: the cursor moves first and is saved there, with the
+    // colours of the status field, so that the next arrow key's frame needs
+    // no colour change at all.
     PageImage moved = typedTwo;
     Put(moved, 25, 5, "3", 0x17);
     out.clear();
     renderer.Render(moved, At(12, 43), out);
-    EXPECT_EQ(out, "\x1b[C\x1b" "7\x1b[25;5H\x1b[44m3\x1b" "8");
+    EXPECT_EQ(out, "\x1b[C\x1b[44m\x1b" "7\x1b[25;5H3\x1b" "8");
+    Put(moved, 25, 5, "4", 0x17);
+    out.clear();
+    renderer.Render(moved, At(12, 44), out);
+    EXPECT_EQ(out, "\x1b[C\x1b" "7\x1b[25;5H4\x1b" "8");
   }
   EXPECT_EQ(Cost(blank, blank, At(12, 40), At(12, 40)), 0u);
 
