@@ -89,9 +89,9 @@ rows "start-up, paste and title in a pty" "$bin/kelip_bench_startup" build/bench
 goals=$(awk -F'|' '
   function ratio(cell) { if (match(cell, /\(([0-9.]+)\)/)) return substr(cell, RSTART + 1, RLENGTH - 2) + 0; return -1 }
   /^\| Terminal bytes/ {
-    n = ratio($5); t = ratio($6)
-    if (n > worstN) { worstN = n; rowN = $2 }
-    if (t > worstT) { worstT = t; rowT = $2 }
+    n = ratio($5); t = ratio($6); name = $2; gsub(/^ +| +$/, "", name)
+    if (n > worstN) { worstN = n; rowN = name }
+    if (t > worstT) { worstT = t; rowT = name }
   }
   /^\| Terminal bytes, whole session \(/ { best = ratio($9) }
   /^\| Paste of 10,000 bytes at once/ { paste = ratio($3) }

@@ -554,24 +554,31 @@ bool Renderer::EraseCandidate(const PageImage& page, int& row, std::uint8_t& att
   int changedRows = 0;
   for (int r = 1; r <= kRows && changedRows < 3; ++r) changedRows += screenKnown_ && RowShows(page, r, r) ? 0 : 1;
   if (changedRows < 3) return false;
+  // Per row and background: the blanks in it the erase would draw, and the
+  // cells already shown that it would wipe (to be drawn again).
+  std::array<std::array<int, 8>, kRows + 2> gain{}, loss{};
+  for (int r = kRows; r >= 1; --r) {
+    gain[r] = gain[r + 1];
+    loss[r] = loss[r + 1];
+    int shown = 0;
+    std::array<int, 8> shownBlank{};
+    for (int c = 1; c <= kColumns; ++c) {
+      const int o = CellOffset(r, c);
+      const bool shows = screenKnown_ && CellShows(page, o, o);
+      const int erasable = ErasableAttribute(page, r, c);
+      shown += shows ? 1 : 0;
+      if (erasable < 0) continue;
+      if (shows) ++shownBlank[erasable >> 4];
+      else ++gain[r][erasable >> 4];
+    }
+    for (int b = 0; b < 8; ++b) loss[r][b] += shown - shownBlank[b];
+  }
   int bestScore = 40;
   bool found = false;
   for (int r = 1; r <= kRows; ++r) {
     const int erasable = ErasableAttribute(page, r, 1);
     if (erasable < 0) continue;
-    // Blanks the erase draws, less cells it wipes that then need drawing.
-    int score = 0;
-    for (int rr = r; rr <= kRows; ++rr) {
-      for (int c = 1; c <= kColumns; ++c) {
-        const int o = CellOffset(rr, c);
-        const bool shows = screenKnown_ && CellShows(page, o, o);
-        if (ErasableAttribute(page, rr, c) == erasable) {
-          score += shows ? 0 : 1;
-        } else {
-          score -= shows ? 2 : 0;
-        }
-      }
-    }
+    const int score = gain[r][erasable >> 4] - 2 * loss[r][erasable >> 4];
     if (score > bestScore) {
       bestScore = score;
       row = r;
