@@ -4,7 +4,9 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and short fuzz runs.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/ensure-packages.sh g++ cmake make ninja-build libgtest-dev libgmock-dev libncurses-dev tmux clang libclang-rt-14-dev
+scripts/ensure-packages.sh g++ cmake make ninja-build libgtest-dev libgmock-dev libncurses-dev tmux ansilove libpng-dev clang
+# The sanitizer and fuzzer runtime of the clang this machine has, whatever its version.
+scripts/ensure-packages.sh "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"
 jobs=$(nproc)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

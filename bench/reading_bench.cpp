@@ -122,12 +122,14 @@ std::string CursorSequences(std::size_t size) {
 }
 
 void Load(benchmark::State& state, const std::string& path) {
-  const auto bytes = static_cast<std::int64_t>(fs::file_size(path));
+  // What the reader reads: the file up to the read limit.
+  const auto bytes = static_cast<std::int64_t>(std::min<std::uintmax_t>(fs::file_size(path), kReadLimit));
   for (auto _ : state) {
     MemoryBackend backend;
     Console console(backend);
     EditorState editor;
     console.ArmErrorTrap();
+    backend.AddKey(KeyCode::Char(' '));  // for the notice about a file over the read limit
     LoadFile(console, editor, path);
     benchmark::DoNotOptimize(console.Page());
   }
@@ -154,10 +156,17 @@ int main(int argc, char** argv) {
   Register("picture24/Ascii", WriteFile("PICTURE.ASC", AsciiPicture()));
   Register("picture24/Heart", WriteFile("PICTURE.MNU", HeartPicture()));
   Register("picture24/Ansi", WriteFile("PICTURE.ANS", AnsiPicture()));
-  Register("random/1MiB", WriteFile("RANDOM1.ANS", RandomBytes(1 << 20)));
-  Register("random/2MiB", WriteFile("RANDOM2.ANS", RandomBytes(2 << 20)));
-  Register("cursor/1MiB", WriteFile("CURSOR1.ANS", CursorSequences(1 << 20)));
-  Register("cursor/2MiB", WriteFile("CURSOR2.ANS", CursorSequences(2 << 20)));
+  // The reader reads no more than 1 MiB of a file: half of it and all of it.
+  Register("random/512KiB", WriteFile("RANDOM1.ANS", RandomBytes(1 << 19)));
+  Register("random/1MiB", WriteFile("RANDOM2.ANS", RandomBytes(1 << 20)));
+  Register("cursor/512KiB", WriteFile("CURSOR1.ANS", CursorSequences(1 << 19)));
+  Register("cursor/1MiB", WriteFile("CURSOR2.ANS", CursorSequences(1 << 20)));
+  // A 1 GiB sparse file: an ESC [1m and zeros; the reader stops at 1 MiB.
+  {
+    const std::string path = WriteFile("HUGE.ANS", "\x1b[1m");
+    fs::resize_file(path, std::uintmax_t{1} << 30);
+    Register("sparse/1GiB", path);
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

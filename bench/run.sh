@@ -68,11 +68,11 @@ instructions() {
 
 reading() {
   "$bin/kelip_bench_reading" --benchmark_format=csv --benchmark_min_time=0.5 2>/dev/null | timings file
-  # Linear in size: the 2 MiB file against the 1 MiB file.
+  # Linear in size: the 1 MiB file against the 512 KiB file.
   "$bin/kelip_bench_reading" --benchmark_format=csv --benchmark_min_time=0.5 --benchmark_filter='random|cursor' 2>/dev/null |
     awk -F, 'NR > 1 { gsub(/"/, "", $1); split($1, p, "/"); t[p[1] "/" p[2]] = $4 }
-      END { for (k in t) if (k ~ /2MiB/) { b = k; sub(/2MiB/, "1MiB", b); split(k, q, "/");
-              printf "| Reading %s: time for 2 MiB ÷ time for 1 MiB | %.2f | | | | | | |\n", q[1], t[k] / t[b] } }'
+      END { for (k in t) if (k ~ /\/1MiB/) { b = k; sub(/1MiB/, "512KiB", b); split(k, q, "/");
+              printf "| Reading %s: time for 1 MiB ÷ time for 512 KiB | %.2f | | | | | | |\n", q[1], t[k] / t[b] } }'
 }
 
 header="| Measure | KELIP | KELIP at 9,600 / 56,000 baud | ncurses (KELIP ÷ it) | termbox (KELIP ÷ it) | full redraw (KELIP ÷ it) | simple strategy (KELIP ÷ it) | best seen (KELIP ÷ it) |"

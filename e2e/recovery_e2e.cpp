@@ -19,7 +19,7 @@ std::string ExpectedRecovery() {
   for (int row = 2; row <= 11; ++row) bytes += "\r\n";
   bytes += std::string(39, ' ') + "Hi\r\n";
   for (int row = 13; row <= 24; ++row) bytes += "\r\n";
-  return bytes + "\x1b[0m\r\n";
+  return bytes + "\x1b[0m";
 }
 
 void StopWith(const char* signal, bool keepExisting, bool browserOpen = false) {

@@ -43,7 +43,7 @@ TEST(SaveAndQuit, AltSWritesTheAnsiFile) {
   for (int r = 2; r <= 11; ++r) expected += "\r\n";
   expected += std::string(39, ' ') + "Hi\r\n";
   for (int r = 13; r <= 24; ++r) expected += "\r\n";
-  expected += "\x1b[0m\r\n";
+  expected += "\x1b[0m";
   EXPECT_EQ(ReadFile(dir + "/PIC.ANS"), expected);
   const auto lines = tmux.Lines();
   EXPECT_EQ(lines[24].substr(0, 7), " 12, 42");

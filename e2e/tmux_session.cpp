@@ -103,6 +103,10 @@ void ApplySgr(const std::string& parameters, ScreenCell& pen) {
     const int v = values[i];
     if (v == 0) {
       pen = ScreenCell{};
+    } else if (v == 1) {
+      pen.bold = true;
+    } else if (v == 22) {
+      pen.bold = false;
     } else if (v == 5) {
       pen.blink = true;
     } else if (v == 25) {

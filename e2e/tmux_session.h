@@ -14,6 +14,7 @@ struct ScreenCell {
   int foreground = -1;      // 0-15 in ANSI order (1 red, 4 blue), -1 default
   int background = -1;      // 0-7 in ANSI order, -1 default
   bool blink = false;
+  bool bold = false;  // SGR 1: how an intense foreground 8-15 may arrive
 };
 
 class TmuxSession {

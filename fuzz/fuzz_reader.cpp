@@ -1,16 +1,14 @@
-// Any file: the reader in load and in view mode, and our ANSI interpretation
-// fed the same bytes directly. Checked: the run ends, nothing is written
-// outside the drawing's rows (row 25 and the bytes around the page object
-// stay as they were), and the editor's state stays in range.
-
-#include <stdlib.h>
+// Any file's bytes: the reader in load and in view mode, and our ANSI
+// interpretation fed the same bytes directly. Checked: the run ends, nothing
+// is written outside the drawing's rows (row 25 and the bytes around the
+// page object stay as they were), and the editor's state stays in range.
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/memory_backend.h"
@@ -20,8 +18,6 @@
 
 namespace {
 
-// The file each input is written to, as a DOS name (drive C is the root).
-std::string fileName;
 constexpr int kDrawingBytes = kelip::kDrawingRows * kelip::kRowBytes;
 
 void Check(bool ok) {
@@ -54,26 +50,7 @@ bool StatusRowIsPattern(const kelip::Console& console) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/kelip-fuzz-reader-XXXXXX";
-  if (!mkdtemp(pattern)) std::abort();
-  fileName = std::string("C:") + pattern + "/FUZZ.ANS";
-  static std::string directory = pattern;
-  std::atexit([] {
-    std::remove(fileName.c_str() + 2);
-    std::remove(directory.c_str());
-  });
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  {
-    std::FILE* f = std::fopen(fileName.c_str() + 2, "wb");
-    if (!f) std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-    std::fclose(f);
-  }
-
   // Heap objects of their own, so that AddressSanitizer sees a write past
   // the Console and its page.
   auto backend = std::make_unique<kelip::MemoryBackend>();
@@ -82,27 +59,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Load mode.
   FillPattern(*console);
-  state->FileName = fileName;
-  const std::string loaded = kelip::ReadDrawing(*console, *state, kelip::ReadMode::Load, fileName);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::string loaded = kelip::ReadDrawingBytes(*console, *state, kelip::ReadMode::Load, bytes).format;
   Check(loaded == "Ascii" || loaded == "Ansi" || loaded == "Heart");
   Check(state->FormatName == loaded);
   Check(StateInRange(*state));
   Check(StatusRowIsPattern(*console));
 
-  // View mode, from a browser screen and back to it.
+  // View mode: only the colour follows the file.
   state->CurrentAttribute = static_cast<int>(size % 256);
   state->FormatName = "Heart";
   FillPattern(*console);
-  const kelip::PageImage browserScreen = console->Page();
-  backend->AddKey(kelip::KeyCode::Char(' '));
-  kelip::ViewDrawing(*console, *state, fileName, browserScreen);
+  const std::string viewed = kelip::ReadDrawingBytes(*console, *state, kelip::ReadMode::View, bytes).format;
+  Check(viewed == loaded);
   Check(state->FormatName == "Heart");  // view mode leaves the format alone
   Check(StateInRange(*state));
-  Check(std::memcmp(console->Page().data(), browserScreen.data(), browserScreen.size()) == 0);
+  Check(StatusRowIsPattern(*console));
 
   // The interpretation itself, with its position checked after every byte.
   FillPattern(*console);
-  kelip::AnsiInterpreter interpreter(*console);
+  kelip::AnsiInterpreter interpreter(console->Page());
   for (std::size_t i = 0; i < size; ++i) {
     interpreter.Put(data[i]);
     Check(interpreter.Row() >= 1);

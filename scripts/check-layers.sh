@@ -3,7 +3,7 @@
 # another layer at its own level. The layers, bottom to top:
 #   console, host, state (editor/state.*, editor/status_line.cpp),
 #   colour and screens (side by side), drawfiles, filemanager,
-#   editor (the key loop), and main.cpp on top.
+#   editor (the key loop), and on top the command line: cli/ and main.cpp.
 #   scripts/check-layers.sh [source-dir]
 set -euo pipefail
 src="${1:-$(dirname "$0")/../src}"
@@ -18,7 +18,7 @@ layer_of() {
     drawfiles/*) echo "4 drawfiles" ;;
     filemanager/*) echo "5 filemanager" ;;
     editor/*) echo "6 editor" ;;
-    main.cpp) echo "7 main" ;;
+    main.cpp | cli/*) echo "7 cli" ;;
     *) echo "unknown" ;;
   esac
 }

@@ -8,16 +8,15 @@
 #include <optional>
 #include <string>
 
+#include "cli/command_line.h"
 #include "console/console.h"
 #include "console/terminal_backend.h"
 #include "drawfiles/recovery.h"
 #include "editor/editor.h"
 
-int main(int argc, char**) {
-  if (argc > 1) {
-    std::fprintf(stderr, "kelip: takes no arguments\n");
-    return 2;
-  }
+int main(int argc, char* argv[]) {
+  const kelip::CommandLine commandLine = kelip::ParseCommandLine(argc, argv);
+  if (const std::optional<int> status = kelip::RunWithoutEditor(commandLine)) return *status;
   if (auto reason = kelip::TerminalBackend::CannotStart(STDIN_FILENO, STDOUT_FILENO)) {
     std::fprintf(stderr, "%s\n", reason->c_str());
     return 2;
@@ -38,7 +37,7 @@ int main(int argc, char**) {
       recoveryFailed = !recovery;
     };
     try {
-      kelip::StartEditor(console, state);
+      kelip::StartEditor(console, state, commandLine.StartFile());
     } catch (const kelip::SessionEnd& stop) {
       signal = stop.signal;
       keepDrawing();

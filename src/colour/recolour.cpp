@@ -8,6 +8,7 @@
 #include "colour/recolour.h"
 
 #include "console/blocks.h"
+#include "console/question_row.h"
 
 namespace kelip {
 namespace {
@@ -103,7 +104,7 @@ bool OverwritePrompt(Console& console) {
   console.SetColours(kFillText, kFillBackground);
   console.ClearWindow();
   console.WriteText(kOverwriteQuestion);
-  return UpperCaseKey(console.WaitKey()) == KeyCode::Char('Y');
+  return AnswersYes(console.WaitKey(), DefaultAnswer::No);
 }
 
 void FillColor(Console& console, EditorState& s) {
@@ -140,9 +141,8 @@ FillEnd FillCharacter(Console& console, EditorState& s) {
 }  // namespace
 
 void ReColor(Console& console, EditorState& s, int row, int column, int cursorOffset) {
-  console.SetTextWindow(kStatusRow, kStatusRow);
-  console.SetColours(kReColorText, kReColorBackground);
-  console.ClearWindow();
+  QuestionRow question(console);
+  question.Clear(kReColorText, kReColorBackground);
   WriteQuestion(console, kReColorQuestion, kReColorText, kReColorHighlight, kReColorBackground);
   for (;;) {
     const KeyCode key = UpperCaseKey(console.WaitKey());
@@ -156,14 +156,12 @@ void ReColor(Console& console, EditorState& s, int row, int column, int cursorOf
       break;
     }
   }
-  console.SetTextWindow(1, kStatusRow);
 }
 
 void FillScreen(Console& console, EditorState& s) {
+  QuestionRow question(console);
   for (;;) {
-    console.SetTextWindow(kStatusRow, kStatusRow);
-    console.SetColours(kFillText, kFillBackground);
-    console.ClearWindow();
+    question.Clear(kFillText, kFillBackground);
     WriteQuestion(console, kFillQuestion, kFillText, kFillHighlight, kFillBackground);
     console.Tone(kFillBeepHertz, kBeepTicks);
     const KeyCode key = UpperCaseKey(console.WaitKey());
@@ -174,7 +172,6 @@ void FillScreen(Console& console, EditorState& s) {
     }
     if (key == KeyCode::Char('H') && FillCharacter(console, s) == FillEnd::Done) break;
   }
-  console.SetTextWindow(1, kStatusRow);
 }
 
 }  // namespace kelip

@@ -3,6 +3,7 @@
 // intensity, bits 4-6 the background, bit 7 blink; and the colour numbers the
 // user types and sees: foreground 0-31 (16-31 blinking), background 0-7.
 
+#include <array>
 #include <cstdint>
 
 namespace kelip {
@@ -26,5 +27,34 @@ constexpr int AnsiToPcColour(int colour) { return kPcAnsiColourOrder[colour & 7]
 
 // The character bytes that show as a blank: only their background shows.
 constexpr bool ShowsAsBlank(std::uint8_t character) { return character == 32 || character == 0 || character == 255; }
+
+// The sixteen colours of the PC's text page (VGA), in PC order, as red,
+// green and blue 0-255.
+struct Rgb {
+  int r, g, b;
+};
+inline constexpr std::array<Rgb, 16> kVgaPalette = {{
+    {0, 0, 0}, {0, 0, 170}, {0, 170, 0}, {0, 170, 170},
+    {170, 0, 0}, {170, 0, 170}, {170, 85, 0}, {170, 170, 170},
+    {85, 85, 85}, {85, 85, 255}, {85, 255, 85}, {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
+}};
+
+// The PC colour number of the nearest of the first `count` VGA colours (16
+// for a foreground, 8 for a background); the lower number when two are as near.
+constexpr int NearestPcColour(Rgb colour, int count) {
+  int best = 0;
+  int bestDistance = -1;
+  for (int i = 0; i < count && i < 16; ++i) {
+    const Rgb& v = kVgaPalette[static_cast<std::size_t>(i)];
+    const int distance = (v.r - colour.r) * (v.r - colour.r) + (v.g - colour.g) * (v.g - colour.g) +
+                         (v.b - colour.b) * (v.b - colour.b);
+    if (bestDistance < 0 || distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
 
 }  // namespace kelip

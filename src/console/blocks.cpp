@@ -20,7 +20,7 @@ bool OnPage(Region& r) {
 }
 
 std::uint8_t& At(PageImage& page, int row, int column, int byte) {
-  return page[static_cast<std::size_t>(CellOffset(row, column) + byte)];
+  return ByteAt(page, CellOffset(row, column) + byte);
 }
 
 void BlankRows(PageImage& page, const Region& r, int fromRow, int toRow, std::uint8_t attribute) {
@@ -38,9 +38,9 @@ void CopyRowPart(PageImage& page, const Region& r, int fromRow, int toRow) {
 
 }  // namespace
 
-void SCRSAVE(const Console& console, PageImage& image, int, int) { image = console.Page(); }
+void SCRSAVE(const Console& console, PageImage& image) { image = console.Page(); }
 
-void SCRREST(Console& console, const PageImage& image, int, int) { console.Page() = image; }
+void SCRREST(Console& console, const PageImage& image) { console.Page() = image; }
 
 // The display's window scroll: the fill attribute is the one the region's
 // top-left Cell had before the move.
@@ -127,7 +127,7 @@ void ReplaceAttribute(Console& console, int startOffset, std::uint8_t oldAttribu
   if (startOffset < 0) return;
   PageImage& page = console.Page();
   for (int i = 0, offset = startOffset + 1; i < kRows * kColumns && offset < kPageBytes; ++i, offset += 2) {
-    if (page[static_cast<std::size_t>(offset)] == oldAttribute) page[static_cast<std::size_t>(offset)] = newAttribute;
+    if (ByteAt(page, offset) == oldAttribute) ByteAt(page, offset) = newAttribute;
   }
 }
 
@@ -139,7 +139,7 @@ void FillAttributeRect(Console& console, int startOffset, int top, int left, int
   for (int row = r.top; row <= r.bottom; ++row) {
     for (int column = r.left; column <= r.right; ++column) {
       const int offset = startOffset + CellOffset(row, column) + 1;
-      if (offset >= 0 && offset < kPageBytes) page[static_cast<std::size_t>(offset)] = attribute;
+      if (offset >= 0 && offset < kPageBytes) ByteAt(page, offset) = attribute;
     }
   }
 }

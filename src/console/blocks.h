@@ -12,10 +12,9 @@
 
 namespace kelip {
 
-// Page number and mode are kept for their callers' sake: there is one page,
-// and the copy is always made at once.
-void SCRSAVE(const Console& console, PageImage& image, int pageNumber = 0, int mode = 1);
-void SCRREST(Console& console, const PageImage& image, int pageNumber = 0, int mode = 1);
+// The whole visible page into a page image, and a page image onto the page.
+void SCRSAVE(const Console& console, PageImage& image);
+void SCRREST(Console& console, const PageImage& image);
 
 void ScrollRegionUp(Console& console, int top, int left, int bottom, int right, int n);
 void ScrollRegionDown(Console& console, int top, int left, int bottom, int right, int n);

@@ -13,12 +13,12 @@ Console::Console(ConsoleBackend& backend) : backend_(backend) {}
 
 std::uint8_t Console::ReadPageByte(int offset) const {
   if (offset < 0 || offset >= kPageBytes) return 0;
-  return page_[static_cast<std::size_t>(offset)];
+  return ByteAt(page_, offset);
 }
 
 void Console::WritePageByte(int offset, std::uint8_t byte) {
   if (offset < 0 || offset >= kPageBytes) return;
-  page_[static_cast<std::size_t>(offset)] = byte;
+  ByteAt(page_, offset) = byte;
   dirty_ = true;
 }
 
@@ -61,8 +61,8 @@ void Console::LineEnd() {
 void Console::PutByte(std::uint8_t byte) {
   if (column_ > kColumns) LineEnd();
   const int offset = CellOffset(cursor_.row, column_);
-  page_[static_cast<std::size_t>(offset)] = byte;
-  page_[static_cast<std::size_t>(offset + 1)] = TextAttribute();
+  ByteAt(page_, offset) = byte;
+  ByteAt(page_, offset + 1) = TextAttribute();
   ++column_;
   SyncCursor();
 }
@@ -133,8 +133,8 @@ void Console::SetTextWindow(int top, int bottom) {
 void Console::ClearWindow() {
   const std::uint8_t attribute = TextAttribute();
   for (int offset = CellOffset(windowTop_, 1); offset < CellOffset(windowBottom_ + 1, 1); offset += 2) {
-    page_[static_cast<std::size_t>(offset)] = 32;
-    page_[static_cast<std::size_t>(offset + 1)] = attribute;
+    ByteAt(page_, offset) = 32;
+    ByteAt(page_, offset + 1) = attribute;
   }
   cursor_.row = windowTop_;
   column_ = 1;

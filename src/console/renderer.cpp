@@ -13,16 +13,6 @@ namespace kelip {
 namespace {
 
 
-struct Rgb {
-  int r, g, b;
-};
-constexpr std::array<Rgb, 16> kVgaPalette = {{
-    {0, 0, 0}, {0, 0, 170}, {0, 170, 0}, {0, 170, 170},
-    {170, 0, 0}, {170, 0, 170}, {170, 85, 0}, {170, 170, 170},
-    {85, 85, 85}, {85, 85, 255}, {85, 255, 85}, {85, 255, 255},
-    {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
-}};
-
 constexpr int Foreground(int attribute) { return attribute & 15; }
 constexpr int Background(int attribute) { return (attribute >> 4) & 7; }
 constexpr bool Blinks(int attribute) { return (attribute & 128) != 0; }

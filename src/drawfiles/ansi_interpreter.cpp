@@ -2,28 +2,40 @@
 
 #include <algorithm>
 
-#include "console/attribute.h"
-#include "console/page.h"
-
 namespace kelip {
 namespace {
 
 constexpr std::uint8_t kEsc = 27;
-constexpr int kTabWidth = 8;
 constexpr int kMaxParameterValue = 9999;
-// Far below every row the page shows; keeps a long file's row count small.
-constexpr int kRowLimit = 1 << 20;
 
+// The levels of xterm's 6 x 6 x 6 colour cube.
+constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
 
 }  // namespace
 
-AnsiInterpreter::AnsiInterpreter(Console& console) : console_(console) {}
+Rgb XtermColour(int index) {
+  index = std::clamp(index, 0, 255);
+  if (index < 16) {
+    // The sixteen terminal colours, ANSI order (1 red), 8-15 intense.
+    return kVgaPalette[static_cast<std::size_t>(AnsiToPcColour(index) + (index & 8))];
+  }
+  if (index < 232) {
+    const int n = index - 16;
+    return {kCubeLevels[n / 36], kCubeLevels[(n / 6) % 6], kCubeLevels[n % 6]};
+  }
+  const int grey = 8 + 10 * (index - 232);
+  return {grey, grey, grey};
+}
+
+AnsiInterpreter::AnsiInterpreter(PageImage& page, int row, int column)
+    : page_(page), row_(std::clamp(row, 1, kRowLimit)), column_(std::clamp(column, 1, kColumns + 1)) {}
 
 std::uint8_t AnsiInterpreter::Attribute() const {
-  int foreground = foreground_;
-  int background = background_;
+  int foreground = foreground_ & 7;
+  int background = background_ & 7;
   if (reverse_) std::swap(foreground, background);
-  if (bold_) foreground |= 8;
+  // Intensity stays with the foreground, whichever colour it shows.
+  if (bold_ || (foreground_ & 8) != 0) foreground |= 8;
   if (blink_) background |= 8;
   return static_cast<std::uint8_t>(((background & 15) << 4) | (foreground & 15));
 }
@@ -91,14 +103,7 @@ void AnsiInterpreter::Put(std::uint8_t byte) {
     case kEsc: state_ = State::Escape; return;
     case 13: column_ = 1; return;
     case 10: LineFeed(); return;
-    case 8: column_ = std::max(1, std::min(column_, kColumns) - 1); return;
-    case 9: {
-      const int from = std::min(column_, kColumns);
-      column_ = std::min(kColumns, ((from - 1) / kTabWidth + 1) * kTabWidth + 1);
-      return;
-    }
-    case 7: return;  // the bell: nothing to draw
-    default: PutGlyph(byte);
+    default: PutGlyph(byte);  // 7, 8 and 9 too: a drawing holds their glyphs
   }
 }
 
@@ -111,8 +116,10 @@ void AnsiInterpreter::PutGlyph(std::uint8_t byte) {
   if (column_ > kColumns) LineFeed();
   if (row_ >= 1 && row_ <= kLastRow) {
     const int offset = CellOffset(row_, column_);
-    console_.WritePageByte(offset, byte);
-    console_.WritePageByte(offset + 1, Attribute());
+    ByteAt(page_, offset) = byte;
+    ByteAt(page_, offset + 1) = Attribute();
+  } else {
+    droppedText_ = true;
   }
   ++column_;
 }
@@ -149,6 +156,27 @@ void AnsiInterpreter::RunSequence(char final) {
   }
 }
 
+int AnsiInterpreter::ExtendedColour(int& i, bool background) const {
+  const int count = background ? 8 : 16;
+  if (i + 2 < parameterCount_ && parameters_[i + 1] == 5) {
+    const int n = parameters_[i + 2];
+    i += 2;
+    if (n > 255) return -1;
+    // The sixteen terminal colours keep their hue; a background has no
+    // intense half.
+    if (n < 16) return background ? AnsiToPcColour(n) : AnsiToPcColour(n) + (n & 8);
+    return NearestPcColour(XtermColour(n), count);
+  }
+  if (i + 4 < parameterCount_ && parameters_[i + 1] == 2) {
+    const Rgb colour{parameters_[i + 2], parameters_[i + 3], parameters_[i + 4]};
+    i += 4;
+    if (colour.r > 255 || colour.g > 255 || colour.b > 255) return -1;
+    return NearestPcColour(colour, count);
+  }
+  i = parameterCount_;  // a form we do not know: the rest of the sequence is its
+  return -1;
+}
+
 void AnsiInterpreter::SelectGraphicRendition() {
   const int count = std::max(parameterCount_, 1);  // ESC [ m is ESC [ 0 m
   for (int i = 0; i < count; ++i) {
@@ -177,16 +205,28 @@ void AnsiInterpreter::SelectGraphicRendition() {
       background_ = AnsiToPcColour(p - 40);
     } else if (p == 49) {
       background_ = 0;
+    } else if (p >= 90 && p <= 97) {
+      foreground_ = AnsiToPcColour(p - 90) + 8;  // the intense foregrounds
+    } else if (p >= 100 && p <= 107) {
+      background_ = AnsiToPcColour(p - 100);  // a background has no intense half
+    } else if (p == 38 || p == 48) {
+      const int colour = ExtendedColour(i, p == 48);
+      if (colour >= 0 && p == 38) foreground_ = colour;
+      if (colour >= 0 && p == 48) background_ = colour;
     }
   }
 }
 
 void AnsiInterpreter::Blank(int row, int firstColumn, int lastColumn) {
   if (row < 1 || row > kLastRow) return;
+  firstColumn = std::max(1, firstColumn);
+  lastColumn = std::min(kColumns, lastColumn);
+  if (firstColumn > lastColumn) return;
   const std::uint8_t attribute = Attribute();
-  for (int c = std::max(1, firstColumn); c <= std::min(kColumns, lastColumn); ++c) {
-    console_.WritePageByte(CellOffset(row, c), 32);
-    console_.WritePageByte(CellOffset(row, c) + 1, attribute);
+  std::uint8_t* cell = &ByteAt(page_, CellOffset(row, firstColumn));
+  for (int c = firstColumn; c <= lastColumn; ++c, cell += 2) {
+    cell[0] = 32;
+    cell[1] = attribute;
   }
 }
 

@@ -1,26 +1,33 @@
 #pragma once
 // Our own interpretation of the ANSI escape sequences in a drawing file. It
-// writes Cells into the page model only, from row 1, column 1; nothing of the
-// file ever reaches the real terminal as a control sequence.
+// writes Cells into a page image only, rows 1 to 24; nothing of the file ever
+// reaches the real terminal as a control sequence. Given the same bytes and
+// the same start it always writes the same Cells.
 //
-// It understands SGR 0, 1, 5, 7, 22, 25, 27, 30-37, 39, 40-47 and 49 (several
-// in one sequence), CR, LF, BS, TAB, and CSI n A, B, C, D, H, f, J, K, s, u.
-// The picture is as tall as the file makes it, but only rows 1 to 24 are
-// kept: output below them is dropped. A character in column 80 wraps to the
-// next row when the next character comes. Any other sequence, and one cut
-// off by the end of the file, is consumed and ignored.
+// It understands SGR 0, 1, 5, 7, 22, 25, 27, 30-37, 39, 40-47, 49, the bright
+// colours 90-97 and 100-107 and the 256-colour and 24-bit forms 38;5;n,
+// 48;5;n, 38;2;r;g;b and 48;2;r;g;b (several in one sequence; colours the
+// page cannot show become the nearest it can), CR, LF, and CSI n A, B, C, D,
+// H, f, J, K, s, u. Every other byte is printed as its glyph, 7, 8 and 9
+// included. The picture is as tall as the file makes it, but only rows 1 to
+// 24 are kept: output below them is dropped. A character in column 80 wraps
+// to the next row when the next character comes (a CR before it cancels the
+// wrap). Any other sequence, and one cut off by the end of the file, is
+// consumed and ignored.
 
 #include <cstdint>
 #include <string_view>
 
-#include "console/console.h"
+#include "console/attribute.h"
+#include "console/page.h"
 
 namespace kelip {
 
 class AnsiInterpreter {
  public:
-  // Starts at row 1, column 1, in light grey on black.
-  explicit AnsiInterpreter(Console& console);
+  // Starts at row 1, column 1, or where it is told (column 81: after a
+  // character in column 80, the wrap still to come), in light grey on black.
+  explicit AnsiInterpreter(PageImage& page, int row = 1, int column = 1);
 
   void Write(std::string_view bytes);
   void Put(std::uint8_t byte);
@@ -29,8 +36,12 @@ class AnsiInterpreter {
   int Column() const { return column_; }
   // The attribute byte the next character gets.
   std::uint8_t Attribute() const;
+  // Whether a character went below row 24, where it is not kept.
+  bool DroppedText() const { return droppedText_; }
 
   static constexpr int kLastRow = 24;
+  // Far below every row the page shows; keeps a long file's row count small.
+  static constexpr int kRowLimit = 1 << 20;
 
  private:
   // String: inside an OSC, DCS, SOS, PM or APC string, which is skipped
@@ -40,21 +51,25 @@ class AnsiInterpreter {
   void LineFeed();
   void RunSequence(char final);
   void SelectGraphicRendition();
+  // The colour of a 38 or 48 parameter at index i (5;n or 2;r;g;b after it);
+  // moves i past what it used. Nothing when the form is not one of these.
+  int ExtendedColour(int& i, bool background) const;
   void EraseDisplay(int mode);
   void EraseLine(int mode);
   void Blank(int row, int firstColumn, int lastColumn);
   int Parameter(int index, int fallback) const;
 
-  Console& console_;
+  PageImage& page_;
   int row_ = 1;
   int column_ = 1;  // 81 after a character in column 80, until the next one
   int savedRow_ = 1;
   int savedColumn_ = 1;
-  int foreground_ = 7;  // PC colour numbers 0-7
-  int background_ = 0;
+  int foreground_ = 7;  // PC colour numbers 0-15 (8-15 intense)
+  int background_ = 0;  // 0-7
   bool bold_ = false;
   bool blink_ = false;
   bool reverse_ = false;
+  bool droppedText_ = false;
 
   State state_ = State::Text;
   static constexpr int kMaxParameters = 16;
@@ -63,5 +78,8 @@ class AnsiInterpreter {
   bool parameterStarted_ = false;
   bool privateSequence_ = false;
 };
+
+// An xterm 256-colour index (0-255) as red, green and blue.
+Rgb XtermColour(int index);
 
 }  // namespace kelip

@@ -49,22 +49,50 @@ std::uint8_t RowAttribute(DrawingFormat format, int colourRow) {
 
 // The file, reading each Cell through cellAt(row, column) -> {character,
 // attribute}.
+//
+// Ansi files are also shown by displays that wrap as soon as a character
+// lands in column 80 (DOS, ansilove) and by terminals that wrap only when
+// the next character comes (xterm, tmux), where a CR in between cancels the
+// wrap. So a row that fills all 80 columns gets no line end: both kinds go
+// on to the next row by themselves. A row of blanks after such a row keeps
+// its first blank, in light grey on black if it had no colour, so that the
+// deferred wrap happens before its CR. The closing reset comes after the
+// last line end, so that a picture of 24 rows fills an 80 x 25 screen
+// without scrolling it.
 template <typename CellAt>
 std::string BuildFile(DrawingFormat format, int rows, int columns, CellAt cellAt) {
   std::string file;
   int colourRow = 1;
   if (format == DrawingFormat::Heart) file += {kHeartMark, HeartTableRow(1).code};
+  bool afterFullRow = false;
+  bool escapeWritten = false;
   for (int r = 1; r <= rows; ++r) {
+    bool allBlank = true;
+    for (int c = 1; c <= columns && allBlank; ++c) allBlank = cellAt(r, c).first == ' ';
+    const bool keepFirstBlank = afterFullRow && allBlank;
     std::string line;
+    std::size_t keep = 0;
     for (int c = 1; c <= columns; ++c) {
-      const auto [character, attribute] = cellAt(r, c);
+      auto [character, attribute] = cellAt(r, c);
+      if (c == 1 && keepFirstBlank && attribute == 0) attribute = 7;
       AppendCell(line, format, character, attribute, colourRow);
+      if (c == 1 && keepFirstBlank) keep = line.size();
     }
-    line.erase(line.find_last_not_of(' ') + 1);
+    line.erase(std::max(keep, line.find_last_not_of(' ') + 1));
+    const bool full = format == DrawingFormat::Ansi && columns == kColumns && cellAt(r, kColumns).first != ' ';
+    // Our reader places the bytes before a file's first ESC itself, and its
+    // CR after a row that ran past column 80 starts the next row over the
+    // run; a reset in front hands a full row to the ANSI interpretation.
+    escapeWritten = escapeWritten || line.find(kEsc) != std::string::npos;
+    if (full && !escapeWritten) {
+      file += "\x1b[0m";
+      escapeWritten = true;
+    }
     file += line;
-    file += "\r\n";
+    if (!full) file += "\r\n";
+    afterFullRow = full;
   }
-  if (format == DrawingFormat::Ansi) file += "\x1b[0m\r\n";
+  if (format == DrawingFormat::Ansi) file += "\x1b[0m";
   return file;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "console/question_row.h"
 #include "console/text.h"
 #include "editor/state.h"
 #include "host/file_operations.h"
@@ -51,38 +52,38 @@ bool OverwriteAllowed(Console& console, std::string_view name, bool withTone) {
   console.SetColours(0, 7);
   console.WriteText(" allready exists - Overwrite it? [y/N]");
   if (withTone) console.Tone(800, 2);
-  const KeyCode answer = console.WaitKey();
-  return answer == KeyCode::Char('Y') || answer == KeyCode::Char('y');
+  return AnswersYes(console.WaitKey(), DefaultAnswer::No);
 }
 
-void ChangeFileName(Console& console, EditorState& state, std::string& fileName) {
-  console.SetTextWindow(25, 25);
-  std::optional<std::string> accepted;
+namespace {
+
+// The name question until an accepted name (nothing for the empty answer).
+std::optional<std::string> AskNewFileName(Console& console, const EditorState& state) {
+  QuestionRow question(console);
   for (;;) {
-    console.SetColours(0, 7);
-    console.ClearWindow();
+    question.Clear(0, 7);
     console.WriteText(" Enter New File Name: ");
     console.SetColours(4, 7);
     console.Tone(1500, 0.5);
     const std::string answer = console.AskWord();
-    if (answer.empty()) break;
-    accepted = NameRule(answer, state.FormatName);
-    if (!accepted) continue;
-    if (!OverwriteAllowed(console, *accepted, false)) {
-      accepted.reset();
-      continue;
-    }
+    if (answer.empty()) return std::nullopt;
+    const std::optional<std::string> accepted = NameRule(answer, state.FormatName);
+    if (!accepted || !OverwriteAllowed(console, *accepted, false)) continue;
     console.SetColours(0, 7);
-    break;
+    return accepted;
   }
-  console.SetTextWindow(1, 25);
-  if (accepted) fileName = *accepted;
+}
+
+}  // namespace
+
+void ChangeFileName(Console& console, EditorState& state, std::string& fileName) {
+  if (const std::optional<std::string> accepted = AskNewFileName(console, state)) fileName = *accepted;
   state.Modified = 1;
 }
 
-void PARSEFSP(std::string_view spec, std::string& drive, int& driveLength, std::string& directory,
+void PARSEFSP(std::string_view pattern, std::string& drive, int& driveLength, std::string& directory,
               int& directoryLength, std::string& name, int& nameLength) {
-  std::string_view rest = spec;
+  std::string_view rest = pattern;
   driveLength = 0;
   directoryLength = 0;
   nameLength = 0;

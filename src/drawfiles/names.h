@@ -34,7 +34,7 @@ void ChangeFileName(Console&, EditorState&, std::string& fileName);
 // length, and the buffer's length never changes; the length integer gives the
 // part's full length. A part not present leaves its buffer as it was and its
 // length 0.
-void PARSEFSP(std::string_view spec, std::string& drive, int& driveLength, std::string& directory,
+void PARSEFSP(std::string_view pattern, std::string& drive, int& driveLength, std::string& directory,
               int& directoryLength, std::string& name, int& nameLength);
 
 // The 1-based position of the last occurrence of find in text, 0 for none.

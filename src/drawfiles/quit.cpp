@@ -2,6 +2,7 @@
 
 #include "drawfiles/quit.h"
 
+#include "console/question_row.h"
 #include "drawfiles/save.h"
 #include "screens/help.h"
 
@@ -12,39 +13,43 @@ SaveOutcome AskToSaveChanges(Console& console, EditorState& state) {
   console.ClearWindow();
   console.WriteText("                  Current File Not Saved. Save it Now? [Y/n]");
   console.Tone(1500, 3);
-  const KeyCode answer = console.WaitKey();
   SaveOutcome outcome = SaveOutcome::Declined;
-  // Only N means no: Enter and ESC save too.
-  if (answer != KeyCode::Char('N') && answer != KeyCode::Char('n')) {
+  if (AnswersYes(console.WaitKey(), DefaultAnswer::Yes)) {
     outcome = RunSaveDialog(console, state);
-    console.SetTextWindow(25, 25);
+    console.SetTextWindow(kStatusRow, kStatusRow);
     console.SetColours(0, 7);
   }
   console.ClearWindow();
   return outcome;
 }
 
-void ConfirmQuit(Console& console, EditorState& s) {
-  console.SetTextWindow(25, 25);
-  console.SetColours(14, 4);
-  console.ClearWindow();
+namespace {
+
+// "Are you sure you want to Quit? [y/N]", and the offer to save unsaved work.
+// True when the program is to end: Y, and unless a save the user asked for
+// could not be written (leaving the drawing would lose it; leaving the save
+// dialog does not stop the quit).
+bool QuitConfirmed(Console& console, EditorState& s) {
+  QuestionRow question(console, QuestionRow::Afterwards::EditorColours);
+  question.Clear(14, 4);
   console.WriteText("                     Are you sure you want to Quit? [y/N]                       ");
   console.Tone(700, 3);
-  const KeyCode answer = console.WaitKey();
-  auto backToEditor = [&] {
-    console.SetTextWindow(1, 25);
-    console.SetColours(7, 1);
-  };
-  if (answer != KeyCode::Char('y') && answer != KeyCode::Char('Y')) return backToEditor();
-  // A save the user asked for that could not be written does not end the
-  // program: the drawing would be lost. Leaving the save dialog does.
-  if (s.Modified == 1 && AskToSaveChanges(console, s) == SaveOutcome::Failed) return backToEditor();
+  if (!AnswersYes(console.WaitKey(), DefaultAnswer::No)) return false;
+  // Modified misses typing in insert mode, Backspace, Del and ALT-C; a drawing
+  // that differs from the one last started, saved or loaded has work too.
+  return !(HasUnkeptWork(console, s) && AskToSaveChanges(console, s) == SaveOutcome::Failed);
+}
+
+}  // namespace
+
+void ConfirmQuit(Console& console, EditorState& s) {
+  if (!QuitConfirmed(console, s)) return;
   console.SetCursorShape(Visibility::Shown, 7, 7);
   for (int n = 1; n <= 10; ++n) {
     const char own[2] = {'\0', static_cast<char>(58 + n)};
     console.BindSoftKey(n, std::string_view(own, 2));
   }
-  console.SetTextWindow(1, 25);
+  console.SetTextWindow(1, kStatusRow);
   console.SetColours(7, 0);
   console.ClearWindow();
   ShowInfo(console, s, 1);

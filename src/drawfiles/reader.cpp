@@ -4,7 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <array>
+#include <cerrno>
 #include <optional>
 
 #include "colour/colour_tables.h"
@@ -17,80 +18,121 @@ namespace {
 constexpr std::uint8_t kEsc = 27;
 constexpr std::uint8_t kHeartMark = 3;
 constexpr std::uint8_t kTextEnd = 26;
+constexpr std::uint8_t kLineFeed = 10;
 constexpr int kDrawingEnd = kDrawingRows * kRowBytes;  // 3840: no Cell is written from here on
 
-// The file, read one byte at a time; a byte 26 counts as its end.
-class DrawingFile {
+// The bytes of a drawing, one at a time: a string in memory, or an open file
+// read a piece at a time. A byte 26 counts as the end, and so does the read
+// limit.
+class DrawingInput {
  public:
-  DrawingFile(std::string_view name) {
-    // Opened without waiting, so that a pipe with no writer reads as an
-    // empty file instead of holding the program.
-    if (const std::optional<std::string> path = HostPath(name)) {
-      const int fd = open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-      if (fd >= 0 && !(file_ = fdopen(fd, "rb"))) close(fd);
-    }
-    failed_ = file_ == nullptr;
+  explicit DrawingInput(std::string_view bytes) : memory_(bytes) {}
+  explicit DrawingInput(int fd) : fd_(fd), failed_(fd < 0) {}
+  ~DrawingInput() {
+    if (fd_ >= 0) close(fd_);
   }
-  ~DrawingFile() {
-    if (file_) std::fclose(file_);
-  }
-  DrawingFile(const DrawingFile&) = delete;
-  DrawingFile& operator=(const DrawingFile&) = delete;
+  DrawingInput(const DrawingInput&) = delete;
+  DrawingInput& operator=(const DrawingInput&) = delete;
 
-  // Whether the file failed to open or a read failed for another reason than
+  // The next byte; nothing at the end, at a byte 26, at the read limit, and
+  // when reading fails.
+  std::optional<std::uint8_t> Read() {
+    if (ended_) return std::nullopt;
+    if (taken_ == kReadLimit) {
+      ended_ = true;
+      limitReached_ = Available();
+      return std::nullopt;
+    }
+    if (!Available()) {
+      ended_ = true;
+      return std::nullopt;
+    }
+    const auto byte = static_cast<std::uint8_t>(memory_[position_++]);
+    ++taken_;
+    if (byte == kTextEnd) {
+      ended_ = true;
+      return std::nullopt;
+    }
+    return byte;
+  }
+
+  // Whether a file failed to open or a read failed for another reason than
   // its end.
   bool Failed() const { return failed_; }
-
-  // The next byte; nothing at the end of the file, at a byte 26, and when
-  // reading fails.
-  std::optional<std::uint8_t> Read() {
-    if (!file_ || ended_) return std::nullopt;
-    const int c = std::getc(file_);
-    if (c == EOF) {
-      if (std::ferror(file_)) failed_ = true;
-      ended_ = true;
-      return std::nullopt;
-    }
-    if (c == kTextEnd) {
-      ended_ = true;
-      return std::nullopt;
-    }
-    return static_cast<std::uint8_t>(c);
-  }
+  bool LimitReached() const { return limitReached_; }
+  // Whether bytes are left that Read did not give (after a byte 26, past
+  // the limit, or where the reader stopped).
+  bool BytesLeft() { return Available(); }
 
  private:
-  std::FILE* file_ = nullptr;
+  // Whether a byte waits at position_, reading the next piece of a file
+  // when the last one is used up.
+  bool Available() {
+    if (position_ < memory_.size()) return true;
+    if (fd_ < 0 || fileEnded_) return false;
+    for (;;) {
+      const ssize_t n = read(fd_, buffer_.data(), buffer_.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) failed_ = true;
+      if (n <= 0) {
+        // A pipe without a writer, opened without waiting, reads as its end.
+        fileEnded_ = true;
+        return false;
+      }
+      memory_ = std::string_view(buffer_.data(), static_cast<std::size_t>(n));
+      position_ = 0;
+      return true;
+    }
+  }
+
+  std::string_view memory_;
+  std::size_t position_ = 0;
+  std::size_t taken_ = 0;
+  int fd_ = -1;
   bool failed_ = false;
   bool ended_ = false;
+  bool fileEnded_ = false;
+  bool limitReached_ = false;
+  std::array<char, 64 * 1024> buffer_{};
 };
 
-// Everything from the first ESC on goes to the ANSI interpretation, stretch by
-// stretch (each from one ESC to the next), all but the file's very last byte.
-void PassThrough(Console& console, DrawingFile& file) {
-  AnsiInterpreter interpreter(console);
-  std::string stretch;
-  for (;;) {
-    const std::optional<std::uint8_t> b = file.Read();
-    if (b) stretch.push_back(static_cast<char>(*b));
-    if (b && *b != kEsc) continue;
-    if (!b && stretch.empty()) return;
-    stretch.pop_back();
-    DosConsoleWrite(interpreter, std::string(1, static_cast<char>(kEsc)) + stretch);
-    stretch.clear();
-    if (!b) return;
-  }
+// The file's descriptor, opened without waiting, so that a pipe with no
+// writer reads as an empty file instead of holding the program; -1 when it
+// cannot be opened.
+int OpenDrawing(std::string_view name) {
+  const std::optional<std::string> path = HostPath(name);
+  if (!path) return -1;
+  return open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 }
 
-}  // namespace
-
-void DosConsoleWrite(AnsiInterpreter& console, std::string_view text) {
-  for (char c : text) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    console.Put(byte == 255 ? 32 : byte);
-  }
+// Where plain bytes that ran on past column 80 stand on the page, as a
+// terminal would have them: a full row leaves the cursor after column 80,
+// its wrap still to come.
+std::pair<int, int> TerminalPosition(int row, int column) {
+  if (column <= 1) return {row, 1};
+  const int placed = column - 1;
+  return {row + (placed - 1) / kColumns, (placed - 1) % kColumns + 2};
 }
 
-std::string ReadDrawing(Console& console, EditorState& state, ReadMode mode, std::string_view name) {
+// Everything from the first ESC on goes to our ANSI interpretation, which
+// starts where the plain bytes left off. The file's last byte is not sent
+// when it is the LF that ends a saved file, so that the CR before it leaves
+// the cursor on the row after the picture. Returns whether text went below
+// the page.
+bool PassThrough(Console& console, DrawingInput& input, int row, int column) {
+  const auto [startRow, startColumn] = TerminalPosition(row, column);
+  AnsiInterpreter ansi(console.Page(), startRow, startColumn);
+  ansi.Put(kEsc);
+  bool heldLineFeed = false;
+  while (const std::optional<std::uint8_t> b = input.Read()) {
+    if (heldLineFeed) ansi.Put(kLineFeed);
+    heldLineFeed = *b == kLineFeed;
+    if (!heldLineFeed) ansi.Put(*b);
+  }
+  return ansi.DroppedText();
+}
+
+ReadOutcome ReadFrom(Console& console, EditorState& state, ReadMode mode, DrawingInput& input) {
   console.SetTextWindow(1, kDrawingRows);
   console.SetColours(7, 0);
   console.ClearWindow();
@@ -99,27 +141,27 @@ std::string ReadDrawing(Console& console, EditorState& state, ReadMode mode, std
     state.FormatName = "Ascii";
     state.Modified = 0;
   }
-  std::string format = "Ascii";
+  ReadOutcome outcome;
   int row = 1;
   int column = 1;
+  bool stoppedEarly = false;
   state.ErrorFlag = 0;
-  DrawingFile file(name);
 
   for (;;) {
-    std::optional<std::uint8_t> b = file.Read();
+    std::optional<std::uint8_t> b = input.Read();
     if (!b) break;
-    if (*b == kEsc) format = "Ansi";
-    if (*b == kHeartMark) format = "Heart";
+    if (*b == kEsc) outcome.format = "Ansi";
+    if (*b == kHeartMark) outcome.format = "Heart";
     if (*b == 13) {
-      file.Read();  // the LF
-      // Rows below the page are never drawn; counting on would let the Cell
-      // offset of a file with millions of line ends overflow.
-      row = std::min(row + 1, kDrawingRows + 1);
+      input.Read();  // the LF
+      // Rows far below the page are never drawn; counting on would let the
+      // Cell offset of a file with millions of line ends overflow.
+      row = std::min(row + 1, AnsiInterpreter::kRowLimit);
       column = 1;
       continue;
     }
     if (*b == kHeartMark) {
-      std::optional<std::uint8_t> k = file.Read();
+      std::optional<std::uint8_t> k = input.Read();
       if (!k) {
         if (mode == ReadMode::View) break;
         k = kHeartMark;  // no HeartCode: the mark is placed as a Cell
@@ -131,32 +173,74 @@ std::string ReadDrawing(Console& console, EditorState& state, ReadMode mode, std
       }
       b = k;  // the mark is dropped; the byte after it is a Cell, whatever it is
     } else if (*b == kEsc) {
-      PassThrough(console, file);
+      stoppedEarly = PassThrough(console, input, row, column);
       break;
     }
     const int offset = CellOffset(row, column);
-    if (offset >= kDrawingEnd) break;
+    if (offset >= kDrawingEnd) {
+      stoppedEarly = true;
+      break;
+    }
     console.WritePageByte(offset, *b);
     console.WritePageByte(offset + 1, static_cast<std::uint8_t>(state.CurrentAttribute));
     ++column;
   }
 
-  if (file.Failed() && console.ErrorTrapArmed()) state.ErrorFlag = 1;
-  if (mode == ReadMode::Load) state.FormatName = format;
-  return format;
+  outcome.failed = input.Failed();
+  outcome.limitReached = input.LimitReached();
+  outcome.wholeFile = !stoppedEarly && !outcome.failed && !input.BytesLeft();
+  if (outcome.failed && console.ErrorTrapArmed()) state.ErrorFlag = 1;
+  if (mode == ReadMode::Load) state.FormatName = outcome.format;
+  return outcome;
+}
+
+// Row 25 says that only the first part of the file was read and waits for a key.
+void TellReadLimit(Console& console, std::string_view name) {
+  console.SetTextWindow(25, 25);
+  console.SetColours(4, 7);
+  console.ClearWindow();
+  constexpr std::string_view kRest = " is over 1 MiB: the rest was not read - Press any key.";
+  console.WriteText(" " + std::string(name.substr(0, kColumns - 2 - kRest.size())));
+  console.SetColours(0, 7);
+  console.WriteText(kRest);
+  console.Tone(2000, 2);
+  console.WaitKey();
+  console.SetTextWindow(1, 25);
+}
+
+}  // namespace
+
+void DosConsoleWrite(AnsiInterpreter& console, std::string_view text) { console.Write(text); }
+
+ReadOutcome ReadDrawingBytes(Console& console, EditorState& state, ReadMode mode, std::string_view bytes) {
+  DrawingInput input(bytes);
+  return ReadFrom(console, state, mode, input);
+}
+
+ReadOutcome ReadDrawingFile(Console& console, EditorState& state, ReadMode mode, std::string_view name) {
+  DrawingInput input(OpenDrawing(name));
+  return ReadFrom(console, state, mode, input);
+}
+
+std::string ReadDrawing(Console& console, EditorState& state, ReadMode mode, std::string_view name) {
+  return ReadDrawingFile(console, state, mode, name).format;
 }
 
 void LoadDrawing(Console& console, EditorState& state) {
-  ReadDrawing(console, state, ReadMode::Load, state.FileName);
+  const ReadOutcome outcome = ReadDrawingFile(console, state, ReadMode::Load, state.FileName);
   state.CurrentAttribute = 7;
+  state.PartlyReadFile = outcome.wholeFile ? std::string() : state.FileName;
   NoteDrawingKept(console, state);
+  if (outcome.limitReached) TellReadLimit(console, ShownName(state.FileName));
 }
 
 void ViewDrawing(Console& console, EditorState& state, std::string_view name, const PageImage& browserScreen,
                  std::string_view shownName) {
-  const std::string format = ReadDrawing(console, state, ReadMode::View, name);
+  const ReadOutcome outcome = ReadDrawingFile(console, state, ReadMode::View, name);
+  const std::string& format = outcome.format;
   const std::string shown = shownName.empty() ? ShownName(name) : std::string(shownName);
   const std::string bar(1, '\xb3');
+  if (outcome.limitReached) TellReadLimit(console, shown);
 
   console.MoveCursor(25, 1);
   console.SetColours(0, 7);

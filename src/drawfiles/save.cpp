@@ -2,9 +2,13 @@
 
 #include "drawfiles/save.h"
 
+#include <filesystem>
+
+#include "console/question_row.h"
 #include "console/text.h"
 #include "drawfiles/formats.h"
 #include "drawfiles/names.h"
+#include "host/names.h"
 
 namespace kelip {
 namespace {
@@ -29,7 +33,7 @@ int AskCount(Console& console, std::string_view question, int largest, bool setC
 
 // Row 25 says why the file was not written and waits for a key.
 void TellNotSaved(Console& console, std::string_view name, std::string_view reason) {
-  console.SetTextWindow(25, 25);
+  console.SetTextWindow(kStatusRow, kStatusRow);
   console.SetColours(0, 7);
   console.ClearWindow();
   // A loaded file's name can be longer than a typed one; the row must hold it all.
@@ -67,19 +71,11 @@ bool AskSaveName(Console& console, EditorState& state) {
   }
 }
 
-SaveOutcome RunSaveDialog(Console& console, EditorState& state) {
-  const std::string oldName = state.FileName;
-  const std::string oldFormat = state.FormatName;
-  SaveOutcome outcome = SaveOutcome::Abandoned;
-  auto finish = [&] {
-    console.SetTextWindow(1, 25);
-    console.SetColours(7, 1);
-    return outcome;
-  };
+namespace {
 
-  console.SetTextWindow(25, 25);
-  console.SetColours(0, 7);
-  console.ClearWindow();
+// " Save file in which Format [Ansi - Ascii - Heart]: " until A, I, H or ESC;
+// the format chosen is FormatName at once. False for ESC.
+bool AskFormat(Console& console, EditorState& state) {
   struct Piece {
     int foreground;
     std::string_view text;
@@ -93,57 +89,106 @@ SaveOutcome RunSaveDialog(Console& console, EditorState& state) {
     console.WriteText(piece.text);
   }
   QuestionTone(console);
-  KeyCode key;
   for (;;) {
-    key = console.WaitKey();
-    if (key == keys::Esc) return finish();
+    const KeyCode key = console.WaitKey();
+    if (key == keys::Esc) return false;
     if (key.IsExtended()) continue;
     const char c = AsciiUpper(static_cast<char>(key.first()));
     if (c == 'A') state.FormatName = "Ansi";
     else if (c == 'I') state.FormatName = "Ascii";
     else if (c == 'H') state.FormatName = "Heart";
     else continue;
-    break;
+    return true;
   }
+}
+
+// " All Colors will be lost in Ascii. Is this okay [y/N]: "
+bool AsciiAccepted(Console& console) {
+  console.ClearWindow();
+  console.SetColours(0, 7);
+  console.WriteText(" All Colors will be lost in Ascii. Is this okay [y/N]: ");
+  QuestionTone(console);
+  return AnswersYes(console.WaitKey(), DefaultAnswer::No);
+}
+
+// Whether the save would write over the loaded file that the reader did not
+// read to its end (rows below the page, what follows a byte 26, more than the
+// read limit): all of that would be lost.
+bool ReplacesPartlyReadFile(const EditorState& state) {
+  if (state.PartlyReadFile.empty()) return false;
+  const std::optional<std::string> loaded = HostPath(state.PartlyReadFile);
+  const std::optional<std::string> target = HostPath(state.FileName);
+  if (!loaded || !target) return false;
+  std::error_code error;
+  return std::filesystem::equivalent(*loaded, *target, error);
+}
+
+// "  NAME holds more than the drawing - Overwrite it? [y/N]", as the
+// question about an existing file is asked.
+bool PartlyReadFileReplaced(Console& console, std::string_view name) {
+  console.ClearWindow();
+  console.SetColours(4, 7);
+  console.WriteText("  ");
+  console.WriteText(AsciiUpper(name.substr(0, 28)));
+  console.SetColours(0, 7);
+  console.WriteText(" holds more than the drawing - Overwrite it? [y/N]");
+  console.Tone(800, 2);
+  return AnswersYes(console.WaitKey(), DefaultAnswer::No);
+}
+
+// The "Saving...." notice, the file written, and a failure told.
+SaveOutcome WriteAndTell(Console& console, EditorState& state, int rows, int columns) {
+  console.ClearWindow();
+  console.SetColours(4, 7);
+  console.WriteText(std::string(36, ' ') + "Saving....");
+  console.SetTextWindow(1, kStatusRow);
+  const bool replacesPartlyReadFile = ReplacesPartlyReadFile(state);
+  const FileWriteResult result = WriteDrawingFile(console, state, rows, columns);
+  if (result.written) {
+    // The file now holds the drawing and nothing more.
+    if (replacesPartlyReadFile) state.PartlyReadFile.clear();
+    return SaveOutcome::Written;
+  }
+  TellNotSaved(console, state.FileName, result.reason);
+  return SaveOutcome::Failed;
+}
+
+}  // namespace
+
+SaveOutcome RunSaveDialog(Console& console, EditorState& state) {
+  const std::string oldName = state.FileName;
+  const std::string oldFormat = state.FormatName;
+  QuestionRow question(console, QuestionRow::Afterwards::EditorColours);
+  question.Clear(0, 7);
+  if (!AskFormat(console, state)) return SaveOutcome::Abandoned;
 
   // A new format may need a new extension on the name.
   if (state.FormatName != oldFormat && !AskSaveName(console, state)) {
     state.FileName = oldName;
-    return finish();
+    return SaveOutcome::Abandoned;
   }
 
   console.SetColours(0, 7);
   const int rows = AskCount(console, " Number of Rows to Save [1 to 24] - (24 default): ", kDrawingRows, false);
   const int columns = AskCount(console, " Number of Columns to Save [1 to 80] - (80 default): ", kColumns, true);
-
-  if (state.FormatName == "Ascii") {
-    console.ClearWindow();
-    console.SetColours(0, 7);
-    console.WriteText(" All Colors will be lost in Ascii. Is this okay [y/N]: ");
-    QuestionTone(console);
-    const KeyCode answer = console.WaitKey();
-    if (answer != KeyCode::Char('Y') && answer != KeyCode::Char('y')) return finish();
-  }
+  if (state.FormatName == "Ascii" && !AsciiAccepted(console)) return SaveOutcome::Abandoned;
 
   if (state.FileName.empty() || state.FileName == kNoName) {
     if (!AskSaveName(console, state)) {
       state.FileName.clear();
-      return finish();
+      return SaveOutcome::Abandoned;
     }
   }
-
-  console.ClearWindow();
-  console.SetColours(4, 7);
-  console.WriteText(std::string(36, ' ') + "Saving....");
-  console.SetTextWindow(1, 25);
-  const FileWriteResult result = WriteDrawingFile(console, state, rows, columns);
-  if (result.written) {
-    outcome = SaveOutcome::Written;
-  } else {
-    outcome = SaveOutcome::Failed;
-    TellNotSaved(console, state.FileName, result.reason);
+  // Over the loaded file when it held more than the drawing: only after a Y;
+  // otherwise another name, or none.
+  while (ReplacesPartlyReadFile(state) && !PartlyReadFileReplaced(console, state.FileName)) {
+    const std::string kept = state.FileName;
+    if (!AskSaveName(console, state)) {
+      state.FileName = kept;
+      return SaveOutcome::Abandoned;
+    }
   }
-  return finish();
+  return WriteAndTell(console, state, rows, columns);
 }
 
 void SaveDrawing(Console& console, EditorState& state) { RunSaveDialog(console, state); }

@@ -2,10 +2,12 @@
 
 #include "editor/editor.h"
 
+#include <algorithm>
+
 namespace kelip {
 namespace {
 
-constexpr int kLastOffset = 3838;  // row 24, column 80
+constexpr int kLastOffset = CellOffset(kDrawingRows, kColumns);  // 3838
 
 // Copies the Cells from the cursor to column 80 into LineText, LineChars and
 // LineAttrs, and gives the length of LineText once trailing blanks are cut.
@@ -30,77 +32,42 @@ void WriteCell(Console& console, int offset, int character, int attribute) {
 
 }  // namespace
 
+// Left from column 1 goes to column 80 of the row above; row 1, column 1 stays.
 void CursorLeft(Console&, EditorState& s) {
-  s.CursorOffset -= 2;
-  if (s.CursorOffset < 0) s.CursorOffset = 0;
-  s.Column -= 1;
-  if (s.Row <= 1 && s.Column <= 1) {
-    s.Row = 1;
-    s.Column = 1;
+  if (s.Column > 1) {
+    PlaceCursor(s, s.Row, s.Column - 1);
+  } else if (s.Row > 1) {
+    PlaceCursor(s, s.Row - 1, kColumns);
   }
-  if (s.Column < 1) {
-    s.Row -= 1;
-    s.Column = 80;
-  }
-  if (s.Row < 1) s.Row = 1;
 }
 
+// Right from column 80 goes to column 1 of the row below; row 24, column 80 stays.
 void CursorRight(Console&, EditorState& s) {
-  s.CursorOffset += 2;
-  if (s.CursorOffset > kLastOffset) s.CursorOffset = kLastOffset;
-  s.Column += 1;
-  if (s.Row >= 24 && s.Column >= 80) {
-    s.Row = 24;
-    s.Column = 80;
+  if (s.Column < kColumns) {
+    PlaceCursor(s, s.Row, s.Column + 1);
+  } else if (s.Row < kDrawingRows) {
+    PlaceCursor(s, s.Row + 1, 1);
   }
-  if (s.Column > 80) {
-    s.Row += 1;
-    s.Column = 1;
-  }
-  if (s.Row > 24) s.Row = 24;
 }
 
 void CursorDown(Console&, EditorState& s) {
-  if (s.Row > 23) return;
-  s.CursorOffset += 160;
-  s.Row += 1;
+  if (s.Row < kDrawingRows) PlaceCursor(s, s.Row + 1, s.Column);
 }
 
 void CursorUp(Console&, EditorState& s) {
-  if (s.Row < 2) return;
-  s.CursorOffset -= 160;
-  s.Row -= 1;
+  if (s.Row > 1) PlaceCursor(s, s.Row - 1, s.Column);
 }
 
+// A tab that would pass column 80 is not taken.
 void TabRight(Console&, EditorState& s) {
-  s.Column += s.TabSpace;
-  if (s.Column > 80) {
-    s.Column -= s.TabSpace;
-  } else {
-    s.CursorOffset += 2 * s.TabSpace;
-  }
+  if (s.Column + s.TabSpace <= kColumns) PlaceCursor(s, s.Row, s.Column + s.TabSpace);
 }
 
-void NextRow(Console&, EditorState& s) {
-  if (s.CursorOffset < 3680) {
-    s.CursorOffset = s.CursorOffset + (80 - s.Column) * 2 + 2;
-    s.Row += 1;
-  } else {
-    s.CursorOffset = 3680;
-  }
-  s.Column = 1;
-}
+void NextRow(Console&, EditorState& s) { PlaceCursor(s, std::min(s.Row + 1, kDrawingRows), 1); }
 
-void RowStart(Console&, EditorState& s) {
-  s.CursorOffset = s.CursorOffset - 2 * s.Column + 2;
-  s.Column = 1;
-}
+void RowStart(Console&, EditorState& s) { PlaceCursor(s, s.Row, 1); }
 
-void TopLeft(Console&, EditorState& s) {
-  s.CursorOffset = 0;
-  s.Row = 1;
-  s.Column = 1;
-}
+void TopLeft(Console&, EditorState& s) { PlaceCursor(s, 1, 1); }
 
 void RowEnd(Console& console, EditorState& s) {
   s.LineText.clear();
@@ -108,10 +75,10 @@ void RowEnd(Console& console, EditorState& s) {
     s.LineText.push_back(static_cast<char>(console.ReadPageByte(CellOffset(s.Row, column))));
   }
   while (!s.LineText.empty() && s.LineText.back() == ' ') s.LineText.pop_back();
-  s.Column = 1 + static_cast<int>(s.LineText.size());
-  if (s.Column > 80) s.Column = 80;
-  if (s.LineText.empty()) s.Column = 80;
-  s.CursorOffset = 160 * s.Row + 2 * s.Column - 162;
+  // After the last character, or column 80 when that is the last or the row
+  // is blank.
+  const int column = s.LineText.empty() ? kColumns : std::min(1 + static_cast<int>(s.LineText.size()), kColumns);
+  PlaceCursor(s, s.Row, column);
   console.MoveCursor(s.Row, s.Column);
 }
 
@@ -126,12 +93,7 @@ void ToggleInsert(Console& console, EditorState& s) {
 
 void DeleteBehind(Console& console, EditorState& s) {
   CopyRowPart(console, s);
-  s.Column -= 1;
-  if (s.Column < 1) {
-    s.Column = 1;
-  } else {
-    s.CursorOffset -= 2;
-  }
+  PlaceCursor(s, s.Row, std::max(s.Column - 1, 1));
   console.WritePageByte(s.CursorOffset, 32);
   const int length = static_cast<int>(s.LineText.size());
   if (length >= 1) {
@@ -169,15 +131,14 @@ void PlaceCharacter(Console& console, EditorState& s, KeyCode key) {
   WriteCell(console, s.CursorOffset, key.first(), s.CurrentAttribute);
   s.Modified = 1;
   if (s.CursorOffset == kLastOffset) {
-    console.MoveCursor(24, 80);
+    console.MoveCursor(kDrawingRows, kColumns);
     return;
   }
-  s.Column += 1;
-  s.CursorOffset += 2;
-  if (s.Column > 80) {
-    s.Column = 1;
-    s.Row += 1;
-    if (s.Row > 24) s.Row = 24;
+  // Typing goes on across the end of a row into the next one.
+  if (s.Column < kColumns) {
+    PlaceCursor(s, s.Row, s.Column + 1);
+  } else {
+    PlaceCursor(s, s.Row + 1, 1);
   }
 }
 
@@ -188,18 +149,17 @@ void InsertCharacter(Console& console, EditorState& s, KeyCode key) {
     return;
   }
   WriteCell(console, s.CursorOffset, key.first(), s.CurrentAttribute);
-  s.Column += 1;
-  s.CursorOffset += 2;
   for (int i = 1; i <= length; ++i) {
-    WriteCell(console, s.CursorOffset + 2 * (i - 1), s.LineChars[static_cast<std::size_t>(i)],
+    WriteCell(console, s.CursorOffset + 2 * i, s.LineChars[static_cast<std::size_t>(i)],
               s.LineAttrs[static_cast<std::size_t>(i)]);
   }
-  if (s.Column > 80) {
-    s.Column = 80;
-    s.CursorOffset -= 2;
+  // Insert mode never leaves the row: a character placed in column 80 keeps
+  // the cursor there, with the tone.
+  if (s.Column == kColumns) {
     console.Tone(1500, 2);
     return;
   }
+  PlaceCursor(s, s.Row, s.Column + 1);
   console.MoveCursor(s.Row, s.Column);
 }
 

@@ -1,6 +1,28 @@
 #include "editor/editor.h"
 
+#include "console/text.h"
+#include "drawfiles/reader.h"
+#include "host/file_operations.h"
+
 namespace kelip {
+namespace {
+
+void LoadStartFile(Console& console, EditorState& state, std::string_view name) {
+  const bool isNew = !NameTaken(name);
+  state.FileName = std::string(name);
+  LoadDrawing(console, state);
+  if (isNew) {
+    const std::size_t dot = name.rfind('.');
+    const std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+    for (const char* format : {"Ascii", "Ansi", "Heart"}) {
+      if (SameIgnoringCase(extension, FormatExtension(format))) state.FormatName = format;
+    }
+  }
+  console.SetTextWindow(1, 25);
+  DrawStatusFrame(console, state);
+}
+
+}  // namespace
 
 const DispatchRow& FindDispatchRow(KeyCode key) {
   for (const DispatchRow& row : kDispatchTable) {
@@ -27,7 +49,7 @@ void KeyLoopTurn(Console& console, EditorState& state) {
   Dispatch(console, state, console.WaitKey());
 }
 
-void StartEditor(Console& console, EditorState& state) {
+void StartEditor(Console& console, EditorState& state, std::string_view startFile) {
   // The tables are constant data and the page images live in the state.
   console.ClearWindow();
   const int isColour = console.IsColourAdapter();
@@ -37,6 +59,7 @@ void StartEditor(Console& console, EditorState& state) {
   DrawStatusFrame(console, state);
   DrawStatusFields(console, state);
   TitleScreen(console, state);
+  if (!startFile.empty()) LoadStartFile(console, state, startFile);
   ReapplyTemplate(console, state);
   NoteDrawingKept(console, state);
   while (!state.QuitRequested) KeyLoopTurn(console, state);

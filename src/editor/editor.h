@@ -4,6 +4,7 @@
 // the command for a key among them and the commands of the layers below.
 
 #include <cstdint>
+#include <string_view>
 
 #include "colour/chooser.h"
 #include "colour/colour_tables.h"
@@ -21,7 +22,10 @@
 namespace kelip {
 
 // Start-up, then the key loop until the user quits (or the keys run out).
-void StartEditor(Console& console, EditorState& state);
+// A start file (named on the command line) is loaded after the title as Enter
+// on it in the file manager loads it; a name with no file yet is a new
+// drawing under that name, in the format its extension names.
+void StartEditor(Console& console, EditorState& state, std::string_view startFile = {});
 // One turn of the key loop: redraw the status fields, read a key, run its
 // command.
 void KeyLoopTurn(Console& console, EditorState& state);

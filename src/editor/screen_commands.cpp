@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/blocks.h"
+#include "console/question_row.h"
 #include "editor/editor.h"
 
 namespace kelip {
@@ -69,24 +70,21 @@ int RepeatCode(std::string answer, std::string& lastText, int highest, int fallb
 void ClearScreen(Console& console, EditorState& s) {
   console.SetColours(14, 4);
   console.SetCursorVisible(Visibility::Hidden);
-  console.MoveCursor(25, 1);
+  console.MoveCursor(kStatusRow, 1);
   console.WriteText(std::string(24, ' ') + std::string(kClearQuestion) + std::string(21, ' '));
   console.Tone(1500, 2);
-  const KeyCode key = console.WaitKey();
-  if (key != KeyCode::Char('y') && key != KeyCode::Char('Y')) {
+  if (!AnswersYes(console.WaitKey(), DefaultAnswer::No)) {
     console.MoveCursor(s.Row, s.Column);
     return;
   }
   console.SetColours(7, 0);
   console.ClearWindow();
-  s.Row = 12;
-  s.Column = 40;
-  s.CursorOffset = 1838;
+  PlaceCursor(s, kHomeRow, kHomeColumn);
 }
 
 void DeleteRow(Console& console, EditorState& s) {
   // Row 25 moves up into row 24: blank it first, so the status line does not.
-  console.MoveCursor(25, 1);
+  console.MoveCursor(kStatusRow, 1);
   console.SetColours(7, 0);
   console.WriteText(std::string(80, ' '));
   console.MoveCursor(s.Row, s.Column);
@@ -151,7 +149,7 @@ void CommandShell(Console& console, EditorState& s) {
     // No shell: say so on row 25 until a key is pressed, then give the
     // status line back with the picture.
     console.SetColours(15, 4);
-    console.MoveCursor(25, 1, Visibility::Hidden);
+    console.MoveCursor(kStatusRow, 1, Visibility::Hidden);
     std::string message(kShellFailed);
     message.resize(kColumns, ' ');
     console.WriteText(message);
@@ -162,41 +160,34 @@ void CommandShell(Console& console, EditorState& s) {
 
 void SetTabSpace(Console& console, EditorState& s) {
   const int oldTabSpace = s.TabSpace;
-  console.SetTextWindow(25, 25);
-  console.SetColours(0, 7);
-  console.ClearWindow();
+  QuestionRow question(console, QuestionRow::Afterwards::EditorColours);
+  question.Clear(0, 7);
   console.Tone(2000, 2);
   console.WriteText(kTabQuestion);
   s.TabSpace = console.AskNumber();
   if (s.TabSpace > 79) s.TabSpace = 79;
   if (s.TabSpace < 1) s.TabSpace = oldTabSpace;
-  console.SetTextWindow(1, 25);
-  console.SetColours(7, 1);
 }
 
 void SetCursorSpeed(Console& console, EditorState& s) {
-  console.SetTextWindow(25, 25);
-
-  console.SetColours(0, 7);
-  console.ClearWindow();
+  QuestionRow question(console);
+  question.Clear(0, 7);
   console.Tone(2500, 2);
   console.WriteText(kDelayQuestion);
   console.SetColours(4, 7);
   console.WriteText(s.CursorDelayText);
-  console.MoveCursor(25, 58);
+  console.MoveCursor(kStatusRow, 58);
   s.CursorDelay = RepeatCode(console.AskLine(), s.CursorDelayText, 3, 1);
 
-  console.SetColours(0, 7);
-  console.ClearWindow();
+  question.Clear(0, 7);
   console.Tone(2500, 2);
   console.WriteText(kRateQuestion);
   console.SetColours(4, 7);
   console.WriteText(s.CursorRateText);
-  console.MoveCursor(25, 51);
+  console.MoveCursor(kStatusRow, 51);
   s.CursorRate = RepeatCode(console.AskLine(), s.CursorRateText, 31, 11);
 
   console.SetKeyRepeat(s.CursorDelay, s.CursorRate);
-  console.SetTextWindow(1, 25);
 }
 
 }  // namespace kelip

@@ -21,10 +21,15 @@ namespace kelip {
 
 // Everything the editor knows besides the drawing, which is the page itself
 // (rows 1 to 24). Field names, ranges and start values are the editor's.
+// Row 12, column 40: where the cursor starts and where ALT-L and ALT-C leave it.
+inline constexpr int kHomeRow = 12;
+inline constexpr int kHomeColumn = 40;
+
 struct EditorState {
-  int Row = 12;              // 1-24
-  int Column = 40;           // 1-80
-  int CursorOffset = 1838;   // (Row - 1) * 160 + (Column - 1) * 2
+  // The cursor; PlaceCursor keeps the three in step.
+  int Row = kHomeRow;        // 1-24
+  int Column = kHomeColumn;  // 1-80
+  int CursorOffset = CellOffset(kHomeRow, kHomeColumn);  // (Row - 1) * 160 + (Column - 1) * 2
   int CurrentAttribute = 7;  // 0-255
   std::string FormatName = "Ascii";
   int FormatCycle = 0;  // ALT-Y's place: 0 Ascii, 1 Ansi, 2 Heart
@@ -68,6 +73,10 @@ struct EditorState {
   // insert mode, Backspace, Del and ALT-C leave Modified as it was, so this
   // is what tells whether a drawing stopped from outside has work to keep.
   PageImage KeptDrawing{};
+  // The loaded file's name when the reader stopped before the file's end
+  // (text below row 24, bytes after a byte 26, the read limit), so that
+  // saving over it would lose what was not read; empty otherwise.
+  std::string PartlyReadFile;
 };
 
 // The text that means the drawing has no name yet.
@@ -88,10 +97,6 @@ bool HasUnkeptWork(const Console& console, const EditorState& state);
 // The editor's cursor at a row (1-24) and column (1-80): Row, Column and
 // CursorOffset move together.
 void PlaceCursor(EditorState& state, int row, int column);
-// Row 12, column 40: where the cursor starts and where ALT-L and ALT-C leave it.
-inline constexpr int kHomeRow = 12;
-inline constexpr int kHomeColumn = 40;
-
 // Row 25 while no dialog uses it: the frame with the file name, and the
 // fields that change from key to key (which also put the cursor back).
 void DrawStatusFrame(Console&, EditorState&);

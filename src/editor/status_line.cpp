@@ -2,6 +2,7 @@
 // that change from key to key.
 
 #include <string>
+#include <string_view>
 
 #include "editor/state.h"
 #include "host/names.h"
@@ -22,27 +23,30 @@ const std::string& StatusFrame() {
 
 void DrawStatusFrame(Console& console, EditorState& s) {
   console.SetColours(7, 1);
-  console.MoveCursor(25, 1);
+  console.MoveCursor(kStatusRow, 1);
   console.WriteText(StatusFrame());
   // A loaded host name may be longer than the field; it must not run on
-  // past column 80 and scroll the drawing.
-  console.MoveCursor(25, 36);
-  console.WriteText(ShownName(s.FileName));
+  // past column 80 and scroll the drawing. A name with a directory (typed,
+  // or given on the command line) shows the file's own name.
+  const std::string_view name = s.FileName;
+  const std::size_t separator = name.find_last_of("/\\");
+  console.MoveCursor(kStatusRow, 36);
+  console.WriteText(ShownName(separator == std::string_view::npos ? name : name.substr(separator + 1)));
 }
 
 void DrawStatusFields(Console& console, EditorState& s) {
   console.SetColours(7, 1);
-  console.MoveCursor(25, 1, Visibility::Hidden);
+  console.MoveCursor(kStatusRow, 1, Visibility::Hidden);
   console.WriteText(std::string(9, ' '));
-  console.MoveCursor(25, 1);
+  console.MoveCursor(kStatusRow, 1);
   console.WriteText(NumberText(s.Row) + "," + NumberText(s.Column));
-  console.MoveCursor(25, 12);
+  console.MoveCursor(kStatusRow, 12);
   console.WriteText(std::string(6, ' '));
-  console.MoveCursor(25, 12);
+  console.MoveCursor(kStatusRow, 12);
   console.WriteText(s.FormatName);
-  console.MoveCursor(25, 20);
+  console.MoveCursor(kStatusRow, 20);
   console.WriteText(std::string(3, ' '));
-  console.MoveCursor(25, 20);
+  console.MoveCursor(kStatusRow, 20);
   if (s.InsertMode == 1) {
     console.SetColours(31, 1);
     console.WriteText("Ins");
@@ -53,13 +57,13 @@ void DrawStatusFields(Console& console, EditorState& s) {
   console.SetColours(7, 1);
   // The whole field, columns 24-28: a change from three digits to one (a
   // Heart step from a colour the table lacks) must not leave a digit behind.
-  console.MoveCursor(25, 24);
+  console.MoveCursor(kStatusRow, 24);
   console.WriteText(std::string(5, ' '));
-  console.MoveCursor(25, 24);
+  console.MoveCursor(kStatusRow, 24);
   console.WriteNumber(s.CurrentAttribute);
-  console.MoveCursor(25, 33);
+  console.MoveCursor(kStatusRow, 33);
   console.WriteText(" ");
-  console.MoveCursor(25, 34);
+  console.MoveCursor(kStatusRow, 34);
   console.WriteText(NumberText(s.PageNumber).substr(1));
   console.MoveCursor(s.Row, s.Column, Visibility::Shown);
 }

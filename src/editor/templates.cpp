@@ -80,14 +80,14 @@ void SelectTemplate(Console& console, EditorState& s, KeyCode key) {
 
 void ApplyTemplate(Console& console, EditorState& s) {
   console.SetColours(14, 1);
-  console.MoveCursor(25, 51);
+  console.MoveCursor(kStatusRow, 51);
   console.WriteText(s.TemplateDisplay);
   console.SetColours(7, 1);
   for (int i = 0; i < 9; ++i) {
-    console.MoveCursor(25, kLabelColumns[i]);
+    console.MoveCursor(kStatusRow, kLabelColumns[i]);
     console.WriteText(std::string(1, static_cast<char>('1' + i)));
   }
-  console.MoveCursor(25, 77);
+  console.MoveCursor(kStatusRow, 77);
   console.WriteText("10");
   for (int n = 1; n <= 10; ++n) {
     console.BindSoftKey(n, std::string(1, static_cast<char>(s.TemplateCodes[static_cast<std::size_t>(n - 1)])));

@@ -92,7 +92,8 @@ void Highlight(Console& console, BrowserListing& listing, bool afterMove) {
   WriteEntry(console, listing, listing.selection, blinking ? 20 : 4, 7);
 }
 
-// Steps 10 and 11 of a listing, also after a page change.
+// The end of every listing and page change: the first entry of the page
+// selected and highlighted, the typed text emptied, row 25 drawn.
 void SelectFirstAndDrawRow25(Console& console, BrowserListing& listing) {
   if (listing.pageNumber == 1) listing.selection = 1;
   listing.selectionRow = 2;
@@ -106,7 +107,7 @@ void ClearListingRows(Console& console) {
   console.SetColours(7, 1);
   console.SetTextWindow(2, 24);
   console.ClearWindow();
-  console.SetTextWindow(1, 25);
+  console.SetTextWindow(1, kStatusRow);
 }
 
 void AfterMove(Console& console, BrowserListing& listing, int previous) {
@@ -114,9 +115,9 @@ void AfterMove(Console& console, BrowserListing& listing, int previous) {
   WriteEntryInListingColour(console, listing, previous);
   Highlight(console, listing, true);
   console.SetColours(4, 7);
-  WriteAt(console, 25, 2, listing.EntryNames[static_cast<std::size_t>(listing.selection)]);
+  WriteAt(console, kStatusRow, 2, listing.EntryNames[static_cast<std::size_t>(listing.selection)]);
   const int kind = listing.SelectedKind();
-  if (!LookOf(kind).label.empty()) WriteAt(console, 25, 14, LookOf(kind).label);
+  if (!LookOf(kind).label.empty()) WriteAt(console, kStatusRow, 14, LookOf(kind).label);
   if (TicksWhenSelected(kind)) console.Tone(5000, 0.5);
 }
 
@@ -152,7 +153,7 @@ void PageUp(Console& console, BrowserListing& listing) {
 void UseTypedMask(Console& console, EditorState& state, BrowserListing& listing, std::string mask) {
   std::replace(mask.begin(), mask.end(), '/', '\\');
   state.FileMask = mask;
-  const FileSpecParts parts = SplitFileSpec(mask);
+  const PatternParts parts = SplitPattern(mask);
   if (!parts.drive.empty()) SelectDrive(parts.drive);
   if (!parts.directory.empty()) ChangeDirectory(parts.directory);
   MakeListing(console, state, listing, state.FileMask);
@@ -164,9 +165,9 @@ bool IsMask(std::string_view text) {
 
 void ReportNotFound(Console& console, BrowserListing& listing) {
   console.SetColours(0, 7);
-  WriteAt(console, 25, 1, std::string(80, ' '));
+  WriteAt(console, kStatusRow, 1, std::string(80, ' '));
   console.SetColours(4, 7);
-  WriteAt(console, 25, 2, listing.TypedText);
+  WriteAt(console, kStatusRow, 2, listing.TypedText);
   console.SetColours(0, 7);
   console.WriteText(" Does not exist! - Press any key.");
   console.Tone(2000, 2);
@@ -225,66 +226,98 @@ void Enter(Console& console, EditorState& state, BrowserListing& listing) {
 
 void TypeKey(Console& console, BrowserListing& listing, KeyCode key) {
   console.SetColours(4, 7);
-  WriteAt(console, 25, 2, std::string(31, ' '));
+  WriteAt(console, kStatusRow, 2, std::string(31, ' '));
   if (listing.TypedText.size() + key.size() <= kMaxTypedText) listing.TypedText += AsciiUpper(key.bytes());
-  WriteAt(console, 25, 2, listing.TypedText);
+  WriteAt(console, kStatusRow, 2, listing.TypedText);
 }
 
-void BrowserKey(Console& console, EditorState& state, BrowserListing& listing, KeyCode key) {
-  const int row = listing.selectionRow;
-  const int column = listing.selectionColumn;
-  const int selection = listing.selection;
-  if (key == keys::Left) {
-    if (row == 2 && column == 1) return;
-    if (column == 1) {
-      MoveTo(console, listing, selection - 1, row - 1, 57);
-    } else {
-      MoveTo(console, listing, selection - 1, row, column - 14);
-    }
-  } else if (key == keys::Right) {
-    if (row == 24 && column == 57) return;
-    if (selection >= listing.entryCount) {
-      listing.TypedText.clear();
-      return;
-    }
-    if (column == 57) {
-      MoveTo(console, listing, selection + 1, row + 1, 1);
-    } else {
-      MoveTo(console, listing, selection + 1, row, column + 14);
-    }
-  } else if (key == keys::Down) {
-    if (row < 24 && selection + 5 <= listing.entryCount) MoveTo(console, listing, selection + 5, row + 1, column);
-  } else if (key == keys::Up) {
-    if (row > 2) MoveTo(console, listing, selection - 5, row - 1, column);
-  } else if (key == keys::PgDn) {
-    if (listing.lastListed < listing.entryCount) PageDown(console, listing);
-  } else if (key == keys::PgUp) {
-    if (listing.pageNumber > 1) PageUp(console, listing);
-  } else if (key == keys::Backspace) {
-    if (listing.TypedText.empty()) return;
-    listing.TypedText.pop_back();
-    console.SetColours(4, 7);
-    WriteAt(console, 25, 2, std::string(36, ' '));
-    WriteAt(console, 25, 2, listing.TypedText);
-  } else if (key == keys::Enter) {
-    Enter(console, state, listing);
-  } else if (key == keys::Alt('A')) {
-    SetAttributeOperation(console, state, listing);
-  } else if (key == keys::Alt('C')) {
-    CopyOperation(console, state, listing);
-  } else if (key == keys::Alt('D')) {
-    DeleteOperation(console, state, listing);
-  } else if (key == keys::Alt('R')) {
-    RenameOperation(console, state, listing);
-  } else if (key == keys::Alt('V')) {
-    ViewOperation(console, state, listing);
-  } else if (key == keys::Esc) {
-    UncoverDrawing(console, state);
-    console.MoveCursor(console.CursorRow(), 1);
-    EndBrowser(console, state, listing);
+void MoveLeft(Console& console, EditorState&, BrowserListing& listing) {
+  const int row = listing.selectionRow, column = listing.selectionColumn;
+  if (row == 2 && column == 1) return;
+  if (column == 1) {
+    MoveTo(console, listing, listing.selection - 1, row - 1, 57);
   } else {
-    TypeKey(console, listing, key);
+    MoveTo(console, listing, listing.selection - 1, row, column - 14);
   }
+}
+
+void MoveRight(Console& console, EditorState&, BrowserListing& listing) {
+  const int row = listing.selectionRow, column = listing.selectionColumn;
+  if (row == 24 && column == 57) return;
+  if (listing.selection >= listing.entryCount) {
+    listing.TypedText.clear();
+    return;
+  }
+  if (column == 57) {
+    MoveTo(console, listing, listing.selection + 1, row + 1, 1);
+  } else {
+    MoveTo(console, listing, listing.selection + 1, row, column + 14);
+  }
+}
+
+void MoveDown(Console& console, EditorState&, BrowserListing& listing) {
+  if (listing.selectionRow < 24 && listing.selection + 5 <= listing.entryCount) {
+    MoveTo(console, listing, listing.selection + 5, listing.selectionRow + 1, listing.selectionColumn);
+  }
+}
+
+void MoveUp(Console& console, EditorState&, BrowserListing& listing) {
+  if (listing.selectionRow > 2) {
+    MoveTo(console, listing, listing.selection - 5, listing.selectionRow - 1, listing.selectionColumn);
+  }
+}
+
+void NextPage(Console& console, EditorState&, BrowserListing& listing) {
+  if (listing.lastListed < listing.entryCount) PageDown(console, listing);
+}
+
+void PreviousPage(Console& console, EditorState&, BrowserListing& listing) {
+  if (listing.pageNumber > 1) PageUp(console, listing);
+}
+
+void TakeBackTyped(Console& console, EditorState&, BrowserListing& listing) {
+  if (listing.TypedText.empty()) return;
+  listing.TypedText.pop_back();
+  console.SetColours(4, 7);
+  WriteAt(console, kStatusRow, 2, std::string(36, ' '));
+  WriteAt(console, kStatusRow, 2, listing.TypedText);
+}
+
+void Leave(Console& console, EditorState& state, BrowserListing& listing) {
+  UncoverDrawing(console, state);
+  console.MoveCursor(console.CursorRow(), 1);
+  EndBrowser(console, state, listing);
+}
+
+using BrowserCommand = void (*)(Console&, EditorState&, BrowserListing&);
+struct BrowserKeyRow {
+  KeyCode key;
+  BrowserCommand command;
+};
+
+// The browser's keys; any other key is typed text.
+constexpr BrowserKeyRow kBrowserKeys[] = {
+    {keys::Left, MoveLeft},
+    {keys::Right, MoveRight},
+    {keys::Down, MoveDown},
+    {keys::Up, MoveUp},
+    {keys::PgDn, NextPage},
+    {keys::PgUp, PreviousPage},
+    {keys::Backspace, TakeBackTyped},
+    {keys::Enter, Enter},
+    {keys::Alt('A'), SetAttributeOperation},
+    {keys::Alt('C'), CopyOperation},
+    {keys::Alt('D'), DeleteOperation},
+    {keys::Alt('R'), RenameOperation},
+    {keys::Alt('V'), ViewOperation},
+    {keys::Esc, Leave},
+};
+
+void BrowserKey(Console& console, EditorState& state, BrowserListing& listing, KeyCode key) {
+  for (const BrowserKeyRow& row : kBrowserKeys) {
+    if (row.key == key) return row.command(console, state, listing);
+  }
+  TypeKey(console, listing, key);
 }
 
 }  // namespace
@@ -318,11 +351,11 @@ std::string BrowserListing::SelectedShownName() const {
 }
 int BrowserListing::SelectedKind() const { return EntryKinds[static_cast<std::size_t>(selection)]; }
 
-FileSpecParts SplitFileSpec(std::string_view spec) {
+PatternParts SplitPattern(std::string_view pattern) {
   // The browser's buffers: 1, 64 and 12 characters; a longer part arrives cut.
   std::string drive(1, ' '), directory(64, ' '), name(kNameWidth, ' ');
   int driveLength = 0, directoryLength = 0, nameLength = 0;
-  PARSEFSP(spec, drive, driveLength, directory, directoryLength, name, nameLength);
+  PARSEFSP(pattern, drive, driveLength, directory, directoryLength, name, nameLength);
   const auto kept = [](const std::string& buffer, int length) {
     return buffer.substr(0, std::min(static_cast<std::size_t>(length), buffer.size()));
   };
@@ -330,7 +363,7 @@ FileSpecParts SplitFileSpec(std::string_view spec) {
 }
 
 void MakeListing(Console& console, EditorState&, BrowserListing& listing, std::string_view pattern) {
-  console.SetTextWindow(1, 25);
+  console.SetTextWindow(1, kStatusRow);
   console.SetColours(7, 1);
   console.ClearWindow();
   listing.entryCount = 0;
@@ -338,7 +371,7 @@ void MakeListing(Console& console, EditorState&, BrowserListing& listing, std::s
   listing.pageNumber = 1;
   listing.BrowserPath = CurrentDrive() + ":" + CurrentDirectory(CurrentDrive());
   console.SetColours(0, 7);
-  WriteAt(console, 25, 1, std::string(80, ' '));
+  WriteAt(console, kStatusRow, 1, std::string(80, ' '));
   console.SetColours(7, 1);
   console.MoveCursor(2, 1);
 
@@ -373,10 +406,10 @@ void MakeListing(Console& console, EditorState&, BrowserListing& listing, std::s
 
 void DrawBrowserRow25(Console& console, BrowserListing& listing) {
   console.SetColours(4, 7);
-  WriteAt(console, 25, 1, std::string(80, ' '));
-  WriteAt(console, 25, 2, listing.EntryNames[static_cast<std::size_t>(listing.selection)]);
+  WriteAt(console, kStatusRow, 1, std::string(80, ' '));
+  WriteAt(console, kStatusRow, 2, listing.EntryNames[static_cast<std::size_t>(listing.selection)]);
   const int kind = listing.SelectedKind();
-  if (!LookOf(kind).label.empty()) WriteAt(console, 25, 14, LookOf(kind).label);
+  if (!LookOf(kind).label.empty()) WriteAt(console, kStatusRow, 14, LookOf(kind).label);
   if (kind == kHiddenDirectory) console.Tone(5000, 0.5);
 
   struct Piece {
@@ -388,7 +421,7 @@ void DrawBrowserRow25(Console& console, BrowserListing& listing) {
       {false, "opy "},  {true, "D"},   {false, "el "},  {true, "R"}, {false, "en "}, {true, "V"},
       {false, "iew or "}, {true, "ESCAPE"},
   };
-  console.MoveCursor(25, 38);
+  console.MoveCursor(kStatusRow, 38);
   for (const Piece& piece : kMenu) {
     console.SetColours(piece.red ? 4 : 0, 7);
     console.WriteText(piece.text);
@@ -397,7 +430,7 @@ void DrawBrowserRow25(Console& console, BrowserListing& listing) {
 }
 
 void EndBrowser(Console& console, EditorState& state, BrowserListing& listing) {
-  console.SetTextWindow(1, 25);
+  console.SetTextWindow(1, kStatusRow);
   listing.EntryNames.clear();
   listing.EntryHostNames.clear();
   listing.EntryKinds.clear();
@@ -415,10 +448,10 @@ void FileBrowser(Console& console, EditorState& state) {
   while (!listing.finished) {
     if (listing.SelectedKind() == kPlainFile) {
       console.SetColours(0, 7);
-      WriteAt(console, 25, 14, std::string(13, ' '));
+      WriteAt(console, kStatusRow, 14, std::string(13, ' '));
     }
     const std::string& shown = listing.TypedText.empty() ? listing.SelectedShownName() : listing.TypedText;
-    console.MoveCursor(25, std::min(80, static_cast<int>(shown.size()) + 2), Visibility::Shown);
+    console.MoveCursor(kStatusRow, std::min(80, static_cast<int>(shown.size()) + 2), Visibility::Shown);
     const KeyCode key = console.WaitKey();
     BrowserKey(console, state, listing, key);
   }

@@ -64,12 +64,12 @@ struct BrowserListing {
 // Splits a DOS file pattern into drive letter, directory and name, as the
 // file-name routines do: "C:\ART\*.ANS" gives C, \ART and *.ANS. The parts
 // are cut to 1, 64 and 12 characters.
-struct FileSpecParts {
+struct PatternParts {
   std::string drive;
   std::string directory;
   std::string name;
 };
-FileSpecParts SplitFileSpec(std::string_view spec);
+PatternParts SplitPattern(std::string_view pattern);
 
 // Reads the directory for the search pattern and draws page 1 of it.
 void MakeListing(Console& console, EditorState& state, BrowserListing& listing, std::string_view pattern);

@@ -90,7 +90,7 @@ void ShowHelp(Console& console, EditorState& state) {
     if (i == 4) console.SetColours(0, 2);
     console.WriteLine(kHelpRows[i]);
   }
-  console.MoveCursor(25, 1);
+  console.MoveCursor(kStatusRow, 1);
   console.WriteText(kHelpExit);
   console.WaitKey();
   UncoverDrawing(console, state);

@@ -16,12 +16,13 @@ static_assert(kBanner.size() == 79);
 
 // The title's lines, played in order on rows 8, 10 and 15.
 constexpr AnimatedTextParameters kTitleLines[] = {
-    {"Brought to you by:", 0, 8, 10, 3, 0, 10, -1, 2, 0},
-    {"M I R E T H.  ", 1, 10, 10, 3, 0, 10, -1, 10, 0},
-    {"Written by Mireth Software", 1, 15, 300, 2, 0, 1, 0, 14, 0},
-    {"Making Software to make your life a little easier.", 0, 15, 300, 2, 0, 1, 0, 11, 0},
-    {"Keep your eyes open for other MIRETH products coming to a BBS near you.", 0, 15, 300, 2, 0, 1, 0, 11, 0},
-    {"Press any key to start creating.", 0, 15, 300, 2, 1, 0, 0, 7, 0},
+    {"Brought to you by:", kEnterFromRight, 8, 10, 3, 0, 10, kStopAtCentre, 2, 0},
+    {"M I R E T H.  ", kEnterFromLeft, 10, 10, 3, 0, 10, kStopAtCentre, 10, 0},
+    {"Written by Mireth Software", kEnterFromLeft, 15, 300, 2, 0, 1, kPauseAtCentre, 14, 0},
+    {"Making Software to make your life a little easier.", kEnterFromRight, 15, 300, 2, 0, 1, kPauseAtCentre, 11, 0},
+    {"Keep your eyes open for other MIRETH products coming to a BBS near you.", kEnterFromRight, 15, 300, 2, 0, 1,
+     kPauseAtCentre, 11, 0},
+    {"Press any key to start creating.", kEnterFromRight, 15, 300, 2, 1, 0, kPauseAtCentre, 7, 0},
 };
 
 constexpr char kBandCharacter = '\xff';
@@ -60,7 +61,7 @@ bool Step(Slide& s) {
 // pressed during the pause ends it and stays waiting for the next poll.
 bool StopsAtRest(Slide& s, bool atRest) {
   if (!atRest || s.line.RestSeconds <= 0) return false;
-  if (s.line.StopColumn == -1 || s.line.StopColumn > 0) return true;
+  if (s.line.StopColumn == kStopAtCentre || s.line.StopColumn > 0) return true;
   s.console.Pause(s.line.RestSeconds);
   return false;
 }
@@ -135,7 +136,7 @@ void FromTheLeft(Slide& s) {
 int RestColumn(int entrySide, int length, int stopColumn) {
   // floor(c - L / 2) for a whole L is c - ceil(L / 2).
   const int halfUp = (length + 1) / 2;
-  if (entrySide == 0) {
+  if (entrySide == kEnterFromRight) {
     if (stopColumn > 0) return std::min(stopColumn, 80 - length);
     return 38 - halfUp;
   }
@@ -147,7 +148,7 @@ void AnimatedText(Console& console, const AnimatedTextParameters& line, KeyCode&
   result = {};
   const int length = static_cast<int>(line.Text.size());
   if (length >= kColumns) return;
-  const bool cycling = line.Foreground < 0;
+  const bool cycling = line.Foreground < 0;  // kCyclingColours
   Slide s{console,
           line,
           line.Text,
@@ -158,9 +159,9 @@ void AnimatedText(Console& console, const AnimatedTextParameters& line, KeyCode&
           cycling ? 0 : line.Foreground};
   console.SetColours(s.colour, line.Background);
   if (line.Background > 0) WriteAt(s, 1, std::string(kColumns, kBandCharacter));
-  if (line.EntrySide == 0) {
+  if (line.EntrySide == kEnterFromRight) {
     FromTheRight(s);
-  } else if (line.EntrySide == 1) {
+  } else if (line.EntrySide == kEnterFromLeft) {
     FromTheLeft(s);
   }
   result = s.key;

@@ -10,18 +10,26 @@
 
 namespace kelip {
 
+// Where a line comes in; with any other value nothing but the band is drawn.
+enum EntrySideCode : int { kEnterFromRight = 0, kEnterFromLeft = 1 };
+// Where a line rests: in the centre, stopping or pausing there; a value above
+// 0 is a column, and the line stops just right of it.
+enum StopColumnCode : int { kStopAtCentre = -1, kPauseAtCentre = 0 };
+// Foreground that cycles through the colours 1 to 15, after a first step in 0.
+inline constexpr int kCyclingColours = -1;
+
 // How one line of text moves. The speed is a count of keyboard polls per step,
 // so a key is noticed within one poll and the speed follows the poll duration.
 struct AnimatedTextParameters {
-  std::string_view Text;  // 1 to 79 characters; 80 or more draws nothing
-  int EntrySide;    // 0: enters at the right and travels left; 1: from the left; other: nothing
+  std::string_view Text;  // up to 79 characters; a longer one draws nothing
+  int EntrySide;          // an EntrySideCode
   int TextRow;
-  int Delay;        // keyboard polls after every step; below 1 counts as 1
-  int RestSeconds;  // wait at the rest column; 0 or less: no pause and no stop
+  int Delay;        // keyboard polls after every step, at least 1
+  int RestSeconds;  // the pause at the rest column; 0 or less: no pause and no stop
   int Wrap;         // 1: what leaves by one edge comes back at the other
   int Passes;       // 0 or less: until a key
-  int StopColumn;   // -1 stop at the centre, 0 pause there and go on, above 0 stop right of it
-  int Foreground;   // 0-31, or -1 for colours that cycle 1 to 15 after a first step in 0
+  int StopColumn;   // a StopColumnCode, or a column
+  int Foreground;   // 0-31, or kCyclingColours
   int Background;   // 0-7; above 0 also lays a band of that colour across the row
 };
 

@@ -28,11 +28,11 @@ struct BlocksTest : ::testing::Test {
 TEST_F(BlocksTest, SaveThenRestoreGivesEveryByteBack) {
   FillVaried();
   PageImage saved{};
-  SCRSAVE(console, saved, 0, 1);
+  SCRSAVE(console, saved);
   const PageImage before = console.Page();
   console.SetTextWindow(1, 25);
   console.ClearWindow();
-  SCRREST(console, saved, 0, 1);
+  SCRREST(console, saved);
   EXPECT_EQ(console.Page(), before);
 }
 

@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "console/memory_backend.h"
 
 namespace kelip {
 namespace {
@@ -15,20 +14,19 @@ namespace {
 using namespace std::string_literals;
 
 struct Page {
-  MemoryBackend backend;
-  Console console{backend};
-  AnsiInterpreter ansi{console};
+  PageImage page{};
+  AnsiInterpreter ansi{page};
 
   explicit Page(char fill = ' ') {
     for (int r = 1; r <= 25; ++r) {
       for (int c = 1; c <= 80; ++c) {
-        console.WritePageByte(CellOffset(r, c), static_cast<std::uint8_t>(fill));
-        console.WritePageByte(CellOffset(r, c) + 1, 0x07);
+        CharAt(page, r, c) = static_cast<std::uint8_t>(fill);
+        AttrAt(page, r, c) = 0x07;
       }
     }
   }
-  std::uint8_t Char(int row, int column) const { return console.ReadPageByte(CellOffset(row, column)); }
-  std::uint8_t Attr(int row, int column) const { return console.ReadPageByte(CellOffset(row, column) + 1); }
+  std::uint8_t Char(int row, int column) const { return CharAt(page, row, column); }
+  std::uint8_t Attr(int row, int column) const { return AttrAt(page, row, column); }
   std::string Text(int row, int first = 1, int last = 80) const {
     std::string text;
     for (int c = first; c <= last; ++c) text.push_back(static_cast<char>(Char(row, c)));
@@ -59,6 +57,27 @@ TEST(AnsiInterpreter, SelectsColours) {
       {"\x1b[40;1;37m", 0x0F},
       {"\x1b[0;40;37m", 0x07},
       {"\x1b[35;46;1m", 0x3D},
+      // Bright colours: the intense foregrounds; a background has no intense
+      // half, so a bright one is its plain hue.
+      {"\x1b[91m", 0x0C},
+      {"\x1b[97m", 0x0F},
+      {"\x1b[90m", 0x08},
+      {"\x1b[94;22m", 0x09},
+      {"\x1b[101m", 0x47},
+      {"\x1b[91;7m", 0x48},
+      // 256 colours: the first 16 by number, the rest the nearest VGA colour.
+      {"\x1b[38;5;9m", 0x0C},
+      {"\x1b[38;5;196m", 0x04},
+      {"\x1b[38;5;240m", 0x08},
+      {"\x1b[48;5;12m", 0x17},
+      {"\x1b[48;5;21;33m", 0x16},
+      // 24-bit colours: the nearest of the 16, of the 8 for a background.
+      {"\x1b[38;2;255;255;85m", 0x0E},
+      {"\x1b[38;2;250;250;250;1m", 0x0F},
+      {"\x1b[48;2;0;0;200m", 0x17},
+      {"\x1b[48;2;255;255;255m", 0x77},
+      // A form it does not know ends the sequence's colours there.
+      {"\x1b[31;38;7;1m", 0x04},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sequence.substr(c.sequence.empty() ? 0 : 1));
@@ -94,11 +113,12 @@ TEST(AnsiInterpreter, MovesTheCursor) {
       {"ab\r\nX", 2, 1},
       {"abc\rX", 1, 1},
       {"ab\nX", 2, 1},
-      {"ab\tX", 1, 9},
-      {"\t\tX", 1, 17},
-      {"abc\x08X", 1, 3},
-      {"\x08X", 1, 1},
-      {"\x1b[1;75H\t\tX", 1, 80},
+      // Tab and backspace are glyphs of the drawing, not moves.
+      {"ab\tX", 1, 4},
+      {"\t\tX", 1, 3},
+      {"abc\x08X", 1, 5},
+      {"\x08X", 1, 2},
+      {"\x1b[1;75H\t\tX", 1, 77},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -167,6 +187,22 @@ TEST(AnsiInterpreter, WrapsAtColumn80WhenTheNextCharacterComes) {
   }
 }
 
+TEST(AnsiInterpreter, StartsWhereItIsTold) {
+  Page p('.');
+  AnsiInterpreter there(p.page, 3, 5);
+  there.Write("ab");
+  EXPECT_EQ(p.Text(3, 5, 7), "ab.");
+  // Column 81: a full row is behind it, and the wrap comes with the next
+  // character, not with a CR.
+  AnsiInterpreter full(p.page, 5, 81);
+  full.Write("\x1b[31mX");
+  EXPECT_EQ(p.Char(6, 1), 'X');
+  AnsiInterpreter fullThenLineEnd(p.page, 8, 81);
+  fullThenLineEnd.Write("\r\nY");
+  EXPECT_EQ(p.Char(9, 1), 'Y');
+  EXPECT_FALSE(fullThenLineEnd.DroppedText());
+}
+
 TEST(AnsiInterpreter, DropsWhatGoesBelowRow24) {
   Page p('.');
   std::string tall;
@@ -176,6 +212,7 @@ TEST(AnsiInterpreter, DropsWhatGoesBelowRow24) {
   EXPECT_EQ(p.Text(24, 1, 4), "R124");
   EXPECT_EQ(p.Text(25), std::string(80, '.'));
   EXPECT_EQ(p.Text(3, 1, 4), "up03");
+  EXPECT_TRUE(p.ansi.DroppedText());
   // Erasing below the page writes nothing either.
   p.ansi.Write("\x1b[26;1H\x1b[2K\x1b[J");
   EXPECT_EQ(p.Text(25), std::string(80, '.'));
@@ -194,7 +231,6 @@ TEST(AnsiInterpreter, ConsumesSequencesItDoesNotKnow) {
       {"A\x1b" "cB", "AB"},
       {"A\x1b[1;3", "A"},  // cut off by the end
       {"A\x1b[31\x1b[32mB", "AB"},
-      {"A\x07" "B", "AB"},
       // Title, clipboard and device strings are skipped whole, to BEL or ESC backslash.
       {"A\x1b]0;a title\x07" "B", "AB"},
       {"A\x1b]52;c;aGVsbG8=\x1b\\B", "AB"},
@@ -224,8 +260,12 @@ TEST(AnsiInterpreter, ConsumesSequencesItDoesNotKnow) {
 
 TEST(AnsiInterpreter, PlacesControlBytesAsGlyphs) {
   Page p;
-  p.ansi.Write("\x01\x02\x1a\x7f\xdb");
-  EXPECT_EQ(p.Text(1, 1, 5), "\x01\x02\x1a\x7f\xdb");
+  p.ansi.Write("\x01\x02\x1a\x7f\xdb\x07\x08\x09\xff");
+  EXPECT_EQ(p.Text(1, 1, 10), "\x01\x02\x1a\x7f\xdb\x07\x08\x09\xff ");
+  // BEL still ends a title string, which shows nothing.
+  Page q;
+  q.ansi.Write("A\x1b]0;title\x07" "B");
+  EXPECT_EQ(q.Text(1, 1, 3), "AB ");
 }
 
 }  // namespace

@@ -57,14 +57,14 @@ const Case kCases[] = {
     {"worked example, Ascii", Ascii, 2, 80, kWorkedExample, "Hi\r\nok\r\n"},
     {"worked example, Heart", Heart, 2, 80, kWorkedExample, "\x03" "0" "\x03" "UHi\x03" "0\r\nok\r\n"},
     {"worked example, Ansi", Ansi, 2, 80, kWorkedExample,
-     "\x1b[40;1;37mHi\x1b[0;40;37m\r\nok\r\n\x1b[0m\r\n"},
+     "\x1b[40;1;37mHi\x1b[0;40;37m\r\nok\r\n\x1b[0m"},
 
     {"blank rows in the colour in force and in CCA 0 are empty lines", Heart, 2, 80,
      {{2, 1, kBlanks80, 0}}, "\x03" "0\r\n\r\n"},
-    {"blank rows: Ansi", Ansi, 2, 80, {{1, 1, kBlanks80, 0}, {2, 1, kBlanks80, 0}}, "\r\n\r\n\x1b[0m\r\n"},
+    {"blank rows: Ansi", Ansi, 2, 80, {{1, 1, kBlanks80, 0}, {2, 1, kBlanks80, 0}}, "\r\n\r\n\x1b[0m"},
     {"blank rows in any colour: Ascii", Ascii, 2, 80, {{1, 1, kBlanks80, 16}, {2, 1, kBlanks80, 200}}, "\r\n\r\n"},
     {"blanks on blue end the line with their code alone", Ansi, 1, 80,
-     {{1, 1, "A", 7}, {1, 2, std::string(79, ' '), 16}}, "\x1b[40;37mA\x1b[44;30m\r\n\x1b[0m\r\n"},
+     {{1, 1, "A", 7}, {1, 2, std::string(79, ' '), 16}}, "\x1b[40;37mA\x1b[44;30m\r\n\x1b[0m"},
     {"blanks on blue, Heart", Heart, 1, 80, {{1, 1, kBlanks80, 16}}, "\x03" "0\x03W\r\n"},
 
     {"Heart: a colour the table lacks costs a 3 7 each time; CCA 0 then goes free", Heart, 1, 4,
@@ -74,19 +74,41 @@ const Case kCases[] = {
     {"Heart: the colour row lives across line ends", Heart, 2, 80, {{1, 1, "A", 31}, {2, 1, "B", 31}},
      "\x03" "0\x03" "4A\x03" "0\r\n\x03" "4B\x03" "0\r\n"},
 
-    {"Ansi: a first letter in CCA 0 gets no code", Ansi, 1, 80, {{1, 1, kBlanks80, 0}, {1, 1, "Q", 0}}, "Q\r\n\x1b[0m\r\n"},
+    {"Ansi: a first letter in CCA 0 gets no code", Ansi, 1, 80, {{1, 1, kBlanks80, 0}, {1, 1, "Q", 0}}, "Q\r\n\x1b[0m"},
     {"Ansi: blanks in CCA 0 never cost a code", Ansi, 1, 3, {{1, 1, "A", 15}, {1, 2, " ", 0}, {1, 3, "B", 15}},
-     "\x1b[40;1;37mA B\r\n\x1b[0m\r\n"},
+     "\x1b[40;1;37mA B\r\n\x1b[0m"},
     {"Ansi: CCA 200 writes nothing, after an intense colour too, and CCA 0 then follows free", Ansi, 1, 3,
-     {{1, 1, "A", 15}, {1, 2, "B", 200}, {1, 3, "C", 0}}, "\x1b[40;1;37mABC\r\n\x1b[0m\r\n"},
+     {{1, 1, "A", 15}, {1, 2, "B", 200}, {1, 3, "C", 0}}, "\x1b[40;1;37mABC\r\n\x1b[0m"},
     {"Ansi: intense after intense still resets first", Ansi, 1, 2, {{1, 1, "A", 15}, {1, 2, "B", 14}},
-     "\x1b[40;1;37mA\x1b[0;40;1;33mB\r\n\x1b[0m\r\n"},
+     "\x1b[40;1;37mA\x1b[0;40;1;33mB\r\n\x1b[0m"},
     {"Ansi: after intense blink the reset comes first", Ansi, 1, 2, {{1, 1, "A", 143}, {1, 2, "B", 7}},
-     "\x1b[5;1;37mA\x1b[0;40;37mB\r\n\x1b[0m\r\n"},
+     "\x1b[5;1;37mA\x1b[0;40;37mB\r\n\x1b[0m"},
     {"Ansi: after plain blink there is no reset", Ansi, 1, 2, {{1, 1, "A", 135}, {1, 2, "B", 7}},
-     "\x1b[5;37mA\x1b[40;37mB\r\n\x1b[0m\r\n"},
+     "\x1b[5;37mA\x1b[40;37mB\r\n\x1b[0m"},
     {"Ansi: the colour row lives across line ends", Ansi, 2, 1, {{1, 1, "A", 30}, {2, 1, "B", 30}},
-     "\x1b[44;1;33mA\r\nB\r\n\x1b[0m\r\n"},
+     "\x1b[44;1;33mA\r\nB\r\n\x1b[0m"},
+
+    // Full rows in Ansi: no line end, as both immediate-wrap displays and
+    // deferred-wrap terminals go on to the next row by themselves; a blank
+    // row after one keeps its first blank (light grey when it had no
+    // colour), so that a deferred wrap comes before its CR.
+    {"Ansi: a full row runs on into the next", Ansi, 2, 80, {{1, 1, std::string(80, 'a'), 7}, {2, 1, "b", 7}},
+     "\x1b[40;37m" + std::string(80, 'a') + "b\r\n\x1b[0m"},
+    {"Ansi: a blank row after a full row keeps one blank", Ansi, 3, 80,
+     {{1, 1, std::string(80, 'a'), 7}, {3, 1, "b", 7}},
+     "\x1b[40;37m" + std::string(80, 'a') + " \r\nb\r\n\x1b[0m"},
+    {"Ansi: that blank is light grey when it had no colour", Ansi, 3, 80,
+     {{1, 1, std::string(80, 'a'), 30}, {2, 1, kBlanks80, 0}, {3, 1, "b", 30}},
+     "\x1b[44;1;33m" + std::string(80, 'a') + "\x1b[0;40;37m \r\n\x1b[44;1;33mb\x1b[0;40;37m\r\n\x1b[0m"},
+    {"Ansi: a full last row ends with the reset alone", Ansi, 2, 80, {{1, 1, "x", 7}, {2, 1, std::string(80, 'a'), 7}},
+     "\x1b[40;37mx\r\n" + std::string(80, 'a') + "\x1b[0m"},
+    {"Ansi: a row cut short of column 80 is not full", Ansi, 2, 79, {{1, 1, std::string(80, 'a'), 7}},
+     "\x1b[40;37m" + std::string(79, 'a') + "\r\n\r\n\x1b[0m"},
+    {"Ansi: a full row before any colour code starts with a reset", Ansi, 2, 80,
+     {{1, 1, kBlanks80, 0}, {2, 1, std::string(80, 'a'), 0}},
+     "\r\n\x1b[0m" + std::string(80, 'a') + "\x1b[0m"},
+    {"Ascii and Heart keep the line end after full rows", Ascii, 2, 80, {{1, 1, std::string(80, 'a'), 7}},
+     std::string(80, 'a') + "\r\n\r\n"},
 
     {"only the chosen rectangle is saved", Ascii, 3, 10,
      {{1, 1, "0123456789ABC", 7}, {2, 5, "x         y", 7}, {3, 1, "z", 7}, {4, 1, "not saved", 7}},
@@ -107,7 +129,7 @@ TEST(DrawingFileBytes, WorkedExampleSizes) {
   const PageImage page = PageWith(kWorkedExample);
   EXPECT_EQ(DrawingFileBytes(page, Ascii, 2, 80).size(), 8u);
   EXPECT_EQ(DrawingFileBytes(page, Heart, 2, 80).size(), 14u);
-  EXPECT_EQ(DrawingFileBytes(page, Ansi, 2, 80).size(), 34u);
+  EXPECT_EQ(DrawingFileBytes(page, Ansi, 2, 80).size(), 32u);
 }
 
 TEST(DrawingFileBytes, FullPagesEndRightAndHoldNoEndMark) {
@@ -120,12 +142,13 @@ TEST(DrawingFileBytes, FullPagesEndRightAndHoldNoEndMark) {
   for (DrawingFormat format : {Ascii, Ansi, Heart}) {
     const std::string bytes = DrawingFileBytes(page, format, 24, 80);
     EXPECT_EQ(bytes.find('\x1a'), std::string::npos);
-    const std::string end = format == Ansi ? "\x1b[0m\r\n" : "\r\n";
+    // Full rows of an Ansi file need no line end; the reset comes last.
+    const std::string end = format == Ansi ? "\x1b[0m" : "\r\n";
     ASSERT_GE(bytes.size(), end.size());
     EXPECT_EQ(bytes.substr(bytes.size() - end.size()), end);
     std::size_t lines = 0;
     for (std::size_t i = 0; i + 1 < bytes.size(); ++i) lines += bytes[i] == '\r' && bytes[i + 1] == '\n';
-    EXPECT_EQ(lines, format == Ansi ? 25u : 24u);
+    EXPECT_EQ(lines, format == Ansi ? 0u : 24u);
   }
 }
 

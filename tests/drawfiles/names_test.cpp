@@ -55,7 +55,7 @@ TEST(NameRule, UpperCaseLengthAndExtension) {
 
 TEST(PARSEFSP, SplitsDriveDirectoryAndName) {
   struct Case {
-    const char* spec;
+    const char* pattern;
     std::string drive, directory, name;  // as the caller keeps them
   };
   const Case cases[] = {
@@ -72,13 +72,13 @@ TEST(PARSEFSP, SplitsDriveDirectoryAndName) {
   for (const Case& c : cases) {
     std::string drive(1, ' '), directory(64, ' '), name(12, ' ');
     int driveLength = -1, directoryLength = -1, nameLength = -1;
-    PARSEFSP(c.spec, drive, driveLength, directory, directoryLength, name, nameLength);
+    PARSEFSP(c.pattern, drive, driveLength, directory, directoryLength, name, nameLength);
     EXPECT_EQ(drive.size(), 1u);
     EXPECT_EQ(directory.size(), 64u);
     EXPECT_EQ(name.size(), 12u);
-    EXPECT_EQ(drive.substr(0, static_cast<std::size_t>(driveLength)), c.drive) << c.spec;
-    EXPECT_EQ(directory.substr(0, static_cast<std::size_t>(directoryLength)), c.directory) << c.spec;
-    EXPECT_EQ(name.substr(0, static_cast<std::size_t>(nameLength)), c.name) << c.spec;
+    EXPECT_EQ(drive.substr(0, static_cast<std::size_t>(driveLength)), c.drive) << c.pattern;
+    EXPECT_EQ(directory.substr(0, static_cast<std::size_t>(directoryLength)), c.directory) << c.pattern;
+    EXPECT_EQ(name.substr(0, static_cast<std::size_t>(nameLength)), c.name) << c.pattern;
   }
 }
 

@@ -47,7 +47,9 @@ TEST_F(QuitTest, TheQuestionAndAnyKeyButYGoBack) {
 }
 
 TEST_F(QuitTest, AnUnmodifiedDrawingEndsWithTheInformationBox) {
+  // As just saved: Modified 0, and the drawing the one kept.
   h.state.Modified = 0;
+  NoteDrawingKept(h.console, h.state);
   h.Key(keys::Esc).Type("y").Continue();
   ASSERT_TRUE(h.state.QuitRequested);
   ASSERT_TRUE(h.backend.sessionEnded);
@@ -111,7 +113,7 @@ TEST_F(QuitTest, EnterOpensTheSaveDialogAndAbandoningItStillEnds) {
 TEST_F(QuitTest, ASaveAtQuitWritesTheFileAndEnds) {
   h.Key(keys::Esc).Type("y").Key(keys::Esc).Type("apic\r1\r5\r").Continue();
   EXPECT_TRUE(h.state.QuitRequested);
-  EXPECT_EQ(dir.Read("PIC.ANS"), "\x1b[40;37m\r\n\x1b[0m\r\n");  // ESC at the question means yes
+  EXPECT_EQ(dir.Read("PIC.ANS"), "\x1b[40;37m\r\n\x1b[0m");  // ESC at the question means yes
   EXPECT_EQ(h.state.Modified, 0);
 }
 

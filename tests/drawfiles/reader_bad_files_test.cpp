@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -94,9 +98,10 @@ TEST_F(BadFile, AnEscapeSequenceThatNeverEndsDrawsNothing) {
   EXPECT_TRUE(DrawingBlank());
   EXPECT_TRUE(Row25Untouched());
 
-  // Parameters without a final byte, as long as the file.
+  // Parameters without a final byte, as long as the file (which keeps within
+  // the read limit).
   bytes = "\x1b[";
-  while (bytes.size() < kMiB) bytes += "1;";
+  while (bytes.size() + 8 < kReadLimit) bytes += "1;";
   EXPECT_EQ(Load(bytes + "mX\r\n"), "Ansi");
   EXPECT_EQ(Char(1, 1), 'X');
   EXPECT_EQ(Attr(1, 1), 15);  // bright white: the 1 in the parameters
@@ -133,6 +138,61 @@ TEST_F(BadFile, MillionsOfLineEndsEndTheReadingLikeAFewDo) {
   EXPECT_EQ(Load(std::string(2 * 13'500'000, '\r') + tail), "Ascii");
   EXPECT_TRUE(DrawingBlank());
   EXPECT_TRUE(Row25Untouched());
+}
+
+}  // namespace
+}  // namespace kelip
+
+namespace kelip {
+namespace {
+
+// The most memory the process has held so far, in bytes.
+long PeakMemory() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss * 1024L;
+}
+
+// A file far larger than any picture, sparse on disk: an ESC [1m and then a
+// GiB of zeros, each of which the ANSI interpretation would print.
+TEST_F(BadFile, AHugeFileIsReadInLittleMemoryUpToTheLimit) {
+  dir.Write("HUGE.ANS", "\x1b[1mHuge");
+  const std::string path = dir.path() + "/HUGE.ANS";
+  ASSERT_EQ(truncate(path.c_str(), 1L << 30), 0);
+  const long before = PeakMemory();
+  backend.AddKey(KeyCode::Char(' '));
+  state.FileName = "HUGE.ANS";
+  LoadDrawing(console, state);
+  const long grown = PeakMemory() - before;
+  std::printf("1 GiB file: the peak memory grew by %ld KiB\n", grown / 1024);
+  EXPECT_LT(grown, 16L << 20);
+  EXPECT_EQ(Char(1, 1), 'H');
+  EXPECT_EQ(Attr(1, 1), 0x0F);
+  EXPECT_EQ(state.FormatName, "Ansi");
+  EXPECT_EQ(state.PartlyReadFile, "HUGE.ANS");
+  // Row 25 said that the rest was not read, and waited for the key.
+  std::string row25;
+  for (int c = 1; c <= 80; ++c) row25.push_back(static_cast<char>(backend.lastPresented[CellOffset(25, c)]));
+  EXPECT_NE(row25.find("HUGE.ANS is over 1 MiB: the rest was not read - Press any key."), std::string::npos) << row25;
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+
+  // Viewing it says so too, before the view's own bottom line.
+  const PageImage browser = console.Page();
+  backend.AddKeys({KeyCode::Char(' '), KeyCode::Char(' ')});
+  ViewDrawing(console, state, "HUGE.ANS", browser);
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+  EXPECT_EQ(console.Page(), browser);
+  std::string viewed;
+  for (int c = 1; c <= 80; ++c) viewed.push_back(static_cast<char>(state.AlternatePage[CellOffset(25, c)]));
+  EXPECT_NE(viewed.find("HUGE.ANS"), std::string::npos);
+  EXPECT_EQ(state.AlternatePage[CellOffset(1, 1)], 'H');
+
+  // Just below the limit nothing is said.
+  const ReadOutcome under = ReadDrawingBytes(console, state, ReadMode::View, std::string(kReadLimit, 'x'));
+  EXPECT_FALSE(under.limitReached);
+  const ReadOutcome over = ReadDrawingBytes(console, state, ReadMode::View, std::string(kReadLimit + 1, '\r'));
+  EXPECT_TRUE(over.limitReached);
+  EXPECT_FALSE(over.wholeFile);
 }
 
 }  // namespace

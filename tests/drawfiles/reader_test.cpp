@@ -11,6 +11,7 @@
 
 #include "console/blocks.h"
 #include "console/memory_backend.h"
+#include "drawfiles/formats.h"
 #include "temp_dir.h"
 
 namespace kelip {
@@ -101,13 +102,22 @@ TEST(Reader, GivesBytesTheirMeaning) {
       {"LF-only line ends are Cells", "a\nb\n", 1, "a\nb\n ", "\x07\x07\x07\x07\x07", "Ascii"},
       {"CR swallows the byte after it", "a\rXb", 2, "b ", "\x07\x07", "Ascii"},
       {"a mark before a non-code places that byte", "\x03\x1b" "x", 1, "\x1bx", "\x07\x07", "Heart"},
-      {"blanks then ESC: the console writes over them", "   \x1b[40;1;37mX\r\n", 1, "X  ", "\x0f\x07\x07",
+      {"blanks then ESC: the console goes on where they end", "   \x1b[40;1;37mX\r\n", 1, "   X ",
+       "\x07\x07\x07\x0f\x07", "Ansi"},
+      {"a blank first row then ESC: the console starts on row 2", "\r\n\x1b[40;1;37mX\r\n", 2, "X ", "\x0f\x07",
+       "Ansi"},
+      {"a full plain row then ESC: the wrap comes with the next character",
+       std::string(80, 'a') + "\x1b[31mX", 2, "X ", "\x04\x07", "Ansi"},
+      {"the same full row, then CR LF: no empty row", std::string(80, 'a') + "\x1b[31m\r\nX", 2, "X ", "\x04\x07",
        "Ansi"},
       {"a sequence cut off at the end", "A\x1b[1;3", 1, "A ", "\x07\x07", "Ansi"},
-      {"the file's last byte is not sent", "\x1b[0mAB", 1, "A ", "\x07\x07", "Ansi"},
+      {"the file's last byte is sent", "\x1b[0mAB", 1, "AB ", "\x07\x07\x07", "Ansi"},
+      {"but not when it is the LF that ends the file", "\x1b[0mAB\r\n", 1, "AB ", "\x07\x07\x07", "Ansi"},
+      {"an LF before the end is a line end", "\x1b[0mA\nB\n", 2, "B ", "\x07\x07", "Ansi"},
       {"a file that ends right after an ESC", "AB\x1b", 1, "AB ", "\x07\x07\x07", "Ansi"},
-      {"byte 255 goes through as a blank", "\x1b[44m\xff" "B!", 1, " B ", "\x17\x17\x07", "Ansi"},
-      {"byte 26 ends the pass-through too", "\x1b[31mAB\x1a" "CD", 1, "A ", "\x04\x07", "Ansi"},
+      {"bytes 7, 8, 9 and 255 are glyphs", "\x1b[44m\x07\x08\x09\xff" "B!", 1, "\x07\x08\x09\xff" "B! ",
+       "\x17\x17\x17\x17\x17\x17\x07", "Ansi"},
+      {"byte 26 ends the pass-through too", "\x1b[31mAB\x1a" "CD", 1, "AB ", "\x04\x04\x07", "Ansi"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -182,6 +192,79 @@ TEST(Reader, APipeWithNoWriterReadsAsAnEmptyFile) {
   PageImage browser{};
   ViewDrawing(r.console, r.state, "pipe", browser);
   EXPECT_EQ(r.console.Page(), browser);
+}
+
+// Whether the picture holds everything in the file: saving over a file that
+// held more would lose the rest.
+TEST(Reader, TellsWhetherItReadTheWholeFile) {
+  std::string thirty;
+  for (int i = 1; i <= 30; ++i) thirty += "L" + std::to_string(100 + i) + "\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool wholeFile;
+  };
+  const Case cases[] = {
+      {"the worked example, Ascii", kAscii, true},
+      {"the worked example, Ansi, as saved before", kAnsi, true},
+      {"an Ascii file of 30 rows", thirty, false},
+      {"line ends beyond row 24 and nothing on them", std::string(24, 'x') + std::string(40, '\r') , true},
+      {"a byte 26 at the end", "AB\r\n\x1a", true},
+      {"a SAUCE record after the byte 26", "AB\r\n\x1a" "SAUCE00", false},
+      {"Ansi text below row 24", "\x1b[30;1Hbelow", false},
+      {"an Ansi cursor below row 24 that draws nothing", "\x1b[30;1H\x1b[1;1Htop", true},
+      {"a plain byte after row 24, column 80", std::string(24 * 80 + 1, 'x'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryBackend backend;
+    Console console(backend);
+    EditorState state;
+    const ReadOutcome outcome = ReadDrawingBytes(console, state, ReadMode::Load, c.bytes);
+    EXPECT_EQ(outcome.wholeFile, c.wholeFile);
+    EXPECT_FALSE(outcome.limitReached);
+    EXPECT_FALSE(outcome.failed);
+  }
+
+  // Loading notes a file that was not read whole.
+  Reader tall;
+  tall.Load(thirty, "TALL.ASC");
+  EXPECT_EQ(tall.state.PartlyReadFile, "TALL.ASC");
+  tall.Load(kAscii, "SHORT.ASC");
+  EXPECT_EQ(tall.state.PartlyReadFile, "");
+}
+
+TEST(Reader, BytesAndTheFileHoldingThemGiveTheSamePage) {
+  const std::string art = "\x1b[1;34mBlue\r\n\x03" "U\x1b[0mA\x07\x08\x09\xff\r\n\x1b[38;5;196mred\x1b[0m\r\n";
+  Reader fromFile;
+  fromFile.Load(art);
+  MemoryBackend backend;
+  Console console(backend);
+  EditorState state;
+  for (int c = 1; c <= 80; ++c) {
+    console.WritePageByte(CellOffset(25, c), '#');
+    console.WritePageByte(CellOffset(25, c) + 1, 0x4E);
+  }
+  EXPECT_EQ(ReadDrawingBytes(console, state, ReadMode::Load, art).format, "Ansi");
+  EXPECT_EQ(console.Page(), fromFile.console.Page());
+}
+
+// Rows in CCA 0 get no colour code, so the reader's plain part meets them:
+// a full one must still leave the rows after it in place.
+TEST(Reader, FullRowsBeforeTheFirstColourCodeStayInPlace) {
+  PageImage page{};
+  for (int o = 0; o < kPageBytes; o += 2) page[o] = ' ';
+  for (int c = 1; c <= 80; ++c) CharAt(page, 1, c) = 'a';
+  CharAt(page, 2, 1) = 'b';
+  for (int c = 1; c <= 80; ++c) CharAt(page, 3, c) = 'c';
+  CharAt(page, 5, 1) = 'd';
+  Reader r;
+  r.Load(DrawingFileBytes(page, DrawingFormat::Ansi, 24, 80));
+  EXPECT_EQ(r.Text(1, 1, 80), std::string(80, 'a'));
+  EXPECT_EQ(r.Text(2, 1, 2), "b ");
+  EXPECT_EQ(r.Text(3, 1, 80), std::string(80, 'c'));
+  EXPECT_EQ(r.Text(4, 1, 2), "  ");
+  EXPECT_EQ(r.Text(5, 1, 2), "d ");
 }
 
 TEST(Reader, NamesMatchWithoutRegardToCase) {

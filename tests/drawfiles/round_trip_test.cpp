@@ -1,8 +1,8 @@
 // A drawing saved and loaded again comes back Cell for Cell, in each format,
 // for pages that keep clear of what the formats cannot carry: the bytes that
-// mean something when read (3, 13, 26, 27, and the console's own control
-// bytes in an Ansi file), colours a format has no code for, and trailing
-// blanks in any colour but the reader's light grey.
+// mean something when read (3, 13, 26 and 27 in Ascii and Heart; 10, 13, 26
+// and 27 in Ansi), colours a format has no code for, and trailing blanks in
+// any colour but the reader's light grey.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "colour/colour_tables.h"
+#include "console/attribute.h"
 #include "drawfiles/formats.h"
 #include "drawfiles/reader.h"
 #include "harness.h"
@@ -28,9 +29,9 @@ struct Palette {
 Palette MakePalette(DrawingFormat format) {
   Palette p{format, format == DrawingFormat::Ascii ? "Ascii" : format == DrawingFormat::Ansi ? "Ansi" : "Heart", {}, {}};
   for (int c = 0; c < 256; ++c) {
-    const bool meansSomething = c == 3 || c == 13 || c == 26 || c == 27;
-    const bool consoleControl = format == DrawingFormat::Ansi && (c < 32 || c == 255);
-    if (!meansSomething && !consoleControl) p.characters.push_back(static_cast<std::uint8_t>(c));
+    const bool lost = format == DrawingFormat::Ansi ? (c == 10 || c == 13 || c == 26 || c == 27)
+                                                    : (c == 3 || c == 13 || c == 26 || c == 27);
+    if (!lost) p.characters.push_back(static_cast<std::uint8_t>(c));
   }
   switch (format) {
     case DrawingFormat::Ascii: p.attributes = {7}; break;
@@ -46,11 +47,18 @@ Palette MakePalette(DrawingFormat format) {
 }
 
 // Rows of runs of random characters in random colours; the blanks at the end
-// of each row are light grey on black, as the reader leaves them.
+// of each row are light grey on black, as the reader leaves them. Rows are
+// empty, full to column 80 or of any length, in runs, so that full rows
+// meet empty ones; some pages start with empty rows, or with blanks in CCA 0
+// on row 1, which no format gives a code.
 PageImage RandomDrawing(const Palette& p, std::mt19937& random) {
   PageImage page{};
+  const int emptyFirstRows = random() % 4 == 0 ? 1 + static_cast<int>(random() % 3) : 0;
+  const int leadingBlanks = random() % 3 == 0 ? 1 + static_cast<int>(random() % 20) : 0;
   for (int row = 1; row <= 24; ++row) {
-    const int length = static_cast<int>(random() % 81);
+    const int kind = static_cast<int>(random() % 4);
+    int length = kind == 0 ? 0 : kind == 1 ? 80 : static_cast<int>(random() % 81);
+    if (row <= emptyFirstRows) length = 0;
     std::uint8_t attribute = p.attributes[random() % p.attributes.size()];
     for (int column = 1; column <= 80; ++column) {
       const int o = CellOffset(row, column);
@@ -64,9 +72,50 @@ PageImage RandomDrawing(const Palette& p, std::mt19937& random) {
       if (column == length && (character == 32 || character == 0 || character == 255)) character = 'x';
       page[o] = character;
       page[o + 1] = attribute;
+      if (row == 1 && column <= leadingBlanks && column < length) {
+        page[o] = 32;
+        page[o + 1] = 0;
+      }
     }
   }
   return page;
+}
+
+// Cells that look the same: the same character and colour, or two blanks
+// on the same background (a blank in CCA 0 comes back in the reader's light
+// grey on black).
+bool LookTheSame(const PageImage& a, const PageImage& b, int row, int column) {
+  const std::uint8_t ca = CharAt(a, row, column);
+  const std::uint8_t cb = CharAt(b, row, column);
+  const std::uint8_t aa = AttrAt(a, row, column);
+  const std::uint8_t ab = AttrAt(b, row, column);
+  if (ca == ' ' && cb == ' ') return (aa & 0xF0) == (ab & 0xF0);
+  return ca == cb && aa == ab;
+}
+
+PageImage SaveAndLoad(const PageImage& drawing, DrawingFormat format, test::TempDir& dir, std::string& formatFound) {
+  dir.Write("PIC", DrawingFileBytes(drawing, format, 24, 80));
+  test::EditorHarness h;
+  test::StartFresh(h);
+  h.state.FileName = "PIC";
+  h.state.Modified = 1;
+  h.console.ArmErrorTrap();
+  LoadDrawing(h.console, h.state);
+  h.console.DisarmErrorTrap();
+  EXPECT_EQ(h.state.Modified, 0);
+  formatFound = h.state.FormatName;
+  return h.console.Page();
+}
+
+void ExpectSamePicture(const PageImage& drawing, const PageImage& loaded, const std::string& what) {
+  for (int row = 1; row <= 24; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      ASSERT_TRUE(LookTheSame(drawing, loaded, row, column))
+          << what << " row " << row << " column " << column << ": saved '" << int{CharAt(drawing, row, column)}
+          << "' in CCA " << int{AttrAt(drawing, row, column)} << ", loaded '" << int{CharAt(loaded, row, column)}
+          << "' in CCA " << int{AttrAt(loaded, row, column)};
+    }
+  }
 }
 
 TEST(RoundTrip, SavedThenLoadedGivesTheSamePage) {
@@ -75,25 +124,59 @@ TEST(RoundTrip, SavedThenLoadedGivesTheSamePage) {
   std::mt19937 random(2026);
   for (DrawingFormat format : {DrawingFormat::Ascii, DrawingFormat::Heart, DrawingFormat::Ansi}) {
     const Palette palette = MakePalette(format);
-    for (int trial = 0; trial < 30; ++trial) {
+    for (int trial = 0; trial < 40; ++trial) {
       const PageImage drawing = RandomDrawing(palette, random);
-      dir.Write("PIC", DrawingFileBytes(drawing, format, 24, 80));
+      std::string found;
+      const PageImage loaded = SaveAndLoad(drawing, format, dir, found);
+      EXPECT_EQ(found, format == DrawingFormat::Ascii ? "Ascii" : palette.name);
+      ExpectSamePicture(drawing, loaded, std::string(palette.name) + " trial " + std::to_string(trial));
+    }
+  }
+}
 
-      test::EditorHarness h;
-      test::StartFresh(h);
-      h.state.FileName = "PIC";
-      h.state.Modified = 1;
-      h.console.ArmErrorTrap();
-      LoadDrawing(h.console, h.state);
-      h.console.DisarmErrorTrap();
-
-      EXPECT_EQ(h.state.FormatName, format == DrawingFormat::Ascii ? "Ascii" : palette.name);
-      EXPECT_EQ(h.state.Modified, 0);
-      for (int o = 0; o < 24 * 160; ++o) {
-        ASSERT_EQ(h.console.Page()[o], drawing[o])
-            << palette.name << " trial " << trial << " row " << o / 160 + 1 << " column " << (o % 160) / 2 + 1
-            << (o % 2 ? " attribute" : " character");
+// The cases the random pages may miss, each in every format.
+TEST(RoundTrip, TheCasesThatMovedPicturesComeBackInPlace) {
+  test::TempDir dir;
+  test::InDirectory here(dir.path());
+  struct Put {
+    int row;
+    int column;
+    std::string text;
+    std::uint8_t attribute;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Put> puts;
+  };
+  const std::string full(80, '#');
+  const Case cases[] = {
+      {"10 leading blanks in CCA 0, then Hello", {{1, 1, std::string(10, ' '), 0}, {1, 11, "Hello", 15}}},
+      {"a blank first row in CCA 0", {{1, 1, std::string(80, ' '), 0}, {2, 1, "Second", 14}, {3, 1, "Third", 7}}},
+      {"full rows, then empty rows", {{1, 1, full, 31}, {2, 1, full, 30}, {5, 1, full, 15}, {7, 1, "end", 12}}},
+      {"a full last row after an empty one", {{22, 1, full, 30}, {24, 1, full, 9}}},
+      {"the bullet, the inverse bullet, the circle and 255", {{1, 1, "Menu:\x07 Files \x07 Mail\x08\x09\xff!", 11}}},
+  };
+  for (const Case& c : cases) {
+    PageImage drawing{};
+    for (int o = 0; o < kPageBytes; o += 2) {
+      drawing[o] = ' ';
+      drawing[o + 1] = 7;
+    }
+    for (const Put& p : c.puts) {
+      int column = p.column;
+      for (char ch : p.text) {
+        CharAt(drawing, p.row, column) = static_cast<std::uint8_t>(ch);
+        AttrAt(drawing, p.row, column++) = p.attribute;
       }
+    }
+    for (DrawingFormat format : {DrawingFormat::Ascii, DrawingFormat::Heart, DrawingFormat::Ansi}) {
+      PageImage expected = drawing;
+      if (format == DrawingFormat::Ascii) {
+        for (int o = 1; o < kPageBytes; o += 2) expected[o] = 7;
+      }
+      std::string found;
+      const PageImage loaded = SaveAndLoad(drawing, format, dir, found);
+      ExpectSamePicture(expected, loaded, std::string(c.what) + ", format " + found);
     }
   }
 }

@@ -54,7 +54,7 @@ TEST_F(SaveTest, NewNameInANewFormatWritesTheWholeDrawing) {
   for (int r = 2; r <= 11; ++r) expected += "\r\n";
   expected += std::string(39, ' ') + "Hi\r\n";
   for (int r = 13; r <= 24; ++r) expected += "\r\n";
-  expected += "\x1b[0m\r\n";
+  expected += "\x1b[0m";
   EXPECT_EQ(dir.Read("PIC.ANS"), expected);
   EXPECT_EQ(h.state.FileName, "PIC.ANS");
   EXPECT_EQ(h.state.FormatName, "Ansi");
@@ -197,7 +197,7 @@ TEST_F(SaveTest, AnExistingFileThatDiffersInCaseIsAskedAboutAndReplaced) {
   h.Key(keys::Alt('S')).Type("a1\r3\rpic\rnpic\ry").Continue();
   EXPECT_EQ(h.state.FileName, "PIC.ANS");
   EXPECT_EQ(Files(), std::vector<std::string>{"pic.ans"});
-  EXPECT_EQ(dir.Read("pic.ans"), "\x1b[40;1;37mnew\r\n\x1b[0m\r\n");
+  EXPECT_EQ(dir.Read("pic.ans"), "\x1b[40;1;37mnew\r\n\x1b[0m");
 }
 
 TEST_F(SaveTest, AFailedWriteIsReportedAndKeepsTheDrawingModified) {

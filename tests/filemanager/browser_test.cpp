@@ -38,10 +38,10 @@ constexpr std::uint8_t OnBlue(int colour) { return static_cast<std::uint8_t>(0x1
 struct Browser : test::BrowserFixture {
 
   // The entries in the order the listing shows them.
-  static std::vector<std::string> Listed(std::string_view spec = "*.*") {
+  static std::vector<std::string> Listed(std::string_view pattern = "*.*") {
     std::vector<std::string> names;
     SearchRecord search;
-    for (int code = FindFirst(search, spec, 0x16); code == 0; code = FindNext(search)) {
+    for (int code = FindFirst(search, pattern, 0x16); code == 0; code = FindNext(search)) {
       names.push_back(search.found.shownName);
     }
     return names;

@@ -23,17 +23,17 @@
 namespace kelip {
 namespace {
 
-std::vector<std::string> Search(std::string_view spec, int mask = 0x16) {
+std::vector<std::string> Search(std::string_view pattern, int mask = 0x16) {
   std::vector<std::string> names;
   SearchRecord search;
-  for (int code = FindFirst(search, spec, mask); code == 0; code = FindNext(search)) {
+  for (int code = FindFirst(search, pattern, mask); code == 0; code = FindNext(search)) {
     names.push_back(search.found.hostName);
   }
   return names;
 }
 
-std::set<std::string> SearchSet(std::string_view spec, int mask = 0x16) {
-  const std::vector<std::string> names = Search(spec, mask);
+std::set<std::string> SearchSet(std::string_view pattern, int mask = 0x16) {
+  const std::vector<std::string> names = Search(pattern, mask);
   return {names.begin(), names.end()};
 }
 

@@ -1,0 +1,478 @@
+// The command line, through the real binary: kelip FILE, --print, --convert,
+// --help and --version, their exit statuses and messages; the converted files
+// byte for byte against what the editor's own save writes.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../tests/harness.h"
+#include "../tests/terminal_output_check.h"
+#include "hostile_files.h"
+#include "tmux_session.h"
+
+namespace kelip::e2e {
+namespace {
+
+const std::string kBinary = KELIP_BINARY;
+// Runs a command as the ordinary user "nobody".
+const std::string kAsNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+struct Ran {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the binary in a directory with the arguments, standard input from
+// /dev/null and the outputs kept; `before` goes in front of it in the shell
+// command (a wrapper such as setpriv, or shell commands ended by "; ").
+Ran RunKelip(const std::string& directory, const std::vector<std::string>& arguments, const std::string& before = "") {
+  const std::string keep = MakeTempDirectory();
+  std::string command = "cd " + Quote(directory) + " && " + before + Quote(kBinary);
+  for (const std::string& argument : arguments) command += " " + Quote(argument);
+  command += " </dev/null >" + keep + "/out 2>" + keep + "/err";
+  Ran ran;
+  const int status = std::system(("env -u COLORTERM sh -c " + Quote(command)).c_str());
+  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  ran.out = ReadFile(keep + "/out");
+  ran.err = ReadFile(keep + "/err");
+  std::filesystem::remove_all(keep);
+  return ran;
+}
+
+std::vector<std::string> Names(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A small Heart picture: a frame corner and "Hi" on row 1, control-byte
+// glyphs on row 2, an empty row 3, blanks on blue on row 4, then rows of
+// blanks that hold nothing.
+const std::string kSmallHeart = "\x03J\xC9\xCD\xBB\x03" "0 Hi   \r\n\x03" "2\x01\xB0\r\n\r\n\x03L  \r\n\x03" "0   \r\n\r\n";
+
+TEST(CommandLine, StatusesAndMessagesOfEachForm) {
+  const std::string dir = MakeTempDirectory();
+  WriteFile(dir + "/PIC.MNU", kSmallHeart);
+  WriteFile(dir + "/-DASH.ASC", "dash\r\n");
+  std::filesystem::create_directory(dir + "/SUB");
+  ASSERT_EQ(mkfifo((dir + "/PIPE.ANS").c_str(), 0644), 0);
+  const std::string usage = "Usage: kelip [FILE]\n";
+
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out;  // exactly, or its start when it ends in "..."
+    std::string err;  // the same
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, usage + "...", ""},
+      {{"-h"}, 0, usage + "...", ""},
+      {{"--version"}, 0, "kelip 1.1a\n", ""},
+      {{"-V"}, 0, "kelip 1.1a\n", ""},
+      {{"--print", "PIC.MNU"}, 0, "\u2554\u2550\u2557 Hi\n...", ""},
+      {{"-p", "--", "-DASH.ASC"}, 0, "dash\n", ""},
+      // Unknown options and wrong numbers of operands: the usage, status 2.
+      {{"--bogus"}, 2, "", "kelip: unknown option '--bogus'\n" + usage + "..."},
+      {{"-x", "PIC.MNU"}, 2, "", "kelip: unknown option '-x'\n" + usage + "..."},
+      {{"--rows"}, 2, "", "kelip: option '--rows' needs a value\n" + usage + "..."},
+      {{"PIC.MNU", "OTHER.MNU"}, 2, "", "kelip: the editor takes one file\n" + usage + "..."},
+      {{"-p"}, 2, "", "kelip: --print needs a file\n" + usage + "..."},
+      {{"-c", "PIC.MNU"}, 2, "", "kelip: --convert needs an input and an output\n" + usage + "..."},
+      {{"-pc", "PIC.MNU", "X.ANS"}, 2, "", "kelip: --print and --convert do not go together\n" + usage + "..."},
+      {{"-c", "--rows=25", "PIC.MNU", "X.ANS"}, 2, "", "kelip: --rows takes a number from 1 to 24\n" + usage + "..."},
+      {{"-c", "--format=rtf", "PIC.MNU", "X.ANS"}, 2, "",
+       "kelip: --format takes ascii, ansi or heart, not 'rtf'\n" + usage + "..."},
+      {{"-p", "--color=sometimes", "PIC.MNU"}, 2, "",
+       "kelip: --color takes auto, always or never, not 'sometimes'\n" + usage + "..."},
+      {{"-f", "PIC.MNU"}, 2, "", "kelip: --format, --rows, --columns and --force go with --convert\n" + usage + "..."},
+      {{"-c", "PIC.MNU", "X.TXT"}, 2, "",
+       "kelip: X.TXT: the format is not known from the name (.ASC, .ANS or .MNU); give --format\n"},
+      {{"-c", "PIC.MNU", "SUB"}, 2, "", "kelip: converting into a directory needs --format\n" + usage + "..."},
+      // Files that cannot be read: the file and the reason, status 1.
+      {{"-p", "MISSING.ANS"}, 1, "", "kelip: MISSING.ANS: No such file or directory\n"},
+      {{"-p", "SUB"}, 1, "", "kelip: SUB: Is a directory\n"},
+      {{"-p", "PIPE.ANS"}, 1, "", "kelip: PIPE.ANS: Not a plain file\n"},
+      {{"-p", "/dev/null"}, 1, "", "kelip: /dev/null: Not a plain file\n"},
+      {{"-p", "MISSING.ANS", "PIC.MNU"}, 1, "\u2554...", "kelip: MISSING.ANS: No such file or directory\n"},
+      {{"-c", "MISSING.ANS", "NEW.ANS"}, 1, "", "kelip: MISSING.ANS: No such file or directory\n"},
+      {{"-c", "--format=ansi", "PIC.MNU", "NODIR/"}, 1, "", "kelip: NODIR/: No such file or directory\n"},
+      // The editor with a file it cannot read ends before it looks for a
+      // terminal (which would give status 2 here, with no terminal).
+      {{"SUB"}, 1, "", "kelip: SUB: Is a directory\n"},
+      {{"PIPE.ANS"}, 1, "", "kelip: PIPE.ANS: Not a plain file\n"},
+      // Names that would steer the terminal show as question marks.
+      {{"-p", "\x1b]0;N\x07\x9b\xff\xe2\x80\xae\xc3\xa9.A"}, 1, "", "kelip: ?]0;N????\u00e9.A: No such file or directory\n"},
+  };
+  auto matches = [](const std::string& text, const std::string& expected) {
+    if (expected.size() >= 3 && expected.substr(expected.size() - 3) == "...") {
+      return text.substr(0, expected.size() - 3) == expected.substr(0, expected.size() - 3);
+    }
+    return text == expected;
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.arguments) shown += " " + a;
+    const Ran ran = RunKelip(dir, c.arguments);
+    EXPECT_EQ(ran.status, c.status) << shown << "\n" << ran.err;
+    EXPECT_TRUE(matches(ran.out, c.out)) << shown << "\nstdout: " << ran.out;
+    EXPECT_TRUE(matches(ran.err, c.err)) << shown << "\nstderr: " << ran.err;
+  }
+  // Nothing was written by the failing conversions.
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"-DASH.ASC", "PIC.MNU", "PIPE.ANS", "SUB"}));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, AnExistingOutputIsReplacedOnlyWithForce) {
+  const std::string dir = MakeTempDirectory();
+  WriteFile(dir + "/PIC.MNU", kSmallHeart);
+  WriteFile(dir + "/OUT.ANS", "old");
+
+  Ran ran = RunKelip(dir, {"--convert", "PIC.MNU", "OUT.ANS"});
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.err, "kelip: OUT.ANS: File exists\n");
+  EXPECT_EQ(ReadFile(dir + "/OUT.ANS"), "old");
+  // The name matches as on DOS, without regard to case.
+  ran = RunKelip(dir, {"--convert", "PIC.MNU", "out.ans"});
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.err, "kelip: out.ans: File exists\n");
+  EXPECT_EQ(ReadFile(dir + "/OUT.ANS"), "old");
+
+  ran = RunKelip(dir, {"-cf", "PIC.MNU", "OUT.ANS"});  // grouped short options
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ran.err, "");
+  EXPECT_EQ(ran.out, "");
+  const std::string converted = ReadFile(dir + "/OUT.ANS");
+  EXPECT_NE(converted, "old");
+  EXPECT_EQ(converted.substr(0, 1), "\x1b");
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"OUT.ANS", "PIC.MNU"}));
+  std::filesystem::remove_all(dir);
+}
+
+// The file the editor writes for the picture: the editor started with it (as
+// `kelip FILE` starts it), then ALT-S with the format's key, a new name when
+// the format changes, the rows and the columns (empty for 24 and 80), and Y
+// to the Ascii question.
+std::string EditorSave(const std::string& dir, const std::string& picture, char formatKey, const std::string& rows,
+                       const std::string& columns) {
+  const std::string before = std::filesystem::current_path().string();
+  std::filesystem::current_path(dir);
+  WriteFile("EDIT.IN", picture);
+  test::EditorHarness h;
+  h.Key(KeyCode::Char(' '));
+  h.Key(keys::Alt('S'));
+  h.Key(KeyCode::Char(static_cast<std::uint8_t>(formatKey)));
+  h.Type("SAVED\r");  // the name, when the format changed; else row 25 takes it as a wrong count
+  h.Type(rows + "\r");
+  h.Type(columns + "\r");
+  h.Type("y");
+  try {
+    StartEditor(h.console, h.state, "EDIT.IN");
+  } catch (const SessionEnd&) {
+  }
+  std::string saved = ReadFile(h.state.FileName);
+  std::filesystem::remove(h.state.FileName);
+  std::filesystem::remove("EDIT.IN");
+  std::filesystem::current_path(before);
+  return saved;
+}
+
+TEST(CommandLine, ConvertWritesWhatTheEditorsSaveWrites) {
+  struct Picture {
+    const char* name;
+    std::string bytes;
+    int rows;  // its extent
+    int columns;
+  };
+  const Picture pictures[] = {
+      // Colours, blanks on blue at the start of row 4.
+      {"MENU.MNU", "\x03U" "MAIN MENU\r\n\x03J\xB0\xB1\xB2\x03" "CX\r\n\r\n\x03" "4  [1] Files\r\n", 4, 11},
+      // Intense, blinking, a cursor move.
+      {"BBS.ANS", "\x1b[0;1;33;44mBBS\x1b[0m  \x1b[5;31mblink\x1b[0m\r\n\x1b[2;10Hat ten\r\n\x1b[0m\r\n", 2, 15},
+      {"PLAIN.ASC", "line one\r\n\r\n      third line is longer\r\n", 3, 26},
+  };
+  struct Target {
+    const char* extension;
+    char key;
+  };
+  const Target targets[] = {{".ANS", 'A'}, {".ASC", 'I'}, {".MNU", 'H'}};
+
+  for (const Picture& picture : pictures) {
+    for (const Target& target : targets) {
+      SCOPED_TRACE(std::string(picture.name) + " to " + target.extension);
+      const std::string dir = MakeTempDirectory();
+      WriteFile(dir + "/" + picture.name, picture.bytes);
+      const std::string out = std::string("OUT") + target.extension;
+      const Ran ran = RunKelip(dir, {"-c", picture.name, out});
+      ASSERT_EQ(ran.status, 0) << ran.err;
+      EXPECT_EQ(ran.err, "");
+      const std::string expected =
+          EditorSave(dir, picture.bytes, target.key, std::to_string(picture.rows), std::to_string(picture.columns));
+      ASSERT_FALSE(expected.empty());
+      EXPECT_EQ(ReadFile(dir + "/" + out), expected);
+
+      // The whole page, and a rectangle smaller than the picture.
+      const std::string lower = std::string("whole") + target.extension;
+      ASSERT_EQ(RunKelip(dir, {"-c", "--rows", "24", "--columns=80", picture.name, lower}).status, 0);
+      EXPECT_EQ(ReadFile(dir + "/" + lower), EditorSave(dir, picture.bytes, target.key, "", ""));
+      ASSERT_EQ(RunKelip(dir, {"--convert", "--rows=2", "--columns", "5", picture.name, "SMALL.X", "--format",
+                          std::string(target.key == 'A' ? "ansi" : target.key == 'I' ? "ASCII" : "Heart")})
+                    .status,
+                0);
+      EXPECT_EQ(ReadFile(dir + "/SMALL.X"), EditorSave(dir, picture.bytes, target.key, "2", "5"));
+      std::filesystem::remove_all(dir);
+    }
+  }
+}
+
+TEST(CommandLine, SeveralInputsConvertIntoADirectory) {
+  const std::string dir = MakeTempDirectory();
+  WriteFile(dir + "/MENU.MNU", kSmallHeart);
+  WriteFile(dir + "/bbs.ans", "\x1b[1;32mgreen\r\n");
+  WriteFile(dir + "/MENU.ASC", "same name\r\n");
+  std::filesystem::create_directory(dir + "/out");
+
+  Ran ran = RunKelip(dir, {"-c", "--format", "ansi", "MENU.MNU", "bbs.ans", "out/"});
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(Names(dir + "/out"), (std::vector<std::string>{"MENU.ANS", "bbs.ans"}));
+  ASSERT_EQ(RunKelip(dir, {"-c", "MENU.MNU", "ONE.ANS"}).status, 0);
+  EXPECT_EQ(ReadFile(dir + "/out/MENU.ANS"), ReadFile(dir + "/ONE.ANS"));
+
+  // An output already there is kept, and so is one made in the same run;
+  // the others are converted; the status tells that one failed.
+  ran = RunKelip(dir, {"-c", "--format=heart", "MENU.MNU", "MENU.ASC", "bbs.ans", "out"});
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.err, "kelip: MENU.ASC: would be written to out/MENU.MNU, made from MENU.MNU\n");
+  EXPECT_EQ(Names(dir + "/out"), (std::vector<std::string>{"MENU.ANS", "MENU.MNU", "bbs.ans", "bbs.mnu"}));
+  ran = RunKelip(dir, {"-c", "--format=heart", "bbs.ans", "out"});
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.err, "kelip: out/bbs.mnu: File exists\n");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, PrintShowsThePictureInPlainTextOrInColour) {
+  const std::string dir = MakeTempDirectory();
+  WriteFile(dir + "/PIC.MNU", kSmallHeart);
+  // Rows 1-4 only; each row up to its last Cell that shows anything.
+  const std::string plain = "\u2554\u2550\u2557 Hi\n\u263a\u2591\n\n  \n";
+  const std::string sgr16 =
+      "\x1b[0;93;44m\u2554\u2550\u2557\x1b[0;37;40m Hi\x1b[0m\n"
+      "\x1b[0;93;40m\u263a\u2591\x1b[0m\n"
+      "\n"
+      "\x1b[0;37;44m  \x1b[0m\n";
+  const std::string trueColour =
+      "\x1b[0;38;2;255;255;85;48;2;0;0;170m\u2554\u2550\u2557\x1b[0;38;2;170;170;170;48;2;0;0;0m Hi\x1b[0m\n"
+      "\x1b[0;38;2;255;255;85;48;2;0;0;0m\u263a\u2591\x1b[0m\n"
+      "\n"
+      "\x1b[0;38;2;170;170;170;48;2;0;0;170m  \x1b[0m\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string before;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"-p", "PIC.MNU"}, "", plain},  // auto: standard output is no terminal
+      {{"-p", "--color=auto", "PIC.MNU"}, "", plain},
+      {{"-p", "--color=never", "PIC.MNU"}, "COLORTERM=truecolor ", plain},
+      {{"-p", "--color=always", "PIC.MNU"}, "", sgr16},
+      {{"-p", "--color", "PIC.MNU"}, "", sgr16},
+      {{"-p", "--colour=always", "PIC.MNU"}, "COLORTERM=truecolor ", trueColour},
+      {{"-p", "PIC.MNU", "PIC.MNU"}, "", plain + plain},
+  };
+  for (const Case& c : cases) {
+    const Ran ran = RunKelip(dir, c.arguments, c.before);
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.out, c.out) << c.before << c.arguments[1];
+    EXPECT_EQ(ran.err, "");
+  }
+  // An empty file prints nothing at all.
+  WriteFile(dir + "/EMPTY.ASC", "");
+  const Ran empty = RunKelip(dir, {"-p", "--color=always", "EMPTY.ASC"});
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_EQ(empty.out, "");
+  // Output that cannot be written is an error.
+  const std::string err = dir + "/err";
+  const int status = std::system(("cd " + Quote(dir) + " && " + Quote(kBinary) + " -p PIC.MNU >/dev/full 2>" + err).c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  EXPECT_EQ(ReadFile(err), "kelip: standard output: No space left on device\n");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, PrintOnATerminalShowsTheColours) {
+  const std::string dir = MakeTempDirectory();
+  WriteFile(dir + "/PIC.MNU", kSmallHeart);
+  TmuxSession tmux("env -u COLORTERM " + Quote(kBinary) + " --print PIC.MNU; echo END; sleep 30", dir);
+  ASSERT_TRUE(tmux.WaitForText("END"));
+  const auto lines = tmux.Lines();
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0].substr(0, 12), "\u2554\u2550\u2557 Hi");
+  EXPECT_EQ(lines[4].substr(0, 3), "END");
+  const auto cells = tmux.Cells();
+  EXPECT_EQ(cells[0][0].foreground, 11);  // yellow on blue
+  EXPECT_EQ(cells[0][0].background, 4);
+  EXPECT_EQ(cells[0][4].foreground, 7);  // light grey on black
+  EXPECT_EQ(cells[0][4].background, 0);
+  EXPECT_EQ(cells[3][1].background, 4);  // the blanks on blue
+  EXPECT_EQ(cells[3][2].background, -1);  // nothing past the row's end
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, HostileFilesPrintOnlyAsGlyphs) {
+  const std::string dir = MakeTempDirectory();
+  std::vector<std::string> arguments = {"--print", "--"};
+  for (const auto& [name, bytes] : HostileFiles()) {
+    WriteFile(dir + "/" + name, bytes);
+    arguments.push_back(name);
+  }
+  for (const char* colour : {"--color=always", "--color=never"}) {
+    std::vector<std::string> withColour = arguments;
+    withColour.insert(withColour.begin() + 1, colour);
+    for (const std::string& before : {std::string(), std::string("COLORTERM=truecolor ")}) {
+      const Ran ran = RunKelip(dir, withColour, before);
+      EXPECT_EQ(ran.status, 0) << ran.err;
+      EXPECT_EQ(ran.err, "");
+      EXPECT_EQ(testing::FirstForbiddenBytes(ran.out), std::nullopt) << colour << " " << before;
+      // Strings of the terminal are skipped whole; the text after them shows.
+      EXPECT_NE(ran.out.find("link"), std::string::npos);
+      EXPECT_NE(ran.out.find("text"), std::string::npos);
+      EXPECT_EQ(ran.out.find("owned title"), std::string::npos);
+      EXPECT_NE(ran.out.find("named"), std::string::npos);
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, FilesThatMayNotBeReadOrWrittenAsAnOrdinaryUser) {
+  const std::string dir = MakeTempDirectory();
+  ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+  if (RunKelip(dir, {"--version"}, kAsNobody).status != 0) {
+    GTEST_SKIP() << "cannot run the program as the user nobody (uid 65534) with setpriv";
+  }
+  WriteFile(dir + "/SECRET.ANS", "\x1b[31msecret\r\n");
+  ASSERT_EQ(chmod((dir + "/SECRET.ANS").c_str(), 0), 0);
+  WriteFile(dir + "/PIC.MNU", kSmallHeart);
+  std::filesystem::create_directory(dir + "/LOCKED");
+  ASSERT_EQ(chmod((dir + "/LOCKED").c_str(), 0555), 0);
+  WriteFile(dir + "/KEPT.ANS", "old");
+  ASSERT_EQ(chmod((dir + "/KEPT.ANS").c_str(), 0444), 0);
+
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"SECRET.ANS"}, "kelip: SECRET.ANS: Permission denied\n"},
+      {{"--print", "SECRET.ANS"}, "kelip: SECRET.ANS: Permission denied\n"},
+      {{"--convert", "SECRET.ANS", "LOCKED/OUT.ANS"}, "kelip: SECRET.ANS: Permission denied\n"},
+      {{"--convert", "PIC.MNU", "LOCKED/OUT.ANS"}, "kelip: LOCKED/OUT.ANS: Permission denied\n"},
+      {{"--convert", "--force", "PIC.MNU", "KEPT.ANS"}, "kelip: KEPT.ANS: Permission denied\n"},
+  };
+  for (const Case& c : cases) {
+    const Ran ran = RunKelip(dir, c.arguments, kAsNobody);
+    EXPECT_EQ(ran.status, 1) << c.arguments[0];
+    EXPECT_EQ(ran.out, "");
+    EXPECT_EQ(ran.err, c.err);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir + "/LOCKED"));
+  EXPECT_EQ(ReadFile(dir + "/KEPT.ANS"), "old");
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"KEPT.ANS", "LOCKED", "PIC.MNU", "SECRET.ANS"}));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, AConversionThatFailsHalfWayLeavesNoFile) {
+  const std::string dir = MakeTempDirectory();
+  // A whole page of colours: its Ansi file is far larger than the 1 KB the
+  // shell lets the program write.
+  std::string picture;
+  const std::string codes = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (int row = 0; row < 24; ++row) {
+    for (int column = 0; column < 80; ++column) {
+      picture += "\x03";
+      picture += codes[static_cast<std::size_t>(row + column) % codes.size()];
+      picture += "#";
+    }
+    picture += "\r\n";
+  }
+  WriteFile(dir + "/BIG.MNU", picture);
+  WriteFile(dir + "/OLD.ANS", "old");
+  for (const char* out : {"NEW.ANS", "OLD.ANS"}) {
+    const Ran ran = RunKelip(dir, {"-c", "-f", "BIG.MNU", out}, "trap '' XFSZ; ulimit -f 1; ");
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_EQ(ran.err, std::string("kelip: ") + out + ": File too large\n");
+  }
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"BIG.MNU", "OLD.ANS"}));
+  EXPECT_EQ(ReadFile(dir + "/OLD.ANS"), "old");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, TheEditorStartsWithTheFileLoaded) {
+  const std::string dir = MakeTempDirectory();
+  WriteFile(dir + "/MENU.ANS", "\x1b[0;1;33;44mMAIN\x1b[0m menu\r\n\x1b[31mred\r\n\x1b[0m\r\n");
+  {
+    TmuxSession tmux(Quote(kBinary) + " MENU.ANS", dir);
+    ASSERT_TRUE(tmux.WaitForTitle());
+    tmux.Type(" ");
+    ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& lines) {
+      return lines.size() == 25 && lines[0].substr(0, 9) == "MAIN menu" && lines[24].find("MENU.ANS") != std::string::npos;
+    }));
+    const auto lines = tmux.Lines();
+    EXPECT_EQ(lines[1].substr(0, 4), "red ");
+    // The format and the name in their fields of the status line.
+    EXPECT_NE(lines[24].find("\u2502 Ansi   \u2502"), std::string::npos) << lines[24];
+    EXPECT_NE(lines[24].find("\u2502MENU.ANS"), std::string::npos) << lines[24];
+    const auto cells = tmux.Cells();
+    EXPECT_EQ(cells[0][0].foreground, 11);  // yellow on blue
+    EXPECT_EQ(cells[0][0].background, 4);
+    EXPECT_EQ(cells[1][0].foreground, 1);  // red
+    // The drawing is as loaded: quitting asks nothing about unsaved changes.
+    tmux.Keys({"Escape"});
+    ASSERT_TRUE(tmux.WaitForText("Quit?"));
+    tmux.Type("y");
+    ASSERT_TRUE(tmux.WaitFor([&](const std::vector<std::string>&) { return tmux.Ended(); }));
+    EXPECT_EQ(tmux.ExitStatus(), 0);
+  }
+  {
+    // A name with no file: an empty drawing under it, in its extension's
+    // format, saved there.
+    TmuxSession tmux(Quote(kBinary) + " NEW.MNU", dir);
+    ASSERT_TRUE(tmux.WaitForTitle());
+    tmux.Type(" ");
+    ASSERT_TRUE(tmux.WaitForText("NEW.MNU"));
+    auto lines = tmux.Lines();
+    ASSERT_EQ(lines.size(), 25u);
+    EXPECT_NE(lines[24].find("\u2502 Heart  \u2502"), std::string::npos) << lines[24];
+    for (int row = 0; row < 24; ++row) EXPECT_EQ(lines[static_cast<std::size_t>(row)], std::string(80, ' '));
+    tmux.Type("x");
+    tmux.Keys({"M-s"});
+    ASSERT_TRUE(tmux.WaitForText("Format"));
+    tmux.Type("h");
+    ASSERT_TRUE(tmux.WaitForText("Rows"));
+    tmux.Keys({"Enter"});
+    ASSERT_TRUE(tmux.WaitForText("Columns"));
+    tmux.Keys({"Enter"});
+    ASSERT_TRUE(tmux.WaitFor([&](const std::vector<std::string>&) {
+      return std::filesystem::exists(dir + "/NEW.MNU");
+    }));
+  }
+  const std::string saved = ReadFile(dir + "/NEW.MNU");
+  EXPECT_EQ(saved.substr(0, 2), "\x03" "0");
+  EXPECT_NE(saved.find('x'), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace kelip::e2e

@@ -1,0 +1,270 @@
+// Saved Ansi files as other programs show them: ansilove, which wraps as soon
+// as a character lands in column 80 (as DOS does), and tmux, a terminal that
+// wraps only when the next character comes. Both must show the page as it
+// is, for pictures with full rows, empty rows after them, and all 24 rows.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#ifdef KELIP_HAVE_PNG
+#include <png.h>
+#endif
+
+#include "console/attribute.h"
+#include "console/memory_backend.h"
+#include "console/page.h"
+#include "drawfiles/formats.h"
+#include "drawfiles/reader.h"
+#include "tmux_session.h"
+
+namespace kelip::e2e {
+namespace {
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+enum class RowKind { Empty, Short, Full };
+
+// A page whose rows are of the kinds given (the rest empty): printable
+// characters in colours with a background of their own now and then, and
+// blanks in light grey on black after a short row, as the reader leaves them.
+PageImage MakePage(const std::vector<RowKind>& kinds, std::mt19937& random) {
+  PageImage page{};
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      CharAt(page, row, column) = ' ';
+      AttrAt(page, row, column) = 7;
+    }
+  }
+  for (int row = 1; row <= kDrawingRows && row <= static_cast<int>(kinds.size()); ++row) {
+    const RowKind kind = kinds[static_cast<std::size_t>(row - 1)];
+    if (kind == RowKind::Empty) continue;
+    const int length = kind == RowKind::Full ? kColumns : 1 + static_cast<int>(random() % 79);
+    std::uint8_t attribute = static_cast<std::uint8_t>(1 + random() % 127);
+    for (int column = 1; column <= length; ++column) {
+      if (random() % 7 == 0) attribute = static_cast<std::uint8_t>(1 + random() % 127);
+      // A blank now and then, in its colour; never at the row's end.
+      const bool blank = random() % 9 == 0 && column < length;
+      CharAt(page, row, column) = blank ? ' ' : static_cast<std::uint8_t>('!' + random() % 94);
+      AttrAt(page, row, column) = attribute;
+    }
+  }
+  return page;
+}
+
+// The pictures both displays are tried with.
+std::vector<PageImage> Pictures() {
+  using enum RowKind;
+  std::mt19937 random(13);
+  std::vector<PageImage> pictures;
+  // Full rows followed by empty rows, by full rows and by short rows; a full
+  // last row.
+  pictures.push_back(MakePage({Full, Empty, Full, Full, Empty, Empty, Short, Full, Short, Full, Empty, Short, Empty,
+                               Full, Full, Full, Empty, Short, Short, Full, Empty, Full, Empty, Full},
+                              random));
+  // A blank first row, a full row before an empty last row.
+  pictures.push_back(MakePage({Empty, Full, Short, Empty, Full, Empty, Empty, Empty, Short, Full, Full, Empty, Full,
+                               Short, Empty, Full, Short, Short, Empty, Full, Short, Empty, Full, Empty},
+                              random));
+  // Every row full.
+  pictures.push_back(MakePage(std::vector<RowKind>(24, Full), random));
+  // Rows of every kind at random.
+  for (int i = 0; i < 4; ++i) {
+    std::vector<RowKind> kinds;
+    for (int row = 1; row <= kDrawingRows; ++row) kinds.push_back(static_cast<RowKind>(random() % 3));
+    pictures.push_back(MakePage(kinds, random));
+  }
+  return pictures;
+}
+
+std::string Describe(const PageImage& page, int row, int column) {
+  char text[64];
+  std::snprintf(text, sizeof text, "row %d column %d: '%c' in CCA %d", row, column, CharAt(page, row, column),
+                AttrAt(page, row, column));
+  return text;
+}
+
+#ifdef KELIP_HAVE_PNG
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;
+  // Outside the image is black: ansilove stops at the last row it drew.
+  Rgb At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0};
+    const std::size_t o = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    return {rgb[o], rgb[o + 1], rgb[o + 2]};
+  }
+};
+
+bool ReadPng(const std::string& path, Image& image) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+  png.format = PNG_FORMAT_RGB;
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.rgb.resize(PNG_IMAGE_SIZE(png));
+  const bool ok = png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
+  png_image_free(&png);
+  return ok;
+}
+
+// The page written so that no display can place it wrong: every row starts
+// with its own cursor position, every cell with its full colour.
+std::string PositionedAnsi(const PageImage& page) {
+  std::string bytes;
+  for (int row = 1; row <= kDrawingRows; ++row) {
+    bytes += "\x1b[" + std::to_string(row) + ";1H";
+    for (int column = 1; column <= kColumns; ++column) {
+      const std::uint8_t a = AttrAt(page, row, column);
+      bytes += "\x1b[0;";
+      if (a & 8) bytes += "1;";
+      if (a & 128) bytes += "5;";
+      bytes += std::to_string(30 + PcToAnsiColour(a & 7)) + ";" + std::to_string(40 + PcToAnsiColour((a >> 4) & 7)) + "m";
+      bytes.push_back(static_cast<char>(CharAt(page, row, column)));
+    }
+  }
+  return bytes + "\x1b[0m";
+}
+
+// ansilove's font is 8 x 16 pixels a cell.
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 16;
+
+// Renders the page's saved Ansi file and the page itself with ansilove and
+// counts the cells that differ, among those `compared` picks; the first few
+// are reported.
+template <typename Compared>
+int CellsAnsiloveShowsWrong(const PageImage& page, const std::string& dir, Compared compared) {
+  WriteBytes(dir + "/SAVED.ANS", DrawingFileBytes(page, DrawingFormat::Ansi, kDrawingRows, kColumns));
+  WriteBytes(dir + "/PAGE.ANS", PositionedAnsi(page));
+  Shell("cd " + Quote(dir) + " && ansilove -q -o saved.png SAVED.ANS >/dev/null 2>&1 && ansilove -q -o page.png PAGE.ANS >/dev/null 2>&1");
+  Image saved, expected;
+  if (!ReadPng(dir + "/saved.png", saved) || !ReadPng(dir + "/page.png", expected)) {
+    ADD_FAILURE() << "ansilove made no picture";
+    return -1;
+  }
+  EXPECT_EQ(expected.width, kColumns * kCellWidth);
+  // Nothing below the picture either.
+  EXPECT_LE(saved.height, kDrawingRows * kCellHeight + kCellHeight);
+  int wrong = 0;
+  for (int row = 1; row <= kDrawingRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      if (!compared(row, column)) continue;
+      bool same = true;
+      for (int y = 0; y < kCellHeight && same; ++y) {
+        for (int x = 0; x < kCellWidth && same; ++x) {
+          const int px = (column - 1) * kCellWidth + x;
+          const int py = (row - 1) * kCellHeight + y;
+          const Rgb a = saved.At(px, py);
+          const Rgb b = expected.At(px, py);
+          same = a.r == b.r && a.g == b.g && a.b == b.b;
+        }
+      }
+      if (!same && ++wrong <= 5) ADD_FAILURE() << "ansilove differs at " << Describe(page, row, column);
+    }
+  }
+  return wrong;
+}
+
+TEST(DisplayOracles, AnsiloveShowsASavedFileAsThePage) {
+  if (Shell("command -v ansilove").empty()) GTEST_SKIP() << "ansilove is not installed";
+  const std::string dir = MakeTempDirectory();
+  int picture = 0;
+  for (const PageImage& page : Pictures()) {
+    SCOPED_TRACE("picture " + std::to_string(++picture));
+    EXPECT_EQ(CellsAnsiloveShowsWrong(page, dir, [](int, int) { return true; }), 0);
+  }
+  Shell("rm -rf " + Quote(dir));
+}
+
+// ansilove's own example art, loaded and saved again: every cell the format
+// can carry looks as before. Left aside: attributes 144 to 255, which have no
+// code, and blanks in attribute 0, which show the colour in force.
+TEST(DisplayOracles, AnsiloveShowsRealArtAsLoadedAfterASave) {
+  const std::filesystem::path examples = "/usr/share/doc/ansilove/examples";
+  std::error_code error;
+  if (Shell("command -v ansilove").empty() || !std::filesystem::is_directory(examples, error)) {
+    GTEST_SKIP() << "ansilove and its examples are not installed";
+  }
+  const std::string dir = MakeTempDirectory();
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(examples, error)) {
+    if (entry.path().extension() != ".ans") continue;
+    SCOPED_TRACE(entry.path().string());
+    ++files;
+    MemoryBackend backend;
+    Console console(backend);
+    EditorState state;
+    ReadDrawingFile(console, state, ReadMode::Load, entry.path().string());
+    const PageImage page = console.Page();
+    const int wrong = CellsAnsiloveShowsWrong(page, dir, [&](int row, int column) {
+      const std::uint8_t a = AttrAt(page, row, column);
+      return a < 144 && !(a == 0 && CharAt(page, row, column) == ' ');
+    });
+    EXPECT_EQ(wrong, 0);
+  }
+  EXPECT_GT(files, 0);
+  Shell("rm -rf " + Quote(dir));
+}
+
+#endif  // KELIP_HAVE_PNG
+
+// A fresh 80 x 25 terminal that is sent the file with cat: rows 1 to 24 are
+// the page, nothing scrolled, and what comes after the file (an X) is in the
+// terminal's own colours on row 25.
+TEST(DisplayOracles, CatIntoAFreshTerminalShowsThePage) {
+  const std::string dir = MakeTempDirectory();
+  int picture = 0;
+  for (const PageImage& page : Pictures()) {
+    SCOPED_TRACE("picture " + std::to_string(++picture));
+    WriteBytes(dir + "/PIC.ANS", DrawingFileBytes(page, DrawingFormat::Ansi, kDrawingRows, kColumns));
+    TmuxSession tmux("cat PIC.ANS; printf X; sleep 30", dir);
+    ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& lines) {
+      return lines.size() >= 25 && lines[24].rfind("X", 0) == 0;
+    })) << "the X after the file did not come to row 25";
+    const auto cells = tmux.Cells();
+    ASSERT_GE(cells.size(), 25u);
+    int wrong = 0;
+    for (int row = 1; row <= kDrawingRows; ++row) {
+      for (int column = 1; column <= kColumns; ++column) {
+        const ScreenCell& cell = cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+        const std::uint8_t ch = CharAt(page, row, column);
+        const std::uint8_t a = AttrAt(page, row, column);
+        const int background = cell.background < 0 ? 0 : cell.background;
+        int foreground = cell.foreground < 0 ? 7 : cell.foreground;
+        if (cell.bold && foreground < 8) foreground += 8;
+        bool same = background == PcToAnsiColour((a >> 4) & 7);
+        if (ch == ' ') {
+          same = same && cell.glyph == " ";
+        } else {
+          same = same && cell.glyph == std::string(1, static_cast<char>(ch)) &&
+                 foreground == PcToAnsiColour(a & 7) + (a & 8);
+        }
+        if (!same && ++wrong <= 5) {
+          ADD_FAILURE() << "tmux differs at " << Describe(page, row, column) << ": shows '" << cell.glyph << "' "
+                        << foreground << " on " << background;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    const ScreenCell& after = cells[24][0];
+    EXPECT_EQ(after.foreground, -1);
+    EXPECT_EQ(after.background, -1);
+    EXPECT_FALSE(after.bold);
+  }
+  Shell("rm -rf " + Quote(dir));
+}
+
+}  // namespace
+}  // namespace kelip::e2e

@@ -1,0 +1,318 @@
+#include "cli/command_line.h"
+
+#include <getopt.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <algorithm>
+#include <map>
+#include <string_view>
+
+#include "cli/pictures.h"
+#include "console/terminal_capabilities.h"
+
+namespace kelip {
+namespace {
+
+constexpr std::string_view kVersion = "kelip 1.1a\n";
+
+constexpr std::string_view kUsage =
+    "Usage: kelip [FILE]\n"
+    "       kelip --print [--color=WHEN] FILE...\n"
+    "       kelip --convert [--format=FORMAT] [--rows=R] [--columns=C] [--force] IN OUT\n"
+    "       kelip --convert --format=FORMAT [--rows=R] [--columns=C] [--force] IN... DIR/\n";
+
+constexpr std::string_view kOptions =
+    "\n"
+    "With no FILE, start the editor with an empty drawing; with FILE, start it\n"
+    "with FILE loaded (a new drawing under that name when there is no such file).\n"
+    "\n"
+    "  -p, --print          write each picture to standard output as the editor\n"
+    "                       shows it, in UTF-8, rows 1-24 up to the last one used\n"
+    "      --color[=WHEN]   colours for --print: auto (the default: only when\n"
+    "                       standard output is a terminal), always or never;\n"
+    "                       24-bit colours where COLORTERM says the terminal takes them\n"
+    "  -c, --convert        read IN and write it to OUT, or each IN into DIR\n"
+    "      --format=FORMAT  ascii, ansi or heart; else from OUT's extension\n"
+    "                       (.ASC, .ANS or .MNU, any case)\n"
+    "      --rows=R         save rows 1 to R (1-24) rather than the picture's extent\n"
+    "      --columns=C      save columns 1 to C (1-80) rather than the picture's extent\n"
+    "  -f, --force          replace an existing OUT\n"
+    "  -h, --help           show this help and exit\n"
+    "  -V, --version        show the version and exit\n"
+    "\n"
+    "Exit status: 0 when all went well, 1 when a file could not be read or\n"
+    "written, 2 for a wrong option or number of files.\n";
+
+enum LongOnly : int { kColourOption = 256, kFormatOption, kRowsOption, kColumnsOption };
+
+constexpr option kLongOptions[] = {
+    {"print", no_argument, nullptr, 'p'},
+    {"convert", no_argument, nullptr, 'c'},
+    {"force", no_argument, nullptr, 'f'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"color", optional_argument, nullptr, kColourOption},
+    {"colour", optional_argument, nullptr, kColourOption},
+    {"format", required_argument, nullptr, kFormatOption},
+    {"rows", required_argument, nullptr, kRowsOption},
+    {"columns", required_argument, nullptr, kColumnsOption},
+    {nullptr, 0, nullptr, 0},
+};
+
+CommandLine Usage(std::string problem) {
+  CommandLine usage;
+  usage.action = CommandAction::Usage;
+  usage.problem = std::move(problem);
+  return usage;
+}
+
+// A whole number from 1 to largest, digits only.
+std::optional<int> Count(std::string_view text, int largest) {
+  if (text.empty() || text.size() > 3) return std::nullopt;
+  int n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  if (n < 1 || n > largest) return std::nullopt;
+  return n;
+}
+
+// The option getopt_long has just refused: a short one by its letter, a long
+// one as written (optopt holds a long option's value, 256 and up, or 0).
+std::string OptionAsGiven(char* argv[]) {
+  if (optopt > 0 && optopt < 256) return std::string("-") + static_cast<char>(optopt);
+  return argv[optind - 1];
+}
+
+bool EndsInSlash(std::string_view name) { return !name.empty() && (name.back() == '/' || name.back() == '\\'); }
+
+// Several inputs, or an output that is a directory.
+bool IntoDirectory(const std::vector<std::string>& operands) {
+  return operands.size() > 2 || EndsInSlash(operands.back()) || IsDirectory(operands.back());
+}
+
+bool Write(std::FILE* stream, std::string_view text) {
+  return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+}
+
+void Complain(std::string_view name, std::string_view reason) {
+  std::fprintf(stderr, "kelip: %s: %s\n", ShownOnTerminal(name).c_str(), ShownOnTerminal(reason).c_str());
+}
+
+// Standard output flushed; a failure is told and gives status 1.
+int FinishOutput(int status) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    Complain("standard output", std::strerror(errno != 0 ? errno : EIO));
+    return kExitFailure;
+  }
+  return status;
+}
+
+int Print(const CommandLine& commandLine) {
+  std::optional<ColourMode> colours;
+  if (commandLine.colour == ColourChoice::Always ||
+      (commandLine.colour == ColourChoice::Auto && isatty(STDOUT_FILENO))) {
+    colours = ColourModeFromEnvironment();
+  }
+  int status = 0;
+  for (const std::string& name : commandLine.operands) {
+    if (const std::optional<FileProblem> problem = CannotRead(name)) {
+      Complain(name, problem->reason);
+      status = kExitFailure;
+      continue;
+    }
+    const ReadPicture picture = ReadPictureFile(name);
+    if (!picture.error.empty()) {
+      Complain(name, picture.error);
+      status = kExitFailure;
+      continue;
+    }
+    if (!Write(stdout, PictureText(picture.page, colours))) break;
+  }
+  return FinishOutput(status);
+}
+
+// Reads one input and writes one output; false when it could not.
+bool ConvertOne(const CommandLine& commandLine, const std::string& input, const std::string& output,
+                DrawingFormat format) {
+  if (const std::optional<FileProblem> problem = CannotRead(input)) {
+    Complain(input, problem->reason);
+    return false;
+  }
+  if (!commandLine.force && NameExists(output)) {
+    Complain(output, std::strerror(EEXIST));
+    return false;
+  }
+  const ReadPicture picture = ReadPictureFile(input);
+  if (!picture.error.empty()) {
+    Complain(input, picture.error);
+    return false;
+  }
+  const Extent extent = PictureExtent(picture.page);
+  // An empty picture is saved as the editor's smallest rectangle.
+  const int rows = commandLine.rows > 0 ? commandLine.rows : std::max(extent.rows, 1);
+  const int columns = commandLine.columns > 0 ? commandLine.columns : std::max(extent.columns, 1);
+  const FileWriteResult written = ReplaceFileContents(output, DrawingFileBytes(picture.page, format, rows, columns));
+  if (!written.written) {
+    Complain(output, written.reason);
+    return false;
+  }
+  return true;
+}
+
+int Convert(const CommandLine& commandLine) {
+  const std::vector<std::string>& operands = commandLine.operands;
+  if (!IntoDirectory(operands)) {
+    const std::optional<DrawingFormat> format = commandLine.format ? commandLine.format : FormatOfName(operands[1]);
+    if (!format) {
+      std::fprintf(stderr,
+                   "kelip: %s: the format is not known from the name (.ASC, .ANS or .MNU); give --format\n",
+                   ShownOnTerminal(operands[1]).c_str());
+      return kExitUsage;
+    }
+    return ConvertOne(commandLine, operands[0], operands[1], *format) ? 0 : kExitFailure;
+  }
+  const std::string& directory = operands.back();
+  if (!IsDirectory(directory)) {
+    Complain(directory, std::strerror(NameExists(directory) ? ENOTDIR : ENOENT));
+    return kExitFailure;
+  }
+  int status = 0;
+  std::map<std::string, std::string> madeFrom;  // output name -> its input
+  for (std::size_t i = 0; i + 1 < operands.size(); ++i) {
+    const std::string& input = operands[i];
+    const std::string output =
+        directory + (EndsInSlash(directory) ? "" : "/") + ConvertedName(input, *commandLine.format);
+    if (const auto earlier = madeFrom.find(output); earlier != madeFrom.end()) {
+      Complain(input, "would be written to " + output + ", made from " + earlier->second);
+      status = kExitFailure;
+      continue;
+    }
+    if (ConvertOne(commandLine, input, output, *commandLine.format)) {
+      madeFrom.emplace(output, input);
+    } else {
+      status = kExitFailure;
+    }
+  }
+  return status;
+}
+
+}  // namespace
+
+std::string CommandLine::StartFile() const {
+  return action == CommandAction::Edit && operands.size() == 1 ? operands[0] : std::string();
+}
+
+CommandLine ParseCommandLine(int argc, char* argv[]) {
+  CommandLine commandLine;
+  bool print = false;
+  bool convert = false;
+  bool help = false;
+  bool version = false;
+  bool colourGiven = false;
+  bool convertOptionGiven = false;
+  opterr = 0;   // the messages are ours
+  optind = 0;   // a fresh start, also when parsed again
+  for (;;) {
+    int index = -1;
+    const int option = getopt_long(argc, argv, ":pcfhV", kLongOptions, &index);
+    if (option == -1) break;
+    const std::string_view value = optarg ? optarg : "";
+    switch (option) {
+      case 'p': print = true; break;
+      case 'c': convert = true; break;
+      case 'h': help = true; break;
+      case 'V': version = true; break;
+      case 'f':
+        commandLine.force = true;
+        convertOptionGiven = true;
+        break;
+      case kColourOption:
+        colourGiven = true;
+        if (!optarg || value == "always") commandLine.colour = ColourChoice::Always;
+        else if (value == "never") commandLine.colour = ColourChoice::Never;
+        else if (value == "auto") commandLine.colour = ColourChoice::Auto;
+        else return Usage("--color takes auto, always or never, not '" + std::string(value) + "'");
+        break;
+      case kFormatOption:
+        convertOptionGiven = true;
+        commandLine.format = FormatNamedOnCommandLine(value);
+        if (!commandLine.format) return Usage("--format takes ascii, ansi or heart, not '" + std::string(value) + "'");
+        break;
+      case kRowsOption:
+      case kColumnsOption: {
+        convertOptionGiven = true;
+        const bool rows = option == kRowsOption;
+        const std::optional<int> n = Count(value, rows ? kDrawingRows : kColumns);
+        if (!n) return Usage(rows ? "--rows takes a number from 1 to 24" : "--columns takes a number from 1 to 80");
+        (rows ? commandLine.rows : commandLine.columns) = *n;
+        break;
+      }
+      case ':': return Usage("option '" + OptionAsGiven(argv) + "' needs a value");
+      default: return Usage("unknown option '" + OptionAsGiven(argv) + "'");
+    }
+  }
+  for (int i = optind; i < argc; ++i) commandLine.operands.emplace_back(argv[i]);
+  const std::size_t count = commandLine.operands.size();
+
+  if (help) {
+    commandLine.action = CommandAction::Help;
+    return commandLine;
+  }
+  if (version) {
+    commandLine.action = CommandAction::Version;
+    return commandLine;
+  }
+  if (print && convert) return Usage("--print and --convert do not go together");
+  if (colourGiven && !print) return Usage("--color goes with --print");
+  if (convertOptionGiven && !convert) return Usage("--format, --rows, --columns and --force go with --convert");
+  if (print) {
+    if (count == 0) return Usage("--print needs a file");
+    commandLine.action = CommandAction::Print;
+  } else if (convert) {
+    if (count < 2) return Usage("--convert needs an input and an output");
+    if (IntoDirectory(commandLine.operands) && !commandLine.format) {
+      return Usage("converting into a directory needs --format");
+    }
+    commandLine.action = CommandAction::Convert;
+  } else if (count > 1) {
+    return Usage("the editor takes one file");
+  }
+  return commandLine;
+}
+
+std::optional<int> RunWithoutEditor(const CommandLine& commandLine) {
+  switch (commandLine.action) {
+    case CommandAction::Edit: {
+      const std::string file = commandLine.StartFile();
+      if (file.empty()) return std::nullopt;
+      const std::optional<FileProblem> problem = CannotRead(file);
+      if (problem && !problem->missing) {
+        Complain(file, problem->reason);
+        return kExitFailure;
+      }
+      return std::nullopt;
+    }
+    case CommandAction::Print: return Print(commandLine);
+    case CommandAction::Convert: return Convert(commandLine);
+    case CommandAction::Help:
+      Write(stdout, kUsage);
+      Write(stdout, kOptions);
+      return FinishOutput(0);
+    case CommandAction::Version:
+      Write(stdout, kVersion);
+      return FinishOutput(0);
+    case CommandAction::Usage:
+      std::fprintf(stderr, "kelip: %s\n", ShownOnTerminal(commandLine.problem).c_str());
+      Write(stderr, kUsage);
+      std::fputs("Try 'kelip --help' for more information.\n", stderr);
+      return kExitUsage;
+  }
+  return kExitUsage;
+}
+
+}  // namespace kelip

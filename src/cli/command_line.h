@@ -1,0 +1,46 @@
+#pragma once
+// The command line: `kelip` alone starts the editor as it always has,
+// `kelip FILE` starts it with FILE loaded, and --print, --convert, --help and
+// --version do their work without the editor's screen.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "drawfiles/formats.h"
+
+namespace kelip {
+
+enum class CommandAction { Edit, Print, Convert, Help, Version, Usage };
+enum class ColourChoice { Auto, Always, Never };
+
+struct CommandLine {
+  CommandAction action = CommandAction::Edit;
+  std::vector<std::string> operands;
+  // For Usage: what was wrong, for the line before the usage text.
+  std::string problem;
+  ColourChoice colour = ColourChoice::Auto;
+  std::optional<DrawingFormat> format;
+  int rows = 0;     // 0: the picture's extent
+  int columns = 0;  // 0: the picture's extent
+  bool force = false;
+
+  // The file the editor starts with; empty for none.
+  std::string StartFile() const;
+};
+
+// Reads the options and operands by the usual conventions (getopt_long:
+// short options may be grouped, "--" ends the options).
+CommandLine ParseCommandLine(int argc, char* argv[]);
+
+// Does what the command line asks, unless that is to start the editor:
+// returns the exit status, or nothing when the editor is to start. A start
+// file that cannot be read is told on standard error with status 1, before
+// anything reaches the terminal.
+std::optional<int> RunWithoutEditor(const CommandLine& commandLine);
+
+// The exit statuses.
+inline constexpr int kExitFailure = 1;  // a file could not be read or written
+inline constexpr int kExitUsage = 2;    // an unknown option or a wrong number of operands
+
+}  // namespace kelip
