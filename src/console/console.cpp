@@ -143,7 +143,17 @@ void Console::ClearWindow() {
 
 void Console::Presented() {
   dirty_ = false;
-  lastPresent_ = std::chrono::steady_clock::now();
+  leavingOut_ = false;
+}
+
+bool Console::MayLeaveOutFrame() {
+  if (!backend_.InputWaiting()) return false;
+  const auto now = std::chrono::steady_clock::now();
+  if (!leavingOut_) {
+    leavingOut_ = true;
+    firstLeftOut_ = now;
+  }
+  return now - firstLeftOut_ < kFrameAtLeastEvery;
 }
 
 void Console::Flush() {
@@ -154,7 +164,7 @@ void Console::Flush() {
 
 void Console::FlushBeforeKey() {
   if (!dirty_) return;
-  if (backend_.InputWaiting() && std::chrono::steady_clock::now() - lastPresent_ < kFrameAtLeastEvery) return;
+  if (MayLeaveOutFrame()) return;
   Flush();
 }
 
@@ -190,9 +200,7 @@ KeyCode Console::PollKey() {
 
 KeyCode Console::PollKeys(int polls) {
   if (!typedAhead_.empty() || polls <= 0) return PollKey();
-  if (dirty_ && (!backend_.InputWaiting() || std::chrono::steady_clock::now() - lastPresent_ >= kFrameAtLeastEvery)) {
-    if (backend_.PresentIfDrained(page_, cursor_)) Presented();
-  }
+  if (dirty_ && !MayLeaveOutFrame() && backend_.PresentIfDrained(page_, cursor_)) Presented();
   const KeyCode key = backend_.PollKeys(polls);
   if (key.empty() || !ExpandSoftKey(key)) return key;
   if (typedAhead_.empty()) return {};

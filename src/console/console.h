@@ -87,7 +87,7 @@ class Console {
   void Flush();
 
   // Before a key is taken, a changed page is shown only when no input is
-  // waiting, or when no frame went out for this long (a long paste).
+  // waiting, or when frames have been left out for this long (a long paste).
   static constexpr std::chrono::milliseconds kFrameAtLeastEvery{100};
 
   // The longest answer a typed line takes; further keys are ignored.
@@ -100,8 +100,10 @@ class Console {
   void SyncCursor();
   std::string ReadTypedLine();
   bool ExpandSoftKey(KeyCode key);
-  // Flush, unless input is waiting and a frame went out a short while ago.
+  // Flush, unless input is waiting and frames have been left out only a
+  // short while.
   void FlushBeforeKey();
+  bool MayLeaveOutFrame();
   void Presented();
 
   ConsoleBackend& backend_;
@@ -117,7 +119,8 @@ class Console {
   std::deque<KeyCode> typedAhead_;
   bool errorTrapArmed_ = false;
   bool dirty_ = true;
-  std::chrono::steady_clock::time_point lastPresent_{};
+  bool leavingOut_ = false;  // frames left out since the last one shown
+  std::chrono::steady_clock::time_point firstLeftOut_{};
 };
 
 // NumberText(7) is " 7", NumberText(-3) is "-3".
