@@ -74,22 +74,20 @@ struct Extras {
   double pasteSeconds = 0;     // from the paste to the last byte of the answer
   double titleCore = 0;        // share of a core while the title runs
   double titleWakeups = 0;     // a second
+  std::size_t titlePeak = 0;   // the most bytes written within one second
   bool title = false;          // measure the title, not the editor
 };
 
-// CPU seconds and context switches of a process so far.
+// CPU seconds (from the scheduler's nanoseconds, finer than clock ticks)
+// and context switches of a process so far.
 bool ProcessCounters(pid_t pid, double& cpu, long& switches) {
-  std::FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
-  if (!stat) return false;
-  char text[4096] = {};
-  const std::size_t n = std::fread(text, 1, sizeof text - 1, stat);
-  std::fclose(stat);
-  const char* after = std::strrchr(text, ')');
-  if (n == 0 || !after) return false;
-  unsigned long user = 0, system = 0;
-  // After the name: state and 10 fields, then utime and stime.
-  if (std::sscanf(after + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2) return false;
-  cpu = static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  std::FILE* schedstat = std::fopen(("/proc/" + std::to_string(pid) + "/schedstat").c_str(), "r");
+  if (!schedstat) return false;
+  unsigned long long nanoseconds = 0;
+  const int read = std::fscanf(schedstat, "%llu", &nanoseconds);
+  std::fclose(schedstat);
+  if (read != 1) return false;
+  cpu = static_cast<double>(nanoseconds) * 1e-9;
   std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
   if (!status) return false;
   switches = 0;
@@ -120,18 +118,31 @@ std::size_t Drain(int master, int quietMilliseconds, Clock::time_point& last) {
 }
 
 bool MeasureTitle(pid_t child, int master, Extras& extras) {
-  Clock::time_point last;
-  Drain(master, 200, last);  // the first frames
   double cpu0 = 0, cpu1 = 0;
   long switches0 = 0, switches1 = 0;
   if (!ProcessCounters(child, cpu0, switches0)) return false;
+  // The output from the start, with the time each piece came.
+  std::vector<std::pair<Clock::time_point, std::size_t>> pieces;
   const Clock::time_point start = Clock::now();
-  while (Clock::now() - start < std::chrono::seconds(5)) Drain(master, 100, last);
+  while (Clock::now() - start < std::chrono::seconds(5)) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char buffer[8192];
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    pieces.emplace_back(Clock::now(), static_cast<std::size_t>(n));
+  }
   if (!ProcessCounters(child, cpu1, switches1)) return false;
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   extras.titleCore = (cpu1 - cpu0) / seconds;
   extras.titleWakeups = static_cast<double>(switches1 - switches0) / seconds;
-  return true;
+  std::size_t window = 0;
+  for (std::size_t first = 0, last = 0; last < pieces.size(); ++last) {
+    window += pieces[last].second;
+    while (pieces[last].first - pieces[first].first >= std::chrono::seconds(1)) window -= pieces[first++].second;
+    extras.titlePeak = std::max(extras.titlePeak, window);
+  }
+  return !pieces.empty();
 }
 
 bool MeasurePaste(int master, Extras& extras) {
@@ -288,6 +299,8 @@ int main(int argc, char** argv) {
               title.titleCore * 100, title.titleCore * 100, kEmpty);
   std::printf("| Title screen running: wake-ups a second (÷ 100) | %.0f (%.2f) |%s\n", title.titleWakeups,
               title.titleWakeups / 100, kEmpty);
+  std::printf("| Title screen running: the most bytes written within a second (÷ 960, what 9,600 baud carries) | %zu (%.2f) |%s\n",
+              title.titlePeak, static_cast<double>(title.titlePeak) / 960, kEmpty);
   std::printf("| Terminal bytes per typed character, real program in a pty | %.1f |%s\n",
               static_cast<double>(bytes.typed) / bytes.keys, kEmpty);
   std::printf("| Terminal bytes per arrow key (Right), real program in a pty | %.1f |%s\n",

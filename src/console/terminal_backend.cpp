@@ -293,12 +293,16 @@ bool TerminalBackend::InputWaiting() {
 }
 
 // A frame waits while the terminal's output queue still holds bytes of the
-// frames before it: on a slow line the newest frame then goes out, not a
-// backlog of old ones.
+// frames before it: on a slow serial line the newest frame then goes out, not
+// a backlog of old ones. A pseudo-terminal's queue always reads empty, so the
+// frames are also spaced out in time.
 bool TerminalBackend::PresentIfDrained(const PageImage& page, const CursorState& cursor) {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastAnimationFrame_ < kAnimationFrameEvery) return false;
   int queued = 0;
   if (ioctl(out_, TIOCOUTQ, &queued) == 0 && queued > 0) return false;
   Present(page, cursor);
+  lastAnimationFrame_ = now;
   return true;
 }
 

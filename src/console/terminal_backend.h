@@ -23,6 +23,9 @@ class TerminalBackend : public ConsoleBackend {
   // What a poll takes in all, timer slack and the frame before it included,
   // as measured: PollKeys waits this long per poll, once.
   static constexpr std::chrono::microseconds kPollTime{120};
+  // Frames of an animation go out no closer together than this (60 a
+  // second, what terminals show), and not while the output queue holds bytes.
+  static constexpr std::chrono::microseconds kAnimationFrameEvery{16667};
 
   // Takes over the terminal on the given descriptors; nothing when they are
   // not a terminal.
@@ -70,6 +73,7 @@ class TerminalBackend : public ConsoleBackend {
   CursorState cursor_{};
   bool havePage_ = false;
   std::string output_;
+  std::chrono::steady_clock::time_point lastAnimationFrame_{};
 };
 
 }  // namespace kelip
