@@ -76,8 +76,8 @@ class RecordingBackend : public SessionBackend {
   std::vector<Frame> frames;
 };
 
-// The terminal Renderer behind every Present, as the terminal backend has it,
-// counting the bytes it would send.
+// The terminal Renderer behind every Present, as the terminal backend has it
+// on xterm (16 colours, erases), counting the bytes it would send.
 class RenderingBackend : public SessionBackend {
  public:
   using SessionBackend::SessionBackend;
@@ -89,7 +89,7 @@ class RenderingBackend : public SessionBackend {
   std::size_t bytes = 0;
 
  private:
-  Renderer renderer_;
+  Renderer renderer_{ColourMode::Sgr16, true};
   std::string out_;
 };
 
