@@ -1,6 +1,12 @@
 #include "frame_renderers.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include <algorithm>
 #include <clocale>
@@ -10,6 +16,7 @@
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
+#include <termbox.h>
 
 #include "console/cp437.h"
 #include "console/renderer.h"
@@ -61,7 +68,7 @@ int SgrCost(Colours& now, std::uint8_t attribute, bool blank) {
     return static_cast<int>(std::string("\x1b[0;37;40m").size()) + (blink ? 2 : 0);
   }
   int parameters = 0, length = 0;
-  if (!blank && now.blink != blink) {
+  if (now.blink != blink) {
     ++parameters;
     length += blink ? 1 : 2;
     now.blink = blink;
@@ -81,7 +88,7 @@ int SgrCost(Colours& now, std::uint8_t attribute, bool blank) {
 
 bool LookAlike(const PageImage& a, const PageImage& b, int offset) {
   const std::uint8_t c1 = a[offset], c2 = b[offset];
-  if (IsBlank(c1) && IsBlank(c2)) return ((a[offset + 1] ^ b[offset + 1]) & 0x70) == 0;
+  if (IsBlank(c1) && IsBlank(c2)) return ((a[offset + 1] ^ b[offset + 1]) & 0xF0) == 0;
   return c1 == c2 && a[offset + 1] == b[offset + 1];
 }
 
@@ -91,8 +98,8 @@ int CursorStyle(const CursorState& c) {
 
 }  // namespace
 
-FrameBytes RenderWithKelip(const std::vector<Frame>& frames, ColourMode mode) {
-  Renderer renderer(mode);
+FrameBytes RenderWithKelip(const std::vector<Frame>& frames, ColourMode mode, bool eraseShowsBackground) {
+  Renderer renderer(mode, eraseShowsBackground);
   FrameBytes bytes;
   std::string out;
   for (const Frame& f : frames) {
@@ -116,7 +123,7 @@ FrameBytes RenderFullRedraw(const std::vector<Frame>& frames) {
   return bytes;
 }
 
-FrameBytes LowerBound(const std::vector<Frame>& frames) {
+FrameBytes SimpleStrategy(const std::vector<Frame>& frames) {
   FrameBytes bytes;
   PageImage shown{};
   bool known = false;
@@ -201,6 +208,82 @@ FrameBytes RenderWithNcurses(const std::vector<Frame>& frames, const std::string
   delscreen(screen);
   std::fclose(out);
   std::fclose(in);
+  return bytes;
+}
+
+FrameBytes RenderWithTermbox(const std::vector<Frame>& frames, const std::string& term) {
+  // termbox writes to a terminal: a pseudo-terminal of 80x25, read on the
+  // other side, with a mark written after every frame to tell them apart.
+  static const std::string kMark = "\x1b_kelip-frame\x1b\\";
+  winsize ws{};
+  ws.ws_row = kRows;
+  ws.ws_col = kColumns;
+  int master = -1, slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) throw std::runtime_error("termbox: no pty");
+  std::string received;
+  std::thread reader([&] {
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) return;
+      received.append(buffer, static_cast<std::size_t>(n));
+      if (received.size() >= kMark.size() * 2 && received.compare(received.size() - kMark.size() - 3, 3, "end") == 0 &&
+          received.compare(received.size() - kMark.size(), kMark.size(), kMark) == 0) {
+        return;
+      }
+    }
+  });
+  setenv("TERM", term.c_str(), 1);
+  if (tb_init_fd(slave) < 0) {
+    close(slave);
+    close(master);
+    reader.join();
+    throw std::runtime_error("termbox: tb_init_fd failed for " + term);
+  }
+  tb_select_output_mode(TB_OUTPUT_NORMAL);
+  // termbox makes the descriptor non-blocking for its key reads, which this
+  // never asks for; its writes must not be cut short.
+  fcntl(slave, F_SETFL, fcntl(slave, F_GETFL) & ~O_NONBLOCK);
+  const auto mark = [&](const std::string& extra = {}) {
+    const std::string text = extra + kMark;
+    if (write(slave, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+      throw std::runtime_error("termbox: cannot write the mark");
+    }
+  };
+  mark();  // after termbox's start-up bytes
+  for (const Frame& f : frames) {
+    for (int r = 1; r <= kRows; ++r) {
+      for (int c = 1; c <= kColumns; ++c) {
+        const int o = CellOffset(r, c);
+        const std::uint8_t a = f.page[o + 1];
+        // termbox 1 has eight colours, bold for the bright ones, no blink.
+        const auto fg = static_cast<std::uint16_t>((TB_BLACK + kAnsiOrder[a & 7]) | ((a & 8) ? TB_BOLD : 0));
+        const auto bg = static_cast<std::uint16_t>(TB_BLACK + kAnsiOrder[(a >> 4) & 7]);
+        tb_change_cell(c - 1, r - 1, static_cast<std::uint32_t>(Cp437ToUnicode(f.page[o])), fg, bg);
+      }
+    }
+    if (f.cursor.visible) {
+      tb_set_cursor(std::min(f.cursor.column, kColumns) - 1, f.cursor.row - 1);
+    } else {
+      tb_set_cursor(TB_HIDE_CURSOR, TB_HIDE_CURSOR);
+    }
+    tb_present();
+    mark();
+  }
+  mark("end");
+  reader.join();
+  tb_shutdown();  // closes the descriptor
+  close(master);
+  FrameBytes bytes;
+  std::size_t at = received.find(kMark);
+  if (at == std::string::npos) throw std::runtime_error("termbox: no output");
+  at += kMark.size();
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const std::size_t next = received.find(kMark, at);
+    if (next == std::string::npos) throw std::runtime_error("termbox: a frame is missing");
+    bytes.push_back(next - at);
+    at = next + kMark.size();
+  }
   return bytes;
 }
 

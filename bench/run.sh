@@ -1,16 +1,40 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (installing Google Benchmark, ncursesw and valgrind
-# first where missing) into build/bench and prints one table: terminal bytes
-# of the scripted session beside ncursesw, a full redraw and the lower bound;
-# time and instructions per key; reading; start-up.
+# Builds the benchmarks (installing Google Benchmark, ncursesw, termbox and
+# valgrind first where missing) into build/bench and prints one table:
+# terminal bytes of the scripted session beside ncursesw, termbox, a full
+# redraw, a simple strategy and the best seen per frame; time and
+# instructions per key; reading; start-up, a paste and the title in a pty;
+# then the goals, each as a ratio from this run. The table, with the machine
+# and the date, also replaces the one in README.md (between its bench-table
+# marks). Any row that cannot be measured stops the run with an error.
+#   bench/run.sh [--no-readme]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/ensure-packages.sh g++ cmake ninja-build pkg-config libbenchmark-dev libncurses-dev valgrind
+readme=1
+[ "${1:-}" = "--no-readme" ] && readme=0
+scripts/ensure-packages.sh g++ cmake ninja-build pkg-config libbenchmark-dev libncurses-dev libtermbox-dev valgrind
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 cmake -S . -B build/bench "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DKELIP_TESTS=OFF -DKELIP_BENCH=ON >/dev/null
 cmake --build build/bench --target bench >/dev/null
 bin=build/bench/bench
+table=build/bench/table.md
+: >"$table"
+
+fail() {
+  echo "bench/run.sh: could not measure: $1" >&2
+  exit 1
+}
+
+# Runs a command that prints table rows; its rows go to the table, and a
+# failure or no row at all ends the run.
+rows() {
+  local what=$1 out
+  shift
+  out=$("$@") || fail "$what (exit status $?)"
+  [ -n "$out" ] || fail "$what (no rows)"
+  printf '%s\n' "$out" | tee -a "$table"
+}
 
 # Google Benchmark's CSV rows as table rows: the name, then the time per key
 # (per_key counter) or per run, and the bytes per second where given.
@@ -18,35 +42,83 @@ timings() {
   awk -F, -v what="$1" 'NR > 1 {
       gsub(/"/, "", $1)
       if ($NF != "" && $NF + 0 > 0 && what == "key") {
-        printf "| %s, time per key | %.2f µs | | | |\n", $1, $NF * 1e6
+        printf "| %s, time per key | %.2f µs | | | | | | |\n", $1, $NF * 1e6
       } else {
         rate = ($6 != "") ? sprintf(" (%.0f MB/s)", $6 / 1e6) : ""
-        printf "| Reading %s | %.1f %s%s | | | |\n", $1, $4, $5, rate
+        printf "| Reading %s | %.1f %s%s | | | | | | |\n", $1, $4, $5, rate
       }
     }'
 }
 
-echo "| Measure | KELIP | ncurses (KELIP ÷ it) | full redraw (KELIP ÷ it) | lower bound (KELIP ÷ it) |"
-echo "|---|---|---|---|---|"
-"$bin/kelip_bench_bytes"
-"$bin/kelip_bench_keys" --benchmark_format=csv --benchmark_min_time=1 2>/dev/null | timings key
-for mode in "" --renderer; do
+key_timings() {
+  "$bin/kelip_bench_keys" --benchmark_format=csv --benchmark_min_time=1 2>/dev/null | timings key
+}
+
+instructions() {
+  local mode=$1 out keys total label
   out=$(mktemp)
   keys=$(valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out" "$bin/kelip_bench_callgrind" $mode 2>/dev/null)
   total=$(awk '/^totals:/ { print $2 }' "$out")
   rm -f "$out"
+  [ -n "$total" ] && [ -n "$keys" ] || return 1
   label="key loop, in-memory backend"
   [ -n "$mode" ] && label="key loop with the terminal Renderer"
-  awk -v t="$total" -v k="$keys" -v l="$label" 'BEGIN { printf "| Callgrind instructions per key, %s | %.0f | | | |\n", l, t / k }'
-done
-if grep -q "^KELIP_HAVE_READER:INTERNAL=1" build/bench/CMakeCache.txt; then
+  awk -v t="$total" -v k="$keys" -v l="$label" 'BEGIN { printf "| Callgrind instructions per key, %s | %.0f | | | | | | |\n", l, t / k }'
+}
+
+reading() {
   "$bin/kelip_bench_reading" --benchmark_format=csv --benchmark_min_time=0.5 2>/dev/null | timings file
   # Linear in size: the 1 MiB file against the 512 KiB file.
   "$bin/kelip_bench_reading" --benchmark_format=csv --benchmark_min_time=0.5 --benchmark_filter='random|cursor' 2>/dev/null |
     awk -F, 'NR > 1 { gsub(/"/, "", $1); split($1, p, "/"); t[p[1] "/" p[2]] = $4 }
       END { for (k in t) if (k ~ /\/1MiB/) { b = k; sub(/1MiB/, "512KiB", b); split(k, q, "/");
-              printf "| Reading %s: time for 1 MiB ÷ time for 512 KiB | %.2f | | | |\n", q[1], t[k] / t[b] } }'
-else
-  echo "| Reading | not built: no reader yet (LoadDrawing in drawfiles/reader.h) | | | |"
+              printf "| Reading %s: time for 1 MiB ÷ time for 512 KiB | %.2f | | | | | | |\n", q[1], t[k] / t[b] } }'
+}
+
+header="| Measure | KELIP | KELIP at 9,600 / 56,000 baud | ncurses (KELIP ÷ it) | termbox (KELIP ÷ it) | full redraw (KELIP ÷ it) | simple strategy (KELIP ÷ it) | best seen (KELIP ÷ it) |"
+echo "$header" | tee -a "$table"
+echo "|---|---|---|---|---|---|---|---|" | tee -a "$table"
+rows "terminal bytes" "$bin/kelip_bench_bytes"
+rows "time per key" key_timings
+rows "instructions per key, in-memory backend" instructions ""
+rows "instructions per key, with the Renderer" instructions --renderer
+rows "reading" reading
+rows "start-up, paste and title in a pty" "$bin/kelip_bench_startup" build/bench/kelip 30
+
+# The goals, each as a ratio from the rows above.
+goals=$(awk -F'|' '
+  function ratio(cell) { if (match(cell, /\(([0-9.]+)\)/)) return substr(cell, RSTART + 1, RLENGTH - 2) + 0; return -1 }
+  /^\| Terminal bytes/ {
+    n = ratio($5); t = ratio($6); name = $2; gsub(/^ +| +$/, "", name)
+    if (n > worstN) { worstN = n; rowN = name }
+    if (t > worstT) { worstT = t; rowT = name }
+  }
+  /^\| Terminal bytes, whole session \(/ { best = ratio($9) }
+  /^\| Paste of 10,000 bytes at once/ { paste = ratio($3) }
+  /^\| Title screen running, real program in a pty: share of a core/ { core = ratio($3) }
+  /^\| Title screen running: wake-ups/ { wake = ratio($3) }
+  END {
+    printf "| Goal: every bytes row at or below ncurses: the highest KELIP ÷ ncurses (%s) | %.2f | | | | | | |\n", rowN, worstN
+    printf "| Goal: every bytes row at or below termbox: the highest KELIP ÷ termbox (%s) | %.2f | | | | | | |\n", rowT, worstT
+    printf "| Goal: whole session ≤ 1.05 × best seen per frame: KELIP ÷ best seen | %.2f | | | | | | |\n", best
+    printf "| Goal: a 10,000-byte paste in fewer bytes than 4,017: KELIP ÷ 4,017 | %.2f | | | | | | |\n", paste
+    printf "| Goal: the title under 1%% of a core: share ÷ 1%% | %.2f | | | | | | |\n", core
+    printf "| Goal: the title under 100 wake-ups a second: wake-ups ÷ 100 | %.2f | | | | | | |\n", wake
+  }' "$table")
+printf '%s\n' "$goals" | tee -a "$table"
+# The listing of 20,000 entries against 1,500 waits for the listing cap of
+# the file search (src/host/search.cpp).
+echo "| Goal: listing 20,000 entries ≤ 2 × listing 1,500 | pending: no listing benchmark yet | | | | | | |" | tee -a "$table"
+
+if [ "$readme" = 1 ]; then
+  cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
+  os=$(. /etc/os-release && echo "$PRETTY_NAME")
+  compiler=$(c++ --version | head -1)
+  stamp="Measured by bench/run.sh on $(date -u '+%-d %B %Y, %H:%M UTC') on $cpu ($(nproc) threads), $os, Linux $(uname -r), $compiler, Release build."
+  awk -v stamp="$stamp" -v table="$table" '
+    /<!-- bench-table-start -->/ { print; print ""; print stamp; print ""; while ((getline line < table) > 0) print line; print ""; skip = 1; next }
+    /<!-- bench-table-end -->/ { skip = 0 }
+    !skip { print }' README.md >README.md.new
+  mv README.md.new README.md
+  echo "README.md: the Performance table replaced" >&2
 fi
-"$bin/kelip_bench_startup" build/bench/kelip 30

@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -64,6 +65,8 @@ std::string_view KindName(KeyKind kind) {
     case KeyKind::Scroll: return "picture scroll (CTRL)";
     case KeyKind::Edit: return "Backspace, Del, Ins";
     case KeyKind::Help: return "help screen and back";
+    case KeyKind::Dialog: return "dialog";
+    case KeyKind::Return: return "back from the dialog";
     case KeyKind::Count: break;
   }
   return "?";
@@ -142,6 +145,30 @@ std::vector<Frame> RecordSession(const std::vector<SessionKey>& keys) {
   RecordingBackend backend(keys);
   RunEditor(backend);
   return std::move(backend.frames);
+}
+
+std::vector<Frame> RecordOnPicture(const std::vector<SessionKey>& keys, const PageImage* picture) {
+  std::vector<SessionKey> all = {{KeyCode::Char(' '), KeyKind::StartUp}};  // the key that ends the title
+  RecordingBackend backend(all);
+  Console console(backend);
+  EditorState state;
+  try {
+    StartEditor(console, state);
+  } catch (const SessionEnd&) {
+  }
+  const std::size_t first = backend.frames.size();
+  all.insert(all.end(), keys.begin(), keys.end());
+  for (const SessionKey& k : keys) backend.AddKey(k.key);
+  if (picture) {
+    std::copy_n(picture->begin(), kDrawingRows * kRowBytes, console.Page().begin());
+  } else {
+    console.Page();  // shown again all the same
+  }
+  try {
+    while (!state.QuitRequested) KeyLoopTurn(console, state);
+  } catch (const SessionEnd&) {
+  }
+  return std::vector<Frame>(backend.frames.begin() + static_cast<std::ptrdiff_t>(first), backend.frames.end());
 }
 
 }  // namespace kelip::bench

@@ -27,6 +27,8 @@ enum class KeyKind : int {
   Scroll,    // the four picture scrolls
   Edit,      // Backspace, Del, Ins
   Help,      // ALT-H and the key that leaves the help
+  Dialog,    // the keys that open a dialog (DialogFrames)
+  Return,    // the keys that leave it
   Count,
 };
 
@@ -74,8 +76,8 @@ class RecordingBackend : public SessionBackend {
   std::vector<Frame> frames;
 };
 
-// The terminal Renderer behind every Present, as the terminal backend has it,
-// counting the bytes it would send.
+// The terminal Renderer behind every Present, as the terminal backend has it
+// on xterm (16 colours, erases), counting the bytes it would send.
 class RenderingBackend : public SessionBackend {
  public:
   using SessionBackend::SessionBackend;
@@ -87,7 +89,7 @@ class RenderingBackend : public SessionBackend {
   std::size_t bytes = 0;
 
  private:
-  Renderer renderer_;
+  Renderer renderer_{ColourMode::Sgr16, true};
   std::string out_;
 };
 
@@ -95,5 +97,10 @@ class RenderingBackend : public SessionBackend {
 void RunEditor(MemoryBackend& backend);
 
 std::vector<Frame> RecordSession(const std::vector<SessionKey>& keys);
+
+// A fresh editor past its title, its drawing rows set to the picture's (when
+// given), and then the keys: the frames from the one that shows the picture
+// on (kind StartUp) .
+std::vector<Frame> RecordOnPicture(const std::vector<SessionKey>& keys, const PageImage* picture);
 
 }  // namespace kelip::bench

@@ -13,6 +13,11 @@
 // each answer read until the program has been quiet for 50 ms. The program
 // runs in a scratch directory, since the SIGTERM that ends each run makes it
 // write its unsaved drawing to a recovery file there.
+//
+// Then a paste: 10,000 printable bytes written at once once the editor is up,
+// and the bytes the program writes until it has been quiet for 300 ms. And
+// the title left running without a key for a few seconds: the share of a core
+// it takes and how often it wakes up (context switches a second).
 //   kelip_bench_startup PATH-TO-KELIP [RUNS]
 
 #include <poll.h>
@@ -28,12 +33,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The table's other columns (references), empty for these rows.
+constexpr const char* kEmpty = " | | | | | |";
 
 struct Times {
   double firstOutput;  // milliseconds
@@ -59,7 +68,111 @@ std::size_t Answer(int master, const char* key, std::size_t length) {
   }
 }
 
-bool RunOnce(const char* program, const char* directory, Times& times, KeyBytes* keyBytes = nullptr) {
+// What the other measures in the pseudo-terminal found.
+struct Extras {
+  std::size_t pasteBytes = 0;  // written in answer to the paste
+  double pasteSeconds = 0;     // from the paste to the last byte of the answer
+  double titleCore = 0;        // share of a core while the title runs
+  double titleWakeups = 0;     // a second
+  std::size_t titlePeak = 0;   // the most bytes written within one second
+  bool title = false;          // measure the title, not the editor
+};
+
+// CPU seconds (from the scheduler's nanoseconds, finer than clock ticks)
+// and context switches of a process so far.
+bool ProcessCounters(pid_t pid, double& cpu, long& switches) {
+  std::FILE* schedstat = std::fopen(("/proc/" + std::to_string(pid) + "/schedstat").c_str(), "r");
+  if (!schedstat) return false;
+  unsigned long long nanoseconds = 0;
+  const int read = std::fscanf(schedstat, "%llu", &nanoseconds);
+  std::fclose(schedstat);
+  if (read != 1) return false;
+  cpu = static_cast<double>(nanoseconds) * 1e-9;
+  std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (!status) return false;
+  switches = 0;
+  char line[256];
+  while (std::fgets(line, sizeof line, status)) {
+    long v = 0;
+    if (std::sscanf(line, "voluntary_ctxt_switches: %ld", &v) == 1 || std::sscanf(line, "nonvoluntary_ctxt_switches: %ld", &v) == 1) {
+      switches += v;
+    }
+  }
+  std::fclose(status);
+  return true;
+}
+
+// Reads until nothing came for the quiet time; bytes read, and the time of
+// the last one.
+std::size_t Drain(int master, int quietMilliseconds, Clock::time_point& last) {
+  std::size_t total = 0;
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, quietMilliseconds) <= 0) return total;
+    char buffer[8192];
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) return total;
+    total += static_cast<std::size_t>(n);
+    last = Clock::now();
+  }
+}
+
+bool MeasureTitle(pid_t child, int master, Extras& extras) {
+  double cpu0 = 0, cpu1 = 0;
+  long switches0 = 0, switches1 = 0;
+  if (!ProcessCounters(child, cpu0, switches0)) return false;
+  // The output from the start, with the time each piece came.
+  std::vector<std::pair<Clock::time_point, std::size_t>> pieces;
+  const Clock::time_point start = Clock::now();
+  while (Clock::now() - start < std::chrono::seconds(5)) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char buffer[8192];
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    pieces.emplace_back(Clock::now(), static_cast<std::size_t>(n));
+  }
+  if (!ProcessCounters(child, cpu1, switches1)) return false;
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  extras.titleCore = (cpu1 - cpu0) / seconds;
+  extras.titleWakeups = static_cast<double>(switches1 - switches0) / seconds;
+  std::size_t window = 0;
+  for (std::size_t first = 0, last = 0; last < pieces.size(); ++last) {
+    window += pieces[last].second;
+    while (pieces[last].first - pieces[first].first >= std::chrono::seconds(1)) window -= pieces[first++].second;
+    extras.titlePeak = std::max(extras.titlePeak, window);
+  }
+  return !pieces.empty();
+}
+
+bool MeasurePaste(int master, Extras& extras) {
+  Clock::time_point last = Clock::now();
+  Drain(master, 300, last);  // whatever is still coming
+  std::string paste;
+  for (int i = 0; i < 10000; ++i) paste += static_cast<char>('a' + i % 26);
+  const Clock::time_point start = Clock::now();
+  std::size_t written = 0;
+  std::size_t answer = 0;
+  last = start;
+  // Written while the answer is read, so that neither side blocks the other.
+  while (written < paste.size()) {
+    pollfd p[2] = {{master, POLLOUT, 0}, {master, POLLIN, 0}};
+    if (poll(p, 2, 5000) <= 0) return false;
+    if (p[1].revents & POLLIN) answer += Drain(master, 0, last);
+    if (p[0].revents & POLLOUT) {
+      const ssize_t n = write(master, paste.data() + written, paste.size() - written);
+      if (n <= 0) return false;
+      written += static_cast<std::size_t>(n);
+    }
+  }
+  answer += Drain(master, 300, last);
+  extras.pasteBytes = answer;
+  extras.pasteSeconds = std::chrono::duration<double>(last - start).count();
+  return answer > 0;
+}
+
+bool RunOnce(const char* program, const char* directory, Times& times, KeyBytes* keyBytes = nullptr,
+             Extras* extras = nullptr) {
   winsize ws{};
   ws.ws_row = 25;
   ws.ws_col = 80;
@@ -73,6 +186,16 @@ bool RunOnce(const char* program, const char* directory, Times& times, KeyBytes*
     unsetenv("COLORTERM");
     execl(program, program, static_cast<char*>(nullptr));
     _exit(127);
+  }
+  if (extras && extras->title) {
+    const bool measured = MeasureTitle(child, master, *extras);
+    kill(child, SIGTERM);
+    Clock::time_point last;
+    Drain(master, 1000, last);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(master);
+    return measured;
   }
   std::string seen;
   bool keyWritten = false, ok = false;
@@ -104,6 +227,7 @@ bool RunOnce(const char* program, const char* directory, Times& times, KeyBytes*
       ++keyBytes->keys;
     }
   }
+  if (ok && extras) ok = MeasurePaste(master, *extras);
   kill(child, SIGTERM);
   // Drain what it writes on the way out, so that it never blocks on the pty.
   for (;;) {
@@ -131,6 +255,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int runs = argc > 2 ? std::atoi(argv[2]) : 30;
+  // The program runs in a scratch directory: its path must not be relative.
+  const std::string programPath = std::filesystem::absolute(argv[1]).string();
+  const char* program = programPath.c_str();
   std::string scratch = (std::filesystem::temp_directory_path() / "kelip-bench-XXXXXX").string();
   if (!mkdtemp(scratch.data())) return 1;
   struct Remove {
@@ -140,7 +267,7 @@ int main(int argc, char** argv) {
   std::vector<double> output, key;
   for (int i = 0; i < runs; ++i) {
     Times t{};
-    if (!RunOnce(argv[1], scratch.c_str(), t)) {
+    if (!RunOnce(program, scratch.c_str(), t)) {
       std::fprintf(stderr, "kelip_bench_startup: run %d: the key never showed\n", i + 1);
       return 1;
     }
@@ -149,17 +276,38 @@ int main(int argc, char** argv) {
   }
   KeyBytes bytes;
   Times ignored{};
-  if (!RunOnce(argv[1], scratch.c_str(), ignored, &bytes) || bytes.keys == 0) {
+  if (!RunOnce(program, scratch.c_str(), ignored, &bytes) || bytes.keys == 0) {
     std::fprintf(stderr, "kelip_bench_startup: no answer to the typed keys\n");
     return 1;
   }
-  std::printf("| Terminal bytes per typed character, real program in a pty | %.1f | | | |\n",
-              static_cast<double>(bytes.typed) / bytes.keys);
-  std::printf("| Terminal bytes per arrow key (Right), real program in a pty | %.1f | | | |\n",
-              static_cast<double>(bytes.arrows) / bytes.keys);
-  std::printf("| Start-up: exec to first output, median of %d (min) | %.2f ms (%.2f) | | | |\n", runs, Median(output),
-              *std::min_element(output.begin(), output.end()));
-  std::printf("| Start-up: exec to the first key shown, key waiting, median of %d (min) | %.2f ms (%.2f) | | | |\n", runs,
-              Median(key), *std::min_element(key.begin(), key.end()));
+  Extras paste, title;
+  title.title = true;
+  if (!RunOnce(program, scratch.c_str(), ignored, nullptr, &paste)) {
+    std::fprintf(stderr, "kelip_bench_startup: no answer to the paste\n");
+    return 1;
+  }
+  if (!RunOnce(program, scratch.c_str(), ignored, nullptr, &title)) {
+    std::fprintf(stderr, "kelip_bench_startup: the title could not be measured\n");
+    return 1;
+  }
+  std::printf("| Paste of 10,000 bytes at once, real program in a pty: terminal bytes (÷ vim's 4,017) | %zu (%.2f) |%s\n",
+              paste.pasteBytes, static_cast<double>(paste.pasteBytes) / 4017.0, kEmpty);
+  std::printf("| Paste of 10,000 bytes: to the last byte of the answer; at 9,600 / 56,000 baud | %.3f s; %.2f s / %.2f s |%s\n",
+              paste.pasteSeconds, static_cast<double>(paste.pasteBytes) * 10 / 9600,
+              static_cast<double>(paste.pasteBytes) * 10 / 56000, kEmpty);
+  std::printf("| Title screen running, real program in a pty: share of a core (÷ 1%%) | %.2f%% (%.2f) |%s\n",
+              title.titleCore * 100, title.titleCore * 100, kEmpty);
+  std::printf("| Title screen running: wake-ups a second (÷ 100) | %.0f (%.2f) |%s\n", title.titleWakeups,
+              title.titleWakeups / 100, kEmpty);
+  std::printf("| Title screen running: the most bytes written within a second (÷ 960, what 9,600 baud carries) | %zu (%.2f) |%s\n",
+              title.titlePeak, static_cast<double>(title.titlePeak) / 960, kEmpty);
+  std::printf("| Terminal bytes per typed character, real program in a pty | %.1f |%s\n",
+              static_cast<double>(bytes.typed) / bytes.keys, kEmpty);
+  std::printf("| Terminal bytes per arrow key (Right), real program in a pty | %.1f |%s\n",
+              static_cast<double>(bytes.arrows) / bytes.keys, kEmpty);
+  std::printf("| Start-up: exec to first output, median of %d (min) | %.2f ms (%.2f) |%s\n", runs, Median(output),
+              *std::min_element(output.begin(), output.end()), kEmpty);
+  std::printf("| Start-up: exec to the first key shown, key waiting, median of %d (min) | %.2f ms (%.2f) |%s\n", runs,
+              Median(key), *std::min_element(key.begin(), key.end()), kEmpty);
   return 0;
 }

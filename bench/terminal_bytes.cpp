@@ -1,11 +1,14 @@
-// Terminal bytes of the scripted session: the program's Renderer beside a full
-// redraw, ncursesw and the lower bound, in total and per kind of key. Prints
-// rows of the benchmark table (see run.sh).
+// Terminal bytes of the scripted session: the program's Renderer beside
+// ncursesw, termbox, a full redraw, a simple strategy and the best any of them
+// did per frame ("best seen"), in total and per kind of key, with the time the
+// program's bytes take at 9,600 and 56,000 baud. Prints rows of the benchmark
+// table (see run.sh).
 
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "frame_renderers.h"
@@ -16,8 +19,12 @@ using namespace kelip::bench;
 
 namespace {
 
+// KELIP, ncurses, termbox, full redraw, simple strategy, best seen.
+constexpr int kColumnsOfFigures = 6;
+constexpr int kBest = 5;
+
 struct Totals {
-  double bytes[4] = {0, 0, 0, 0};  // kelip, ncurses, full redraw, lower bound
+  double bytes[kColumnsOfFigures] = {};
   int keys = 0;
   int frames = 0;
 };
@@ -35,12 +42,36 @@ std::string Figure(double value, int decimals) {
   return text;
 }
 
+// Seconds the bytes take on a line of that many baud (ten bits a byte).
+std::string LineTime(double bytes) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f s / %.3f s", bytes * 10 / 9600, bytes * 10 / 56000);
+  return text;
+}
+
 void Row(const std::string& measure, const Totals& t, double divisor, int decimals) {
-  const double k = t.bytes[0] / divisor, n = t.bytes[1] / divisor, f = t.bytes[2] / divisor,
-               b = t.bytes[3] / divisor;
-  std::printf("| %s | %s | %s (%s) | %s (%s) | %s (%s) |\n", measure.c_str(), Figure(k, decimals).c_str(),
-              Figure(n, decimals).c_str(), Ratio(k, n).c_str(), Figure(f, decimals).c_str(), Ratio(k, f).c_str(),
-              Figure(b, decimals).c_str(), Ratio(k, b).c_str());
+  const double k = t.bytes[0] / divisor;
+  std::printf("| %s | %s | %s |", measure.c_str(), Figure(k, decimals).c_str(), LineTime(k).c_str());
+  for (int r = 1; r < kColumnsOfFigures; ++r) {
+    const double v = t.bytes[r] / divisor;
+    std::printf(" %s (%s) |", Figure(v, decimals).c_str(), Ratio(k, v).c_str());
+  }
+  std::printf("\n");
+}
+
+// Every reference over the frames, and the fewest bytes any of them (KELIP
+// without erases included) sent for each frame.
+std::vector<FrameBytes> AllRenderers(const std::vector<Frame>& frames, const std::string& term, bool erase) {
+  std::vector<FrameBytes> r = {RenderWithKelip(frames, ColourMode::Sgr16, erase), RenderWithNcurses(frames, term),
+                               RenderWithTermbox(frames, term), RenderFullRedraw(frames), SimpleStrategy(frames)};
+  const FrameBytes plain = RenderWithKelip(frames, ColourMode::Sgr16, false);
+  FrameBytes best(frames.size());
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    best[i] = plain[i];
+    for (const FrameBytes& b : r) best[i] = std::min(best[i], b[i]);
+  }
+  r.push_back(best);
+  return r;
 }
 
 // A full 24-row picture in many colours, with the status line below it.
@@ -128,12 +159,49 @@ void WholePictureCommands(const std::vector<Frame>& session, const std::string& 
   };
   std::vector<Frame> frames;
   for (const Step& s : steps) frames.push_back({s.page, cursor, KeyKind::Scroll});
-  const FrameBytes results[4] = {RenderWithKelip(frames), RenderWithNcurses(frames, term),
-                                 RenderFullRedraw(frames), LowerBound(frames)};
+  const std::vector<FrameBytes> results = AllRenderers(frames, term, true);
   for (std::size_t i = 1; i < steps.size(); ++i) {
     Totals t;
-    for (int r = 0; r < 4; ++r) t.bytes[r] = static_cast<double>(results[r][i]);
+    for (int r = 0; r < kColumnsOfFigures; ++r) t.bytes[r] = static_cast<double>(results[r][i]);
     Row(std::string("Terminal bytes, full picture: ") + steps[i].what, t, 1, 0);
+  }
+}
+
+// Each dialog opened and left, over an empty picture and over a full one:
+// the bytes of opening it and of the picture coming back.
+void Dialogs(const PageImage& picture, const std::string& term) {
+  struct Dialog {
+    const char* what;
+    std::vector<KeyCode> open, leave;
+  };
+  const std::vector<Dialog> dialogs = {
+      {"help (ALT-H, Space)", {keys::Alt('H')}, {KeyCode::Char(' ')}},
+      {"information (ALT-I, Space)", {keys::Alt('I')}, {KeyCode::Char(' ')}},
+      {"alternate page (ALT-N, Space)", {keys::Alt('N')}, {KeyCode::Char(' ')}},
+      {"file browser (ALT-L, Esc)", {keys::Alt('L')}, {keys::Esc}},
+  };
+  for (const bool full : {false, true}) {
+    for (const Dialog& d : dialogs) {
+      std::vector<SessionKey> keys;
+      for (const KeyCode& k : d.open) keys.push_back({k, KeyKind::Dialog});
+      for (const KeyCode& k : d.leave) keys.push_back({k, KeyKind::Return});
+      const std::vector<Frame> frames = RecordOnPicture(keys, full ? &picture : nullptr);
+      if (frames.empty() || frames.back().kind != KeyKind::Return ||
+          !std::equal(frames.back().page.begin(), frames.back().page.begin() + kDrawingRows * kRowBytes,
+                      frames.front().page.begin())) {
+        throw std::runtime_error(std::string("the picture did not come back after the dialog: ") + d.what);
+      }
+      const std::vector<FrameBytes> results = AllRenderers(frames, term, true);
+      Totals opening, leaving;
+      for (std::size_t i = 0; i < frames.size(); ++i) {
+        Totals* t = frames[i].kind == KeyKind::Dialog ? &opening : frames[i].kind == KeyKind::Return ? &leaving : nullptr;
+        if (!t) continue;
+        for (int r = 0; r < kColumnsOfFigures; ++r) t->bytes[r] += static_cast<double>(results[r][i]);
+      }
+      const std::string over = full ? ", over a full picture" : ", over an empty picture";
+      Row(std::string("Terminal bytes, dialog: ") + d.what + over, opening, 1, 0);
+      Row(std::string("Terminal bytes, back from the dialog: ") + d.what + over, leaving, 1, 0);
+    }
   }
 }
 
@@ -143,41 +211,61 @@ int main(int argc, char** argv) {
   std::string session = DefaultSessionPath();
   std::string term = "xterm-256color";
   bool perFrame = false;
+  std::string dump;  // a file for every byte KELIP's Renderer sent over the session
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--term") == 0 && i + 1 < argc) term = argv[++i];
     else if (std::strcmp(argv[i], "--frames") == 0) perFrame = true;
+    else if (std::strcmp(argv[i], "--dump") == 0 && i + 1 < argc) dump = argv[++i];
     else session = argv[i];
   }
   try {
     const auto keys = LoadSession(session);
     const auto frames = RecordSession(keys);
-    const FrameBytes results[4] = {RenderWithKelip(frames), RenderWithNcurses(frames, term),
-                                   RenderFullRedraw(frames), LowerBound(frames)};
+    if (!dump.empty()) {
+      std::FILE* f = std::fopen(dump.c_str(), "wb");
+      if (!f) throw std::runtime_error("cannot write " + dump);
+      Renderer renderer;
+      std::string out;
+      for (const Frame& frame : frames) renderer.Render(frame.page, frame.cursor, out);
+      std::fwrite(out.data(), 1, out.size(), f);
+      std::fclose(f);
+    }
+    const std::vector<FrameBytes> results = AllRenderers(frames, term, true);
     Totals all, kinds[static_cast<int>(KeyKind::Count)];
     for (const SessionKey& k : keys) ++kinds[static_cast<int>(k.kind)].keys;
     kinds[static_cast<int>(KeyKind::StartUp)].keys = 1;
     all.keys = static_cast<int>(keys.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {
       Totals& t = kinds[static_cast<int>(frames[i].kind)];
-      for (int r = 0; r < 4; ++r) {
+      for (int r = 0; r < kColumnsOfFigures; ++r) {
         t.bytes[r] += static_cast<double>(results[r][i]);
         all.bytes[r] += static_cast<double>(results[r][i]);
       }
       ++t.frames;
       ++all.frames;
       if (perFrame) {
-        std::printf("frame %zu %s: %zu %zu %zu %zu\n", i, std::string(KindName(frames[i].kind)).c_str(),
-                    results[0][i], results[1][i], results[2][i], results[3][i]);
+        std::printf("frame %zu %s:", i, std::string(KindName(frames[i].kind)).c_str());
+        for (const FrameBytes& b : results) std::printf(" %zu", b[i]);
+        std::printf("\n");
       }
     }
     Row("Terminal bytes, whole session (" + std::to_string(all.keys) + " keys, " + std::to_string(all.frames) +
-            " frames, TERM " + term + " for ncurses)",
+            " frames, TERM " + term + ")",
         all, 1, 0);
     Row("Terminal bytes per key, whole session", all, all.keys, 1);
     double trueColour = 0;
     for (std::size_t n : RenderWithKelip(frames, ColourMode::TrueColour)) trueColour += static_cast<double>(n);
-    std::printf("| Terminal bytes per key, whole session, 24-bit colour (COLORTERM=truecolor) | %.1f | | | |\n",
+    std::printf("| Terminal bytes per key, whole session, 24-bit colour (COLORTERM=truecolor) | %.1f | | | | | | |\n",
                 trueColour / all.keys);
+    {
+      // GNU screen has no back-colour erase: no erases there.
+      const std::vector<FrameBytes> screen = AllRenderers(frames, "screen", false);
+      Totals t;
+      for (int r = 0; r < kColumnsOfFigures; ++r) {
+        for (std::size_t n : screen[r]) t.bytes[r] += static_cast<double>(n);
+      }
+      Row("Terminal bytes, whole session, TERM screen (no back-colour erase)", t, 1, 0);
+    }
     for (int k = 0; k < static_cast<int>(KeyKind::Count); ++k) {
       const Totals& t = kinds[k];
       if (t.keys == 0 || t.frames == 0) continue;
@@ -188,6 +276,7 @@ int main(int argc, char** argv) {
       Row(what, t, t.keys, 1);
     }
     WholePictureCommands(frames, term);
+    Dialogs(FullPicture(frames.back().page), term);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kelip_bench_bytes: %s\n", e.what());
     return 1;

@@ -42,6 +42,25 @@ class ConsoleBackend {
   // Waits up to the given seconds, returning early when a key is waiting; the
   // key stays waiting.
   virtual void WaitForKey(double seconds) = 0;
+  // Up to `polls` keyboard polls in a row: the first key found, else an empty
+  // KeyCode. A backend that can waits once, for the time the polls take.
+  virtual KeyCode PollKeys(int polls) {
+    for (int i = 0; i < polls; ++i) {
+      const KeyCode key = PollKey();
+      if (!key.empty()) return key;
+    }
+    return {};
+  }
+  // Input is already waiting (keys typed ahead, a paste): a frame presented
+  // now would be out of date at once.
+  virtual bool InputWaiting() { return false; }
+  // Present for a frame of an animation, which may be left out while the
+  // terminal has not yet taken the frames before it (a slow link); false
+  // when it was left out.
+  virtual bool PresentIfDrained(const PageImage& page, const CursorState& cursor) {
+    Present(page, cursor);
+    return true;
+  }
   virtual void Tone(int hertz, double ticks) = 0;
   virtual void SetKeyRepeat(int delayCode, int rateCode) = 0;
   // Runs a command line, or an interactive shell for an empty one, with the

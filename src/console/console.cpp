@@ -141,10 +141,31 @@ void Console::ClearWindow() {
   SyncCursor();
 }
 
+void Console::Presented() {
+  dirty_ = false;
+  leavingOut_ = false;
+}
+
+bool Console::MayLeaveOutFrame() {
+  if (!backend_.InputWaiting()) return false;
+  const auto now = std::chrono::steady_clock::now();
+  if (!leavingOut_) {
+    leavingOut_ = true;
+    firstLeftOut_ = now;
+  }
+  return now - firstLeftOut_ < kFrameAtLeastEvery;
+}
+
 void Console::Flush() {
   if (!dirty_) return;
   backend_.Present(page_, cursor_);
-  dirty_ = false;
+  Presented();
+}
+
+void Console::FlushBeforeKey() {
+  if (!dirty_) return;
+  if (MayLeaveOutFrame()) return;
+  Flush();
 }
 
 // A bound function key delivers its text as if typed: a NUL and the byte after
@@ -167,7 +188,7 @@ bool Console::ExpandSoftKey(KeyCode key) {
 
 KeyCode Console::PollKey() {
   if (typedAhead_.empty()) {
-    Flush();
+    FlushBeforeKey();
     const KeyCode key = backend_.PollKey();
     if (key.empty() || !ExpandSoftKey(key)) return key;
     if (typedAhead_.empty()) return {};
@@ -177,10 +198,21 @@ KeyCode Console::PollKey() {
   return key;
 }
 
+KeyCode Console::PollKeys(int polls) {
+  if (!typedAhead_.empty() || polls <= 0) return PollKey();
+  if (dirty_ && !MayLeaveOutFrame() && backend_.PresentIfDrained(page_, cursor_)) Presented();
+  const KeyCode key = backend_.PollKeys(polls);
+  if (key.empty() || !ExpandSoftKey(key)) return key;
+  if (typedAhead_.empty()) return {};
+  const KeyCode first = typedAhead_.front();
+  typedAhead_.pop_front();
+  return first;
+}
+
 KeyCode Console::WaitKey() {
   for (;;) {
     if (!typedAhead_.empty()) return PollKey();
-    Flush();
+    FlushBeforeKey();
     const KeyCode key = backend_.WaitKey();
     if (ExpandSoftKey(key)) continue;
     if (!key.empty()) return key;

@@ -3,6 +3,7 @@
 // output, the keyboard with its SoftKeyStrings, typed answers, tones, the
 // command shell and the ErrorTrap. It owns the page model; a backend shows it.
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -59,6 +60,10 @@ class Console {
   void ClearWindow();
 
   KeyCode PollKey();
+  // Up to `polls` keyboard polls in a row: the first key, else an empty
+  // KeyCode; the backend may wait once for them all. For animations: their
+  // frames may be left out on a terminal that has not taken the last ones.
+  KeyCode PollKeys(int polls);
   KeyCode WaitKey();
   void Pause(double seconds);
   void BindSoftKey(int n, std::string_view text);
@@ -81,6 +86,10 @@ class Console {
   // Shows the page and cursor when anything changed since the last time.
   void Flush();
 
+  // Before a key is taken, a changed page is shown only when no input is
+  // waiting, or when frames have been left out for this long (a long paste).
+  static constexpr std::chrono::milliseconds kFrameAtLeastEvery{100};
+
   // The longest answer a typed line takes; further keys are ignored.
   static constexpr std::size_t kMaxAnswer = 255;
 
@@ -91,6 +100,11 @@ class Console {
   void SyncCursor();
   std::string ReadTypedLine();
   bool ExpandSoftKey(KeyCode key);
+  // Flush, unless input is waiting and frames have been left out only a
+  // short while.
+  void FlushBeforeKey();
+  bool MayLeaveOutFrame();
+  void Presented();
 
   ConsoleBackend& backend_;
   PageImage page_{};
@@ -105,6 +119,8 @@ class Console {
   std::deque<KeyCode> typedAhead_;
   bool errorTrapArmed_ = false;
   bool dirty_ = true;
+  bool leavingOut_ = false;  // frames left out since the last one shown
+  std::chrono::steady_clock::time_point firstLeftOut_{};
 };
 
 // NumberText(7) is " 7", NumberText(-3) is "-3".

@@ -43,6 +43,7 @@ class MemoryBackend : public ConsoleBackend {
   int RunShell(const std::string& command, const PageImage& page, const CursorState& cursor) override;
   void EndSession(const PageImage& page, const CursorState& cursor) override;
   bool IsColour() const override { return colour; }
+  bool InputWaiting() override { return keysTypedAhead && !script_.empty() && !script_.front().key.empty(); }
   void CursorShapeSet(const CursorState& cursor) override { cursorShapes.push_back(cursor); }
 
   // What the program did.
@@ -61,6 +62,9 @@ class MemoryBackend : public ConsoleBackend {
 
   // How the world answers.
   bool colour = true;
+  // The script's keys count as already waiting (typed ahead, pasted) while
+  // the next step is a key.
+  bool keysTypedAhead = false;
   int shellStatus = 0;
   std::function<void(const std::string&)> onShell;
   std::function<void(const PageImage&)> onPresent;  // each page as it is shown

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "console/attribute.h"
@@ -17,9 +18,10 @@ constexpr int Background(int attribute) { return (attribute >> 4) & 7; }
 constexpr bool Blinks(int attribute) { return (attribute & 128) != 0; }
 
 // Two cells look alike when a terminal would show them the same: for a blank
-// only the background shows.
+// the background shows, and the blink bit too, since many terminals (urxvt
+// among them) show blink as a bright background.
 bool LookAlike(std::uint8_t c1, std::uint8_t a1, std::uint8_t c2, std::uint8_t a2) {
-  if (ShowsAsBlank(c1) && ShowsAsBlank(c2)) return Background(a1) == Background(a2);
+  if (ShowsAsBlank(c1) && ShowsAsBlank(c2)) return (a1 & 0xF0) == (a2 & 0xF0);
   return c1 == c2 && a1 == a2;
 }
 
@@ -141,11 +143,11 @@ void Renderer::SetAttribute(Pen& pen, std::uint8_t attribute, bool blank, std::s
     parameters += p;
   };
   int now = pen.attribute;
-  if (!blank) {
-    if (Blinks(now) != Blinks(attribute)) add(Blinks(attribute) ? "5" : "25");
-    if (Foreground(now) != Foreground(attribute)) add(ColourParameter(mode_, Foreground(attribute), false));
-    now = (now & 0x70) | (attribute & 0x8F);
-  }
+  // A blank's foreground does not show; its blink bit does.
+  if (Blinks(now) != Blinks(attribute)) add(Blinks(attribute) ? "5" : "25");
+  if (!blank && Foreground(now) != Foreground(attribute)) add(ColourParameter(mode_, Foreground(attribute), false));
+  now = (now & 0x7F) | (attribute & 0x80);
+  if (!blank) now = (now & 0xF0) | (attribute & 0x0F);
   if (Background(now) != Background(attribute)) {
     add(ColourParameter(mode_, Background(attribute), true));
     now = (now & 0x8F) | (attribute & 0x70);
@@ -157,10 +159,41 @@ void Renderer::SetAttribute(Pen& pen, std::uint8_t attribute, bool blank, std::s
   out += 'm';
 }
 
+int Renderer::ErasableAttribute(const PageImage& page, int row, int column) {
+  const auto o = static_cast<std::size_t>(CellOffset(row, column));
+  if (!ShowsAsBlank(page[o]) || Blinks(page[o + 1])) return -1;
+  return page[o + 1] & 0x70;
+}
+
 void Renderer::WriteCells(Pen& pen, const PageImage& page, int row, int first, int last, std::string& out) const {
   MoveTo(pen, row, first, out);
   for (int column = first; column <= last; ++column) {
     const int offset = CellOffset(row, column);
+    const int erasable = erase_ ? ErasableAttribute(page, row, column) : -1;
+    if (erasable >= 0) {
+      // Blanks in one background: an erase to the end of the row where the
+      // row is blank in it from here on, else an erase of the stretch.
+      int end = column;
+      while (end < last && ErasableAttribute(page, row, end + 1) == erasable) ++end;
+      int tail = end;
+      while (tail < kColumns && ErasableAttribute(page, row, tail + 1) == erasable) ++tail;
+      const int n = end - column + 1;
+      if (end == last && tail == kColumns && n > 3) {
+        SetAttribute(pen, static_cast<std::uint8_t>(erasable), true, out);
+        out += "\x1b[K";
+        return;
+      }
+      const std::string erase = Csi(n, 'X');
+      const std::size_t cost = erase.size() + (end < last ? Horizontal(column, end + 1).size() : 0);
+      if (cost < static_cast<std::size_t>(n)) {
+        SetAttribute(pen, static_cast<std::uint8_t>(erasable), true, out);
+        out += erase;
+        if (end == last) return;
+        MoveTo(pen, row, end + 1, out);
+        column = end;
+        continue;
+      }
+    }
     const std::uint8_t character = page[static_cast<std::size_t>(offset)];
     SetAttribute(pen, page[static_cast<std::size_t>(offset + 1)], ShowsAsBlank(character), out);
     out += Cp437Utf8(character);
@@ -199,7 +232,7 @@ bool Renderer::RowShows(const PageImage& page, int row, int shownRow) const {
 // Rows top to bottom move up by n (n > 0: the terminal deletes n lines at the
 // top of the region) or down by -n (it inserts lines there). The rows that come
 // in are the terminal's blanks, drawn again afterwards.
-void Renderer::ScrollBand(int top, int bottom, int n, std::string& out) {
+void Renderer::ScrollBand(const PageImage& page, int top, int bottom, int n, std::string& out) {
   out += "\x1b[";
   AppendNumber(out, top);
   out += ';';
@@ -207,13 +240,27 @@ void Renderer::ScrollBand(int top, int bottom, int n, std::string& out) {
   out += 'r';
   pen_.row = pen_.column = 0;  // DECSTBM homes the cursor; do not count on where
   MoveTo(pen_, top, 1, out);
+  // With back-colour erase the rows that come in are blanks in the current
+  // background: the one they are to show, where they are to be blank.
+  const int firstIncoming = n > 0 ? bottom - n + 1 : top;
+  const int incoming = erase_ ? ErasableAttribute(page, firstIncoming, 1) : -1;
+  if (incoming >= 0) SetAttribute(pen_, static_cast<std::uint8_t>(incoming), true, out);
   out += Csi(n > 0 ? n : -n, n > 0 ? 'M' : 'L');
   out += "\x1b[r";
   pen_.row = pen_.column = 0;
+  const bool blanksKnown = erase_ && pen_.attribute >= 0 && !Blinks(pen_.attribute);
 
   const auto rowAt = [&](int r) { return shown_.begin() + CellOffset(r, 1); };
   const auto markRow = [&](int r) {
-    std::fill_n(unknown_.begin() + (r - 1) * kColumns, kColumns, true);
+    if (!blanksKnown) {
+      std::fill_n(unknown_.begin() + (r - 1) * kColumns, kColumns, true);
+      return;
+    }
+    std::fill_n(unknown_.begin() + (r - 1) * kColumns, kColumns, false);
+    for (int c = 1; c <= kColumns; ++c) {
+      shown_[static_cast<std::size_t>(CellOffset(r, c))] = ' ';
+      shown_[static_cast<std::size_t>(CellOffset(r, c) + 1)] = static_cast<std::uint8_t>(pen_.attribute);
+    }
   };
   if (n > 0) {
     std::copy(rowAt(top + n), rowAt(bottom + 1), rowAt(top));
@@ -247,7 +294,13 @@ void Renderer::ShiftRow(int row, int column, bool insert, std::string& out) {
   if (insert) {
     std::copy_backward(cell(column), cell(kColumns), cell(kColumns + 1));
     std::copy_backward(flag(column), flag(kColumns), flag(kColumns + 1));
-    *flag(column) = true;
+    // With back-colour erase the inserted blank is in the current background.
+    const bool blankKnown = erase_ && pen_.attribute >= 0 && !Blinks(pen_.attribute);
+    *flag(column) = !blankKnown;
+    if (blankKnown) {
+      *cell(column) = ' ';
+      *(cell(column) + 1) = static_cast<std::uint8_t>(pen_.attribute);
+    }
   } else {
     std::copy(cell(column + 1), cell(kColumns + 1), cell(column));
     std::copy(flag(column + 1), flag(kColumns + 1), flag(column));
@@ -324,7 +377,7 @@ void Renderer::MoveContents(const PageImage& page, std::string& out) {
   for (int r = 1; r <= kRows; ++r) same[r] = RowShows(page, r, r);
   Band band;
   if (FindBand(page, same, band)) {
-    ScrollBand(band.top, band.bottom, band.shift, out);
+    ScrollBand(page, band.top, band.bottom, band.shift, out);
     for (int r = 1; r <= kRows; ++r) same[r] = RowShows(page, r, r);
   }
   for (int r = 1; r <= kRows; ++r) {
@@ -340,111 +393,121 @@ void Renderer::WriteChanges(const PageImage& page, const CursorState& cursor, st
   WriteChanges(page, cursor, same, out);
 }
 
-void Renderer::WriteChanges(const PageImage& page, const CursorState& cursor, const RowFlags& same, std::string& out) {
-  struct Run {
-    int row, first, last;
-  };
+std::vector<Renderer::Run> Renderer::ChangedRuns(const PageImage& page, const RowFlags& same) const {
   std::vector<Run> runs;
+  const auto changed = [&](int row, int c) {
+    return !screenKnown_ || !CellShows(page, CellOffset(row, c), CellOffset(row, c));
+  };
   for (int row = 1; row <= kRows; ++row) {
     if (same[row]) continue;
     int column = 1;
     while (column <= kColumns) {
-      const auto changed = [&](int c) { return !screenKnown_ || !CellShows(page, CellOffset(row, c), CellOffset(row, c)); };
-      if (!changed(column)) {
+      if (!changed(row, column)) {
         ++column;
         continue;
       }
       int last = column;
-      while (last < kColumns && changed(last + 1)) ++last;
+      while (last < kColumns && changed(row, last + 1)) ++last;
       runs.push_back({row, column, last});
       column = last + 1;
     }
   }
+  return runs;
+}
 
-  // Writes runs in this order from the pen, bridging a short gap to the next
-  // run on the row when rewriting the cells between costs no more than a
-  // cursor move; notes the stretches written.
-  const auto emit = [&](const std::vector<Run>& order, Pen& pen, std::string& text, std::vector<Run>& written) {
-    for (std::size_t i = 0; i < order.size(); ++i) {
-      const Run& run = order[i];
-      if (i > 0) {
-        const Run& before = order[i - 1];
-        if (before.row == run.row && before.last < run.first && pen.row == run.row && pen.column == before.last + 1) {
-          std::string move, gap;
-          Pen movePen = pen, gapPen = pen;
-          MoveTo(movePen, run.row, run.first, move);
-          WriteCells(gapPen, page, run.row, before.last + 1, run.first - 1, gap);
-          if (gap.size() <= move.size()) {
-            text += gap;
-            pen = gapPen;
-            written.push_back({run.row, before.last + 1, run.first - 1});
-          }
+// Writes runs in this order from the pen, bridging a short gap to the next
+// run on the row when rewriting the cells between costs no more than a cursor
+// move; notes the stretches written.
+void Renderer::EmitRuns(const PageImage& page, const std::vector<Run>& order, Plan& plan) const {
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const Run& run = order[i];
+    if (i > 0) {
+      const Run& before = order[i - 1];
+      if (before.row == run.row && before.last < run.first && plan.pen.row == run.row &&
+          plan.pen.column == before.last + 1) {
+        std::string move, gap;
+        Pen movePen = plan.pen, gapPen = plan.pen;
+        MoveTo(movePen, run.row, run.first, move);
+        WriteCells(gapPen, page, run.row, before.last + 1, run.first - 1, gap);
+        if (gap.size() <= move.size()) {
+          plan.text += gap;
+          plan.pen = gapPen;
+          plan.written.push_back({run.row, before.last + 1, run.first - 1});
         }
       }
-      WriteCells(pen, page, run.row, run.first, run.last, text);
-      written.push_back(run);
     }
-  };
-  const int cursorColumn = std::min(cursor.column, kColumns);
-  std::size_t besideCursor = runs.size();  // the run that ends just left of the cursor
+    WriteCells(plan.pen, page, run.row, run.first, run.last, plan.text);
+    plan.written.push_back(run);
+  }
+}
+
+// The run that ends just left of the cursor, or runs.size().
+static std::size_t RunBesideCursor(const std::vector<Renderer::Run>& runs, const CursorState& cursor) {
+  std::size_t beside = runs.size();
   for (std::size_t i = 0; i < runs.size(); ++i) {
-    if (runs[i].row == cursor.row && runs[i].last + 1 == cursor.column) besideCursor = i;
+    if (runs[i].row == cursor.row && runs[i].last + 1 == cursor.column) beside = i;
   }
+  return beside;
+}
 
-  // Either the run beside the cursor last, so that the cursor is in place
-  // when the writing is done, and else a move to it ...
+// The run beside the cursor last, so that the cursor is in place when the
+// writing is done, and else a move to it.
+Renderer::Plan Renderer::CursorLastPlan(const PageImage& page, const CursorState& cursor,
+                                        const std::vector<Run>& runs) const {
   std::vector<Run> order = runs;
-  if (cursor.visible && besideCursor < runs.size()) {
-    order.erase(order.begin() + static_cast<std::ptrdiff_t>(besideCursor));
-    order.push_back(runs[besideCursor]);
+  const std::size_t beside = RunBesideCursor(runs, cursor);
+  if (cursor.visible && beside < runs.size()) {
+    order.erase(order.begin() + static_cast<std::ptrdiff_t>(beside));
+    order.push_back(runs[beside]);
   }
-  Pen pen = pen_;
-  std::string text;
-  std::vector<Run> written;
-  emit(order, pen, text, written);
-  if (cursor.visible) MoveTo(pen, cursor.row, cursorColumn, text);
+  Plan plan{pen_, {}, {}};
+  EmitRuns(page, order, plan);
+  if (cursor.visible) MoveTo(plan.pen, cursor.row, std::min(cursor.column, kColumns), plan.text);
+  return plan;
+}
 
-  // ... or the pen brought to the cursor first (by the run beside it, or a
-  // move), the cursor saved there with its
-  // colours (DECSC), the other runs, and cursor and colours restored (DECRC):
-  // a typed character and its status field then cost no move back and no
-  // colour change back.
-  if (cursor.visible && cursor.column <= kColumns) {
-    std::vector<Run> first, rest = runs;
-    bool possible = false;
-    if (besideCursor < runs.size() && runs[besideCursor].last < kColumns) {
-      first.push_back(runs[besideCursor]);
-      rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(besideCursor));
-      possible = true;
-    } else {
-      possible = true;  // the pen goes to the cursor first, if it is not there
-    }
-    if (possible && !rest.empty()) {
-      Pen viaSave = pen_;
-      std::string saving;
-      std::vector<Run> savingWritten;
-      emit(first, viaSave, saving, savingWritten);
-      MoveTo(viaSave, cursor.row, cursor.column, saving);
-      const Pen saved = viaSave;
-      saving += "\x1b" "7";
-      emit(rest, viaSave, saving, savingWritten);
-      saving += "\x1b" "8";
-      // On a tie too: the colours restored are those where the cursor
-      // stands, which the next typed character most likely wants.
-      if (saving.size() <= text.size()) {
-        text = std::move(saving);
-        written = std::move(savingWritten);
-        pen = saved;
-      }
-    }
+// The pen brought to the cursor first (by the run beside it, or a move), the
+// cursor saved there with its colours (DECSC), the other runs, and cursor and
+// colours restored (DECRC): a typed character and its status field then cost
+// no move back and no colour change back. Nothing when no run is left to
+// write after the save.
+//
+// With no run beside the cursor, the colours saved may as well be those of the
+// first run written after the save (its SGR then comes before the save): the
+// colours restored are then the ones the next frame of the same kind (an
+// arrow key's status field) wants. Of the two, the shorter; on a tie the
+// latter.
+std::optional<Renderer::Plan> Renderer::SavedCursorPlan(const PageImage& page, const CursorState& cursor,
+                                                        const std::vector<Run>& runs) const {
+  std::vector<Run> first, rest = runs;
+  const std::size_t beside = RunBesideCursor(runs, cursor);
+  if (beside < runs.size()) {
+    first.push_back(runs[beside]);
+    rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(beside));
   }
+  if (rest.empty()) return std::nullopt;
+  const auto plan = [&](bool coloursOfRest) {
+    Plan p{pen_, {}, {}};
+    EmitRuns(page, first, p);
+    MoveTo(p.pen, cursor.row, cursor.column, p.text);
+    if (coloursOfRest) {
+      const auto o = static_cast<std::size_t>(CellOffset(rest.front().row, rest.front().first));
+      SetAttribute(p.pen, page[o + 1], ShowsAsBlank(page[o]), p.text);
+    }
+    const Pen saved = p.pen;
+    p.text += "\x1b" "7";
+    EmitRuns(page, rest, p);
+    p.text += "\x1b" "8";
+    p.pen = saved;
+    return p;
+  };
+  Plan plain = plan(false);
+  if (!first.empty()) return plain;
+  Plan keeping = plan(true);
+  return keeping.text.size() <= plain.text.size() ? keeping : plain;
+}
 
-  out += text;
-  pen_ = pen;
-  for (const Run& run : written) Remember(page, run.row, run.first, run.last);
-  screenKnown_ = true;
-  anyUnknown_ = false;
-
+void Renderer::SetCursorLook(const CursorState& cursor, std::string& out) {
   const int style = cursor.firstLine < 0 ? 0 : (cursor.lastLine - cursor.firstLine >= 2 ? 2 : 4);
   if (style != cursorStyle_) {
     out += "\x1b[";
@@ -459,7 +522,105 @@ void Renderer::WriteChanges(const PageImage& page, const CursorState& cursor, co
   }
 }
 
+void Renderer::WriteChanges(const PageImage& page, const CursorState& cursor, const RowFlags& same, std::string& out) {
+  const std::vector<Run> runs = ChangedRuns(page, same);
+  Plan plan = CursorLastPlan(page, cursor, runs);
+  if (cursor.visible && cursor.column <= kColumns) {
+    // On a tie the saved cursor wins: the colours restored are those where
+    // the cursor stands, which the next typed character most likely wants.
+    std::optional<Plan> saving = SavedCursorPlan(page, cursor, runs);
+    if (saving && saving->text.size() <= plan.text.size()) plan = std::move(*saving);
+  }
+  out += plan.text;
+  pen_ = plan.pen;
+  for (const Run& run : plan.written) Remember(page, run.row, run.first, run.last);
+  screenKnown_ = true;
+  anyUnknown_ = false;
+  SetCursorLook(cursor, out);
+}
+
+bool Renderer::EraseCandidate(const PageImage& page, int& row, std::uint8_t& attribute) const {
+  // Only where much changed: a few cells are not worth the search.
+  int changedRows = 0;
+  for (int r = 1; r <= kRows && changedRows < 3; ++r) changedRows += screenKnown_ && RowShows(page, r, r) ? 0 : 1;
+  if (changedRows < 3) return false;
+  // Per row and background: the blanks in it the erase would draw, and the
+  // cells already shown that it would wipe (to be drawn again).
+  std::array<std::array<int, 8>, kRows + 2> gain{}, loss{};
+  for (int r = kRows; r >= 1; --r) {
+    gain[r] = gain[r + 1];
+    loss[r] = loss[r + 1];
+    int shown = 0;
+    std::array<int, 8> shownBlank{};
+    for (int c = 1; c <= kColumns; ++c) {
+      const int o = CellOffset(r, c);
+      const bool shows = screenKnown_ && CellShows(page, o, o);
+      const int erasable = ErasableAttribute(page, r, c);
+      shown += shows ? 1 : 0;
+      if (erasable < 0) continue;
+      if (shows) ++shownBlank[erasable >> 4];
+      else ++gain[r][erasable >> 4];
+    }
+    for (int b = 0; b < 8; ++b) loss[r][b] += shown - shownBlank[b];
+  }
+  int bestScore = 40;
+  bool found = false;
+  for (int r = 1; r <= kRows; ++r) {
+    const int erasable = ErasableAttribute(page, r, 1);
+    if (erasable < 0) continue;
+    const int score = gain[r][erasable >> 4] - 2 * loss[r][erasable >> 4];
+    if (score > bestScore) {
+      bestScore = score;
+      row = r;
+      attribute = static_cast<std::uint8_t>(erasable);
+      found = true;
+    }
+  }
+  return found;
+}
+
+// Erases from column 1 of the row to the end of the screen in the
+// attribute's background; rows above a screen not known stay unknown.
+void Renderer::EraseBelow(int row, std::uint8_t attribute, std::string& out) {
+  MoveTo(pen_, row, 1, out);
+  SetAttribute(pen_, attribute, true, out);
+  out += "\x1b[J";
+  if (!screenKnown_) {
+    std::fill(unknown_.begin(), unknown_.begin() + (row - 1) * kColumns, true);
+    screenKnown_ = true;
+  }
+  for (int o = CellOffset(row, 1); o < kPageBytes; o += 2) {
+    shown_[static_cast<std::size_t>(o)] = ' ';
+    shown_[static_cast<std::size_t>(o + 1)] = attribute;
+    unknown_[static_cast<std::size_t>(o / 2)] = false;
+  }
+  anyUnknown_ = true;
+}
+
 void Renderer::Render(const PageImage& page, const CursorState& cursor, std::string& out) {
+  int row = 0;
+  std::uint8_t attribute = 0;
+  if (erase_ && EraseCandidate(page, row, attribute)) {
+    Renderer erased = *this;
+    std::string viaErase;
+    erased.EraseBelow(row, attribute, viaErase);
+    erased.RenderChanges(page, cursor, viaErase);
+    Renderer plain = *this;
+    std::string direct;
+    plain.RenderChanges(page, cursor, direct);
+    if (viaErase.size() < direct.size()) {
+      *this = std::move(erased);
+      out += viaErase;
+    } else {
+      *this = std::move(plain);
+      out += direct;
+    }
+    return;
+  }
+  RenderChanges(page, cursor, out);
+}
+
+void Renderer::RenderChanges(const PageImage& page, const CursorState& cursor, std::string& out) {
   RowFlags same{};
   for (int r = 1; r <= kRows; ++r) {
     same[r] = screenKnown_ && RowShows(page, r, r);

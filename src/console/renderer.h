@@ -10,7 +10,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "console/backend.h"
 #include "console/colour_mode.h"
@@ -20,7 +22,12 @@ namespace kelip {
 
 class Renderer {
  public:
-  explicit Renderer(ColourMode mode = ColourMode::Sgr16) : mode_(mode) {}
+  // With eraseShowsBackground (a terminal with back-colour erase and the ANSI
+  // erases), stretches of blanks go out as erases (ED, EL, ECH) in their
+  // background, and the blanks a line insert or delete brings in count as
+  // drawn.
+  explicit Renderer(ColourMode mode = ColourMode::Sgr16, bool eraseShowsBackground = false)
+      : mode_(mode), erase_(eraseShowsBackground) {}
 
   // Appends to out what turns the screen last rendered into this one.
   void Render(const PageImage& page, const CursorState& cursor, std::string& out);
@@ -61,12 +68,42 @@ class Renderer {
   bool FindRowShift(const PageImage& page, int row, int& column, bool& insert) const;
   bool WorthMoving(const PageImage& page, const RowFlags& same) const;
   void MoveContents(const PageImage& page, std::string& out);
-  void ScrollBand(int top, int bottom, int n, std::string& out);
+  void ScrollBand(const PageImage& page, int top, int bottom, int n, std::string& out);
   void ShiftRow(int row, int column, bool insert, std::string& out);
   void WriteChanges(const PageImage& page, const CursorState& cursor, std::string& out);
   void WriteChanges(const PageImage& page, const CursorState& cursor, const RowFlags& same, std::string& out);
 
+ public:
+  // Cells first to last of a row, to be written.
+  struct Run {
+    int row, first, last;
+  };
+
+ private:
+  // Bytes that bring the screen up to date, where they leave the pen, and the
+  // stretches of the page they write.
+  struct Plan {
+    Pen pen;
+    std::string text;
+    std::vector<Run> written;
+  };
+  std::vector<Run> ChangedRuns(const PageImage& page, const RowFlags& same) const;
+  void EmitRuns(const PageImage& page, const std::vector<Run>& order, Plan& plan) const;
+  Plan CursorLastPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs) const;
+  std::optional<Plan> SavedCursorPlan(const PageImage& page, const CursorState& cursor,
+                                      const std::vector<Run>& runs) const;
+  void SetCursorLook(const CursorState& cursor, std::string& out);
+  // Everything but the erase of the screen's end.
+  void RenderChanges(const PageImage& page, const CursorState& cursor, std::string& out);
+  // The row from which on erasing the rest of the screen in the attribute's
+  // background most likely pays; false when none does.
+  bool EraseCandidate(const PageImage& page, int& row, std::uint8_t& attribute) const;
+  void EraseBelow(int row, std::uint8_t attribute, std::string& out);
+  // The blank attribute a cell may be erased to, or -1.
+  static int ErasableAttribute(const PageImage& page, int row, int column);
+
   ColourMode mode_;
+  bool erase_ = false;
   PageImage shown_{};
   // Cells whose content the terminal made up (blanks of an inserted line or
   // character), to be drawn whatever shown_ says.

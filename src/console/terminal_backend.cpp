@@ -101,6 +101,13 @@ Size TerminalSize(int fd) {
   return {};
 }
 
+// Erases may stand for blanks only where the user's terminal fills erased
+// cells with the current background (not, for one, in GNU screen).
+bool EraseShowsBackground() {
+  const char* term = std::getenv("TERM");
+  return ReadTerminalCapabilities(term ? term : "").EraseShowsBackground();
+}
+
 }  // namespace
 
 std::optional<std::string> TerminalBackend::CannotStart(int inputFd, int outputFd) {
@@ -111,7 +118,7 @@ std::optional<std::string> TerminalBackend::CannotStart(int inputFd, int outputF
 }
 
 TerminalBackend::TerminalBackend(int inputFd, int outputFd)
-    : in_(inputFd), out_(outputFd), renderer_(ColourModeFromEnvironment()) {
+    : in_(inputFd), out_(outputFd), renderer_(ColourModeFromEnvironment(), EraseShowsBackground()) {
   gTerminalFd = outputFd;
   if (tcgetattr(in_, &gSavedModes) == 0) gModesSaved = 1;
   InstallHandlers();
@@ -269,6 +276,34 @@ void TerminalBackend::WaitForKey(double seconds) {
     if (decoder_.Pending()) wait = std::min(wait, EscapeWaitLeft());
     if (!ReadInput(wait) && decoder_.Pending() && EscapeWaitLeft().count() == 0) decoder_.Timeout();
   }
+}
+
+KeyCode TerminalBackend::PollKeys(int polls) {
+  WaitForKey(static_cast<double>(polls) * static_cast<double>(kPollTime.count()) * 1e-6);
+  CheckSignals();
+  KeyCode key;
+  NextKey(key);
+  return key;
+}
+
+bool TerminalBackend::InputWaiting() {
+  if (!tooSmall_ && decoder_.HasKey()) return true;
+  pollfd p{in_, POLLIN, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+}
+
+// A frame waits while the terminal's output queue still holds bytes of the
+// frames before it: on a slow serial line the newest frame then goes out, not
+// a backlog of old ones. A pseudo-terminal's queue always reads empty, so the
+// frames are also spaced out in time.
+bool TerminalBackend::PresentIfDrained(const PageImage& page, const CursorState& cursor) {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastAnimationFrame_ < kAnimationFrameEvery) return false;
+  int queued = 0;
+  if (ioctl(out_, TIOCOUTQ, &queued) == 0 && queued > 0) return false;
+  Present(page, cursor);
+  lastAnimationFrame_ = now;
+  return true;
 }
 
 void TerminalBackend::Tone(int, double) { Write("\a"); }

@@ -20,6 +20,12 @@ class TerminalBackend : public ConsoleBackend {
   // poll lasts about 100 us: the title's first lines slide in within about a
   // twentieth of a second and the slow lines cross in three to five seconds.
   static constexpr std::chrono::microseconds kPollDuration{45};
+  // What a poll takes in all, timer slack and the frame before it included,
+  // as measured: PollKeys waits this long per poll, once.
+  static constexpr std::chrono::microseconds kPollTime{120};
+  // Frames of an animation go out no closer together than this (60 a
+  // second, what terminals show), and not while the output queue holds bytes.
+  static constexpr std::chrono::microseconds kAnimationFrameEvery{16667};
 
   // Takes over the terminal on the given descriptors; nothing when they are
   // not a terminal.
@@ -33,6 +39,9 @@ class TerminalBackend : public ConsoleBackend {
   KeyCode PollKey() override;
   KeyCode WaitKey() override;
   void WaitForKey(double seconds) override;
+  KeyCode PollKeys(int polls) override;
+  bool InputWaiting() override;
+  bool PresentIfDrained(const PageImage& page, const CursorState& cursor) override;
   void Tone(int hertz, double ticks) override;
   void SetKeyRepeat(int, int) override {}  // a terminal's key repeat cannot be set
   int RunShell(const std::string& command, const PageImage& page, const CursorState& cursor) override;
@@ -64,6 +73,7 @@ class TerminalBackend : public ConsoleBackend {
   CursorState cursor_{};
   bool havePage_ = false;
   std::string output_;
+  std::chrono::steady_clock::time_point lastAnimationFrame_{};
 };
 
 }  // namespace kelip

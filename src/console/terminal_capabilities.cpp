@@ -21,6 +21,11 @@ TerminalCapabilities ReadTerminalCapabilities(std::string_view term) {
   }
   capabilities.known = true;
   capabilities.backColourErase = tigetflag(const_cast<char*>("bce")) > 0;
+  const auto is = [](const char* name, const char* expected) {
+    const char* value = tigetstr(const_cast<char*>(name));
+    return value != nullptr && value != reinterpret_cast<char*>(-1) && std::strcmp(value, expected) == 0;
+  };
+  capabilities.ansiErase = is("el", "\x1b[K") && is("ed", "\x1b[J") && is("ech", "\x1b[%p1%dX");
   TERMINAL* read = cur_term;
   set_curterm(previous);
   del_curterm(read);

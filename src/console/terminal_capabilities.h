@@ -14,6 +14,10 @@ struct TerminalCapabilities {
   std::string term;          // the TERM it was read for
   bool known = false;        // the terminfo database has an entry for it
   bool backColourErase = false;  // bce: erased cells take the current background
+  // el, ed and ech are the ANSI sequences ESC [ K, ESC [ J and ESC [ n X.
+  bool ansiErase = false;
+  // Erasing a stretch of blanks shows them right: bce and the ANSI erases.
+  bool EraseShowsBackground() const { return backColourErase && ansiErase; }
 };
 
 // The capabilities of the terminal named by term (TERM's value); an unknown

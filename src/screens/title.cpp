@@ -53,11 +53,8 @@ bool Step(Slide& s) {
     if (s.colour > 15 || s.colour == 0) s.colour = 1;
     s.console.SetColours(s.colour, s.line.Background);
   }
-  for (int i = 0; i < s.delay; ++i) {
-    s.key = s.console.PollKey();
-    if (!s.key.empty()) return true;
-  }
-  return false;
+  s.key = s.console.PollKeys(s.delay);
+  return !s.key.empty();
 }
 
 // At the rest column the text stops (true) or pauses and goes on. A key

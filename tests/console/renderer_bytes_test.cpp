@@ -16,11 +16,25 @@ namespace {
 using test::TerminalModel;
 
 TEST(Renderer, RandomPagesComeOutRightAndCursorEndsInPlace) {
+ for (const bool erase : {false, true}) {
+  SCOPED_TRACE(erase ? "back-colour erase" : "no back-colour erase");
   std::mt19937 random(7);
-  Renderer renderer;
-  TerminalModel terminal;
+  Renderer renderer(ColourMode::Sgr16, erase);
+  TerminalModel terminal(erase);
   PageImage page{};
   for (int frame = 0; frame < 200; ++frame) {
+    // Now and then long stretches of blanks in one background, some blinking.
+    if (erase && random() % 3 == 0) {
+      const int offset = static_cast<int>(random() % 2000) * 2;
+      const int length = static_cast<int>(random() % 400) + 1;
+      const auto attribute = static_cast<std::uint8_t>(random() % 4 == 0 ? random() : random() & 0x70);
+      const std::uint8_t blanks[] = {0, 32, 255};
+      const std::uint8_t blank = blanks[random() % 3];
+      for (int n = 0; n < length && offset + 2 * n < kPageBytes; ++n) {
+        page[offset + 2 * n] = blank;
+        page[offset + 2 * n + 1] = static_cast<std::uint8_t>(attribute ^ (random() % 8 == 0 ? random() & 0x0F : 0));
+      }
+    }
     // Change some scattered Cells and some runs, with every byte value.
     const int changes = static_cast<int>(random() % 40);
     for (int k = 0; k < changes; ++k) {
@@ -43,6 +57,7 @@ TEST(Renderer, RandomPagesComeOutRightAndCursorEndsInPlace) {
     }
     ASSERT_EQ(terminal.CursorVisible(), cursor.visible);
   }
+ }
 }
 
 // Frames as the editor presents them, through the real key loop.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include "console/terminal_model.h"
 
@@ -133,15 +134,39 @@ const std::vector<Step>& Steps() {
          return p; }, At(25, 52, false)},
       {"the picture back", [](const PageImage&) { return Picture(); }, At(12, 40)},
       {"nothing changed", [](const PageImage& p) { return p; }, At(12, 40)},
+      {"an empty picture", [](const PageImage&) { return BlankPage(); }, At(1, 1)},
+      {"a few words, blanks in three backgrounds", [](const PageImage& p) {
+         PageImage q = p;
+         for (int r = 3; r <= 9; ++r) Put(q, r, 1, std::string(80, ' '), 0x47);
+         Put(q, 4, 30, "Night Owl", 0x4e);
+         Put(q, 6, 1, std::string(40, '\0'), 0x1f);
+         Put(q, 8, 60, std::string(21, '\xff'), 0x97);  // blinking blanks, never erased
+         Put(q, 20, 1, std::string(80, ' '), 0x30);
+         return q; }, At(4, 39)},
+      {"rows cleared below a line", [](const PageImage& p) {
+         PageImage q = p;
+         for (int r = 12; r <= 24; ++r) Put(q, r, 1, std::string(80, ' '), 0x07);
+         Put(q, 11, 1, "end of the menu", 0x0a);
+         return q; }, At(11, 16)},
+      {"the picture over the blanks", [](const PageImage&) { return Picture(); }, At(12, 40)},
+      {"row deleted and inserted on a full picture", [](const PageImage& p) { return RowIn(RowOut(p, 5), 9); }, At(9, 1)},
+      {"a blank row in, the picture scrolled", [](const PageImage& p) { return RowOut(p, 1); }, At(24, 1)},
+      {"a blank screen in blue, the status row kept", [](const PageImage& p) {
+         PageImage q = p;
+         for (int r = 1; r <= 24; ++r) Put(q, r, 1, std::string(80, ' '), 0x1e);
+         return q; }, At(1, 1)},
   };
   return steps;
 }
 
-class RendererTest : public ::testing::TestWithParam<ColourMode> {};
+// The colour mode, and whether the terminal has back-colour erase (and the
+// renderer is told so).
+class RendererTest : public ::testing::TestWithParam<std::tuple<ColourMode, bool>> {};
 
 TEST_P(RendererTest, TerminalShowsEveryPageAfterItsBytes) {
-  Renderer renderer(GetParam());
-  TerminalModel terminal;
+  const auto [mode, erase] = GetParam();
+  Renderer renderer(mode, erase);
+  TerminalModel terminal(erase);
   PageImage page{};
   for (const Step& step : Steps()) {
     page = step.change(page);
@@ -159,7 +184,26 @@ TEST_P(RendererTest, TerminalShowsEveryPageAfterItsBytes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Colours, RendererTest, ::testing::Values(ColourMode::Sgr16, ColourMode::TrueColour));
+INSTANTIATE_TEST_SUITE_P(Colours, RendererTest,
+                         ::testing::Combine(::testing::Values(ColourMode::Sgr16, ColourMode::TrueColour),
+                                            ::testing::Bool()));
+
+// The model tells an erase on a terminal without back-colour erase: erases
+// sent there would show wrong cells.
+TEST(RendererErase, ErasesOnATerminalWithoutBackColourEraseShowWrongCells) {
+  Renderer erasing(ColourMode::Sgr16, true), plain;
+  TerminalModel withErases, withoutErases;
+  std::string out;
+  erasing.Render(BlankPage(), At(1, 1), out);
+  withErases.Feed(out);
+  EXPECT_NE(withErases.Differences(BlankPage()), "");
+  out.clear();
+  plain.Render(BlankPage(), At(1, 1), out);
+  EXPECT_EQ(out.find("\x1b[K"), std::string::npos);
+  EXPECT_EQ(out.find("\x1b[J"), std::string::npos);
+  withoutErases.Feed(out);
+  EXPECT_EQ(withoutErases.Differences(BlankPage()), "");
+}
 
 // Bytes a change costs once the terminal shows `before`.
 std::size_t Cost(const PageImage& before, const PageImage& after, CursorState from, CursorState to) {
@@ -190,12 +234,18 @@ TEST(RendererBytes, FewForTheCommonChanges) {
     out.clear();
     renderer.Render(typedTwo, At(12, 42), out);
     EXPECT_EQ(out, "B\x1b" "7\x1b[25;5H\x1b[44m2\x1b" "8");
-    // An arrow key: the cursor moves first and is saved there.
+    // An arrow key: the cursor moves first and is saved there, with the
+    // colours of the status field, so that the next arrow key's frame needs
+    // no colour change at all.
     PageImage moved = typedTwo;
     Put(moved, 25, 5, "3", 0x17);
     out.clear();
     renderer.Render(moved, At(12, 43), out);
-    EXPECT_EQ(out, "\x1b[C\x1b" "7\x1b[25;5H\x1b[44m3\x1b" "8");
+    EXPECT_EQ(out, "\x1b[C\x1b[44m\x1b" "7\x1b[25;5H3\x1b" "8");
+    Put(moved, 25, 5, "4", 0x17);
+    out.clear();
+    renderer.Render(moved, At(12, 44), out);
+    EXPECT_EQ(out, "\x1b[C\x1b" "7\x1b[25;5H4\x1b" "8");
   }
   EXPECT_EQ(Cost(blank, blank, At(12, 40), At(12, 40)), 0u);
 

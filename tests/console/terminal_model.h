@@ -2,10 +2,13 @@
 // A small model of the terminal the Renderer writes to, one column wider than
 // the page (as a terminal larger than 80x25 is): it applies the bytes
 // (cursor moves, CR, LF, BS, SGR, cursor save and restore, scroll region, line and character insert
-// and delete, UTF-8 glyphs) to a screen of Cells, so that a test can check
-// that what the terminal would show is the page. Cells the terminal fills by
-// itself (inserted lines and characters) get a poison Cell, so that output
-// that counts on their colour shows up as a wrong screen.
+// and delete, erase in display and line, erase of characters, UTF-8 glyphs)
+// to a screen of Cells, so that a test can check that what the terminal would
+// show is the page. Cells the terminal fills by itself (inserted lines and
+// characters, erased cells) get a poison Cell, so that output that counts on
+// their colour shows up as a wrong screen; on a terminal with back-colour
+// erase they are blanks in the current background instead, unless blink is
+// on (whether that is kept differs between terminals: poison again).
 
 #include <array>
 #include <cstdint>
@@ -23,7 +26,10 @@ class TerminalModel {
   static constexpr std::uint8_t kPoisonChar = '#';
   static constexpr std::uint8_t kPoisonAttr = 0xD5;
 
-  TerminalModel() { screen_.fill(0); for (int i = 0; i < kPageBytes; i += 2) Poison(i); }
+  explicit TerminalModel(bool backColourErase = false) : bce_(backColourErase) {
+    screen_.fill(0);
+    for (int i = 0; i < kPageBytes; i += 2) Poison(i);
+  }
 
   void Feed(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
@@ -69,7 +75,8 @@ class TerminalModel {
     }
   }
 
-  // Empty when the screen shows the page: a blank shows only its background.
+  // Empty when the screen shows the page: a blank shows its background and
+  // its blink bit (shown as a bright background by many terminals).
   std::string Differences(const PageImage& page) const {
     std::string d;
     for (int r = 1; r <= kRows; ++r) {
@@ -77,7 +84,7 @@ class TerminalModel {
         const int o = CellOffset(r, c);
         const std::uint8_t pc = page[o], pa = page[o + 1], sc = screen_[o], sa = screen_[o + 1];
         const bool blank = pc == 0 || pc == 32 || pc == 255;
-        const bool same = blank ? (sc == 32 && ((sa ^ pa) & 0x70) == 0) : (sc == pc && sa == pa);
+        const bool same = blank ? (sc == 32 && ((sa ^ pa) & 0xF0) == 0) : (sc == pc && sa == pa);
         if (!same && d.size() < 400) {
           d += "(" + std::to_string(r) + "," + std::to_string(c) + ": " + std::to_string(sc) + "/" +
                std::to_string(sa) + " for " + std::to_string(pc) + "/" + std::to_string(pa) + ") ";
@@ -104,6 +111,16 @@ class TerminalModel {
     screen_[o] = kPoisonChar;
     screen_[o + 1] = kPoisonAttr;
   }
+  // A cell the terminal blanked by itself.
+  void Erase(int o) {
+    if (!bce_ || blink_) return Poison(o);
+    screen_[o] = ' ';
+    screen_[o + 1] = static_cast<std::uint8_t>(fg_ | (bg_ << 4));
+  }
+  void EraseCells(int row, int first, int last) {
+    for (int c = first; c <= last && c <= kColumns; ++c) Erase(CellOffset(row, c));
+    if (last > kColumns) beyond_[row - 1] = ' ';
+  }
   void Put(std::uint8_t c) {
     const int o = CellOffset(row_, column_);
     screen_[o] = c;
@@ -129,7 +146,7 @@ class TerminalModel {
       for (int r = at; r < bottom_; ++r) {
         for (int b = 0; b < kRowBytes; ++b) screen_[CellOffset(r, 1) + b] = screen_[CellOffset(r + 1, 1) + b];
       }
-      for (int c = 1; c <= kColumns; ++c) Poison(CellOffset(bottom_, c));
+      for (int c = 1; c <= kColumns; ++c) Erase(CellOffset(bottom_, c));
     }
   }
   void InsertLines(int at, int n) {
@@ -137,7 +154,7 @@ class TerminalModel {
       for (int r = bottom_; r > at; --r) {
         for (int b = 0; b < kRowBytes; ++b) screen_[CellOffset(r, 1) + b] = screen_[CellOffset(r - 1, 1) + b];
       }
-      for (int c = 1; c <= kColumns; ++c) Poison(CellOffset(at, c));
+      for (int c = 1; c <= kColumns; ++c) Erase(CellOffset(at, c));
     }
   }
   void Csi(const std::string& params, char final) {
@@ -174,7 +191,7 @@ class TerminalModel {
             screen_[CellOffset(row_, c)] = screen_[CellOffset(row_, c - 1)];
             screen_[CellOffset(row_, c) + 1] = screen_[CellOffset(row_, c - 1) + 1];
           }
-          Poison(CellOffset(row_, column_));
+          Erase(CellOffset(row_, column_));
         }
         break;
       case 'P':
@@ -188,6 +205,28 @@ class TerminalModel {
           beyond_[row_ - 1] = ' ';
         }
         break;
+      case 'J': {
+        const int mode = p[0] < 0 ? 0 : p[0];
+        if (mode == 0 || mode == 2) {
+          EraseCells(row_, mode == 2 ? 1 : column_, kColumns + 1);
+          for (int r = row_ + 1; r <= kRows; ++r) EraseCells(r, 1, kColumns + 1);
+        }
+        if (mode == 1 || mode == 2) {
+          for (int r = 1; r < row_; ++r) EraseCells(r, 1, kColumns + 1);
+          EraseCells(row_, 1, column_);
+        }
+        if (mode > 2) unknown += "ED" + std::to_string(mode) + " ";
+        break;
+      }
+      case 'K': {
+        const int mode = p[0] < 0 ? 0 : p[0];
+        if (mode == 0) EraseCells(row_, column_, kColumns + 1);
+        else if (mode == 1) EraseCells(row_, 1, column_);
+        else if (mode == 2) EraseCells(row_, 1, kColumns + 1);
+        else unknown += "EL" + std::to_string(mode) + " ";
+        break;
+      }
+      case 'X': EraseCells(row_, column_, column_ + arg(0, 1) - 1); break;
       case 'm':
         for (std::size_t i = 0; i < p.size(); ++i) {
           const int v = p[i] < 0 ? 0 : p[i];
@@ -226,6 +265,7 @@ class TerminalModel {
   int row_ = 1, column_ = 1, top_ = 1, bottom_ = kRows;
   int fg_ = 7, bg_ = 0;
   bool blink_ = false, visible_ = true;
+  bool bce_ = false;
 };
 
 }  // namespace kelip::test
