@@ -405,7 +405,7 @@ void MakeListing(Console& console, EditorState&, BrowserListing& listing, std::s
   listing.PageEnds[1] = kEntriesPerPage;
 
   SearchRecord search;
-  int code = FindFirst(search, pattern, kSearchAttributes);
+  int code = FindFirst(search, pattern, kSearchAttributes, kMaxEntries);
   // A larger directory keeps its first 1500 entries.
   while (code == dos::kOk && listing.entryCount < kMaxEntries) {
     std::string name(kNameWidth, ' ');

@@ -37,7 +37,7 @@ bool IsRootDirectory(const std::string& path) {
 
 }  // namespace
 
-int FindFirst(SearchRecord& search, std::string_view pattern, int attributeMask) {
+int FindFirst(SearchRecord& search, std::string_view pattern, int attributeMask, std::size_t limit) {
   pattern = ServiceName(pattern, dos::kNameLimit);
   if (pattern.empty()) return dos::kFileNotFound;
   std::string_view rest = pattern;
@@ -60,11 +60,20 @@ int FindFirst(SearchRecord& search, std::string_view pattern, int attributeMask)
     const int error = errno;
     return error == ENOENT ? dos::kPathNotFound : DosErrorCode(error);
   }
+  // Only the names are read here, and no more of them than the limit asks;
+  // each entry's attribute, time and size are looked up when FindNext reaches
+  // it, so a caller that stops early never touches the rest.
+  std::vector<std::string> names;
+  std::size_t matching = 0;
+  while (matching < limit) {
+    const dirent* entry = readdir(dir);
+    if (!entry) break;
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (MatchesDosMask(mask, DosSpelling(name))) ++matching;
+    names.emplace_back(name);
+  }
   closedir(dir);
-  // Only the names are read here; each entry's attribute, time and size are
-  // looked up when FindNext reaches it, so a caller that stops early (the
-  // browser keeps 1500) never touches the rest.
-  const std::vector<std::string> names = DirectoryNames(*directory);
   const std::vector<std::string> shown = ShownNames(names);
   std::vector<FoundEntry> entries;
   if (!IsRootDirectory(*directory)) {

@@ -29,8 +29,12 @@ struct SearchRecord {
 // system and directory entries. Code 0 with the first entry found, 2 for an
 // empty pattern (the record is left as it was), 18 when nothing
 // matches, or the code of the failure (3 for a directory or drive that does
-// not exist).
-int FindFirst(SearchRecord& search, std::string_view pattern, int attributeMask);
+// not exist). With a limit the directory is read only until that many of its
+// names match the pattern, so a caller that keeps no more (the browser keeps
+// 1500) costs no more in a huge directory than in one of that size; the shown
+// forms are then unique among the names read.
+int FindFirst(SearchRecord& search, std::string_view pattern, int attributeMask,
+              std::size_t limit = static_cast<std::size_t>(-1));
 // Code 0 with the next entry found, 18 once the search is exhausted.
 int FindNext(SearchRecord& search);
 // The attribute byte of the entry found, widened with its sign.

@@ -150,6 +150,29 @@ TEST(HostServices, SearchesListDotsFirstAndMatchWithoutRegardToCase) {
   EXPECT_EQ(size, 1u);
 }
 
+// A search with a limit reads the directory only until that many names match:
+// in a directory of 40 pictures and 40 others, a limit of 10 pictures holds
+// those 10 (and the others read on the way), never all 80.
+TEST(HostServices, ALimitedSearchStopsReadingAtTheLimit) {
+  test::TempDir dir;
+  test::InDirectory here(dir.path());
+  for (int i = 0; i < 40; ++i) {
+    dir.Write("P" + std::to_string(i) + ".ANS", "a");
+    dir.Write("T" + std::to_string(i) + ".TXT", "b");
+  }
+  SearchRecord search;
+  ASSERT_EQ(FindFirst(search, "*.ANS", 0x16, 10), 0);
+  std::size_t pictures = 0;
+  do {
+    EXPECT_EQ(search.found.hostName.substr(search.found.hostName.size() - 4), ".ANS");
+    ++pictures;
+  } while (FindNext(search) == 0);
+  EXPECT_EQ(pictures, 10u);
+  ASSERT_EQ(FindFirst(search, "*.*", 0x16, 10), 0);
+  EXPECT_LE(search.entries.size(), 12u);  // "." and ".." besides
+  EXPECT_EQ(Search("*.ANS").size(), 40u);  // no limit: all of them
+}
+
 TEST(HostServices, DriveAndDirectory) {
   test::TempDir dir;
   test::InDirectory here(dir.path());
