@@ -20,10 +20,15 @@
 namespace kelip {
 namespace {
 
+// What takes the terminal: the alternate screen; xterm's metaSendsEscape
+// (mode 1036) saved (XTSAVE) and set, so that ALT and a letter send ESC and the
+// letter rather than an 8-bit character; no autowrap; plain colours, a clear
+// screen, no cursor. Terminals without mode 1036 ignore it.
+constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[?7l\x1b[0m\x1b[2J\x1b[?25l";
 // What gives the terminal back: plain colours, autowrap, the terminal's own
-// cursor style, a visible cursor, the normal screen.
-constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
-constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[0m\x1b[2J\x1b[?25l";
+// cursor style, a visible cursor, its own metaSendsEscape (XTRESTORE), the
+// normal screen.
+constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1036r\x1b[?1049l";
 
 // The signal handlers may only touch these.
 volatile sig_atomic_t gStopSignal = 0;
@@ -112,6 +117,7 @@ std::optional<std::string> TerminalBackend::CannotStart(int inputFd, int outputF
 
 TerminalBackend::TerminalBackend(int inputFd, int outputFd)
     : in_(inputFd), out_(outputFd), renderer_(ColourModeFromEnvironment()) {
+  decoder_ = KeyDecoder(KeyProfileFromEnvironment());
   gTerminalFd = outputFd;
   if (tcgetattr(in_, &gSavedModes) == 0) gModesSaved = 1;
   InstallHandlers();
