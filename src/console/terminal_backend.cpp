@@ -38,17 +38,66 @@ termios gSavedModes;
 volatile sig_atomic_t gModesSaved = 0;
 volatile sig_atomic_t gScreenTaken = 0;
 
+// How long the way out waits for a terminal that takes no output (one not
+// being read, such as a stopped SSH session) before it leaves without it.
+constexpr int kLeavingWaitMilliseconds = 1000;
+constexpr int kWriteStepMilliseconds = 100;
+
+// Writes the bytes to a descriptor that does not block. While the terminal
+// takes nothing it waits for writability in short steps; it gives up when a
+// stop signal is pending (stopOnSignal) or, with a limit, when the time is
+// up, and says whether everything was written. Safe in a signal handler.
+bool WriteAll(int fd, const char* data, std::size_t size, bool stopOnSignal, int limitMilliseconds) {
+  std::size_t done = 0;
+  int waited = 0;
+  while (done < size) {
+    const ssize_t n = write(fd, data + done, size - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno != EINTR && errno != EAGAIN) return false;  // the terminal is gone
+    if (stopOnSignal && gStopSignal) return false;
+    if (limitMilliseconds >= 0 && waited >= limitMilliseconds) return false;
+    pollfd p{fd, POLLOUT, 0};
+    poll(&p, 1, kWriteStepMilliseconds);  // a signal ends the wait early
+    waited += kWriteStepMilliseconds;
+  }
+  return true;
+}
+
+// The terminal on fd opened once more, for writing on a file description of
+// its own that does not block (the shell's stays as it was); fd itself where
+// that cannot be done, whose blocked writes a signal still interrupts.
+int OpenForWriting(int fd) {
+  const char* name = ttyname(fd);
+  const int own = name ? open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
+  return own >= 0 ? own : fd;
+}
+
 void GiveBackTerminal() {
   if (gScreenTaken) {
-    ssize_t ignored = write(gTerminalFd, kLeaveSequence, sizeof kLeaveSequence - 1);
-    (void)ignored;
+    WriteAll(gTerminalFd, kLeaveSequence, sizeof kLeaveSequence - 1, false, kLeavingWaitMilliseconds);
     gScreenTaken = 0;
   }
-  if (gModesSaved) tcsetattr(gTerminalFd, TCSAFLUSH, &gSavedModes);
+  // Keys typed for the editor do not go to the shell. The modes are set at
+  // once, not after the output drains, which may be never.
+  if (gModesSaved) {
+    tcflush(gTerminalFd, TCIFLUSH);
+    tcsetattr(gTerminalFd, TCSANOW, &gSavedModes);
+  }
 }
 
 void OnStopSignal(int signal) { gStopSignal = signal; }
 void OnResize(int) { gResized = 1; }
+
+// A file-size limit (RLIMIT_FSIZE) reached by a write of this process sends
+// SIGXFSZ from the process itself: the write fails with EFBIG and the save
+// says so. SIGXFSZ from anyone else ends the session as a hangup does.
+void OnFileSizeSignal(int signal, siginfo_t* info, void*) {
+  if (info && info->si_code == SI_USER && info->si_pid == getpid()) return;
+  gStopSignal = signal;
+}
 
 // A crash gives the terminal back before the default action runs.
 void OnFatalSignal(int signal) {
@@ -75,10 +124,29 @@ void Handle(int signal, void (*handler)(int), int flags = 0) {
   sigaction(signal, &action, nullptr);
 }
 
+// Every signal whose default ends the process, but for the faults below and
+// SIGPIPE: each ends the session as a hangup does (the terminal given back,
+// unsaved work kept in a recovery file, exit status 128 + its number).
+constexpr int kStopSignals[] = {
+    SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
 void InstallHandlers() {
-  for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Handle(s, OnStopSignal);
+  for (int s : kStopSignals) Handle(s, OnStopSignal);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) Handle(s, OnStopSignal);
+  struct sigaction fileSize {};
+  fileSize.sa_sigaction = OnFileSizeSignal;
+  fileSize.sa_flags = SA_SIGINFO;
+  sigemptyset(&fileSize.sa_mask);
+  sigaction(SIGXFSZ, &fileSize, nullptr);
   Handle(SIGWINCH, OnResize);
-  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) Handle(s, OnFatalSignal, SA_RESETHAND);
+  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS}) Handle(s, OnFatalSignal, SA_RESETHAND);
   Handle(SIGPIPE, SIG_IGN);
   gPreviousTerminate = std::set_terminate(OnTerminate);
 }
@@ -116,15 +184,22 @@ std::optional<std::string> TerminalBackend::CannotStart(int inputFd, int outputF
 }
 
 TerminalBackend::TerminalBackend(int inputFd, int outputFd)
-    : in_(inputFd), out_(outputFd), renderer_(ColourModeFromEnvironment()) {
+    : in_(inputFd), out_(OpenForWriting(outputFd)), renderer_(ColourModeFromEnvironment()) {
   decoder_ = KeyDecoder(KeyProfileFromEnvironment());
-  gTerminalFd = outputFd;
+  ownOut_ = out_ != outputFd;
+  gTerminalFd = out_;
   if (tcgetattr(in_, &gSavedModes) == 0) gModesSaved = 1;
   InstallHandlers();
   Enter();
 }
 
-TerminalBackend::~TerminalBackend() { Restore(); }
+TerminalBackend::~TerminalBackend() {
+  Restore();
+  if (ownOut_) {
+    gTerminalFd = -1;
+    close(out_);
+  }
+}
 
 void TerminalBackend::Enter() {
   RawModes();
@@ -141,21 +216,16 @@ void TerminalBackend::Restore() {
   GiveBackTerminal();
 }
 
-void TerminalBackend::Write(const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(out_, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
-      if (errno == EAGAIN) {
-        pollfd p{out_, POLLOUT, 0};
-        poll(&p, 1, 100);
-      }
-    } else {
-      return;  // the terminal is gone
-    }
-  }
+// A terminal that takes no output is waited for as long as it takes, but a
+// stop signal ends the wait: the rest is dropped and the next look at the
+// signals ends the session.
+void TerminalBackend::Write(const std::string& bytes) { WriteAll(out_, bytes.data(), bytes.size(), true, -1); }
+
+void TerminalBackend::Report(const std::string& line) {
+  const std::string text = line + "\n";
+  const int fd = isatty(STDERR_FILENO) ? OpenForWriting(STDERR_FILENO) : STDERR_FILENO;
+  WriteAll(fd, text.data(), text.size(), false, kLeavingWaitMilliseconds);
+  if (fd != STDERR_FILENO) close(fd);
 }
 
 void TerminalBackend::CheckSize() {
