@@ -20,15 +20,17 @@
 namespace kelip {
 namespace {
 
-// What takes the terminal: the alternate screen; xterm's metaSendsEscape
-// (mode 1036) saved (XTSAVE) and set, so that ALT and a letter send ESC and the
-// letter rather than an 8-bit character; no autowrap; plain colours, a clear
-// screen, no cursor. Terminals without mode 1036 ignore it.
-constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[?7l\x1b[0m\x1b[2J\x1b[?25l";
+// What takes the terminal: the alternate screen; the terminal's cursor blink
+// (mode 12) and xterm's metaSendsEscape (mode 1036) saved (XTSAVE), the latter
+// set so that ALT and a letter send ESC and the letter rather than an 8-bit
+// character; no autowrap; plain colours, a clear screen, no cursor. Terminals
+// that do not know a mode or XTSAVE ignore them.
+constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?12s\x1b[?1036s\x1b[?1036h\x1b[?7l\x1b[0m\x1b[2J\x1b[?25l";
 // What gives the terminal back: plain colours, autowrap, the terminal's own
-// cursor style, a visible cursor, its own metaSendsEscape (XTRESTORE), the
-// normal screen.
-constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1036r\x1b[?1049l";
+// cursor style and its own blink (xterm takes style 0 for a blinking block:
+// XTRESTORE of mode 12 brings back a steady one), a visible cursor, its own
+// metaSendsEscape, the normal screen.
+constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?12r\x1b[?25h\x1b[?1036r\x1b[?1049l";
 
 // The signal handlers may only touch these.
 volatile sig_atomic_t gStopSignal = 0;
