@@ -4,7 +4,8 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and short fuzz runs.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/ensure-packages.sh g++ cmake make ninja-build libgtest-dev libgmock-dev libncurses-dev tmux clang libclang-rt-14-dev
+scripts/ensure-packages.sh g++ cmake make ninja-build libgtest-dev libgmock-dev libncurses-dev tmux clang libclang-rt-14-dev \
+  xvfb xterm rxvt-unicode xdotool
 jobs=$(nproc)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

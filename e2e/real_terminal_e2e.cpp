@@ -117,5 +117,10 @@ TEST(RealTerminal, XtermWithMetaSendsEscape) {
   PressEveryKindOfKey({"xterm", "-xrm", "XTerm*metaSendsEscape: true"}, "xterm metaSendsEscape", "1");
 }
 
+// urxvt: its own sequences for SHIFT-F keys and CTRL with the cursor pad.
+// Its searchable-scrollback extension takes ALT-S; without it ALT-S is free.
+// urxvt does not know mode 1036 and answers 0 for it.
+TEST(RealTerminal, Urxvt) { PressEveryKindOfKey({"urxvt", "-pe", "-searchable-scrollback"}, "urxvt", "0"); }
+
 }  // namespace
 }  // namespace kelip::e2e
