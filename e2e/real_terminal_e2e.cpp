@@ -31,7 +31,7 @@ bool RowHas(const std::string& output, int row, const std::string& text) {
 
 // Runs every check of one terminal; `setup` names it in the messages.
 void PressEveryKindOfKey(const std::vector<std::string>& terminal, const std::string& setup,
-                         const std::string& expectedMetaAfter) {
+                         const std::string& expectedMetaAfter, bool directColour) {
   std::string why;
   std::optional<VirtualDisplay> display = VirtualDisplay::Start(why);
   if (!display) GTEST_SKIP() << "no real-terminal test here: " << why;
@@ -48,6 +48,10 @@ void PressEveryKindOfKey(const std::vector<std::string>& terminal, const std::st
 
   // Typeover's underline from the start (DECSCUSR 4), so Ins shows a change.
   EXPECT_EQ(Screen(x.Output()).CursorStyle(), 4) << setup;
+  // xterm (by XTERM_VERSION) gets the exact VGA colours in 24-bit SGR, and
+  // only those; urxvt its own sixteen.
+  EXPECT_EQ(x.Output().find(";38;2;") != std::string::npos, directColour) << setup;
+  EXPECT_EQ(Screen(x.Output()).unknown.find("RGB"), std::string::npos) << setup;
 
   // F1 places template 1's first character; SHIFT-F6 selects template 6 and
   // F4 places its fourth, the full block.
@@ -110,17 +114,17 @@ void PressEveryKindOfKey(const std::vector<std::string>& terminal, const std::st
 
 // Stock xterm sends an 8-bit character for ALT unless asked; its own setting
 // (off) is what it has again at the end.
-TEST(RealTerminal, StockXterm) { PressEveryKindOfKey({"xterm"}, "xterm", "2"); }
+TEST(RealTerminal, StockXterm) { PressEveryKindOfKey({"xterm"}, "xterm", "2", true); }
 
 // An xterm whose user set metaSendsEscape keeps it set.
 TEST(RealTerminal, XtermWithMetaSendsEscape) {
-  PressEveryKindOfKey({"xterm", "-xrm", "XTerm*metaSendsEscape: true"}, "xterm metaSendsEscape", "1");
+  PressEveryKindOfKey({"xterm", "-xrm", "XTerm*metaSendsEscape: true"}, "xterm metaSendsEscape", "1", true);
 }
 
 // urxvt: its own sequences for SHIFT-F keys and CTRL with the cursor pad.
 // Its searchable-scrollback extension takes ALT-S; without it ALT-S is free.
 // urxvt does not know mode 1036 and answers 0 for it.
-TEST(RealTerminal, Urxvt) { PressEveryKindOfKey({"urxvt", "-pe", "-searchable-scrollback"}, "urxvt", "0"); }
+TEST(RealTerminal, Urxvt) { PressEveryKindOfKey({"urxvt", "-pe", "-searchable-scrollback"}, "urxvt", "0", false); }
 
 }  // namespace
 }  // namespace kelip::e2e
