@@ -34,9 +34,6 @@ void StartEditor(Console& console, EditorState& state) {
   state = EditorState{};
   state.IsColour = isColour;
   console.SetKeyRepeat(0, 8);
-  // The editor starts in typeover, whose cursor is the underline: the first
-  // Ins visibly changes it to insert's block.
-  console.SetCursorShape(Visibility::Shown, 7, 7);
   DrawStatusFrame(console, state);
   DrawStatusFields(console, state);
   TitleScreen(console, state);
