@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -46,9 +49,20 @@ TEST(Limits, AFileSizeLimitFailsTheSaveWithItsReason) {
 
 // A terminal that is not being read (a stopped SSH session) fills up and the
 // program's output waits; SIGTERM still ends it at once, with the drawing kept.
-TEST(Limits, TerminateWhileTheTerminalTakesNoOutputStillEndsAndKeepsTheDrawing) {
+// As an ordinary user who may not open the terminal again (it belongs to
+// root here), the program writes on the descriptor it was given.
+void TerminateWhileBlocked(bool asOrdinaryUser) {
   const std::string dir = MakeTempDirectory();
-  PtySession pty(kBinary, dir);
+  std::string program = kBinary;
+  if (asOrdinaryUser) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to become an ordinary user";
+    chmod(dir.c_str(), 0777);
+    program = dir + "/as-nobody.sh";
+    std::ofstream(program) << "#!/bin/sh\nexec setpriv --reuid=65534 --regid=65534 --clear-groups " << Quote(kBinary)
+                           << "\n";
+    chmod(program.c_str(), 0755);
+  }
+  PtySession pty(program, dir);
   pty.ReadUntilQuiet(std::chrono::milliseconds(300));
   pty.Send(" ");  // ends the title
   pty.ReadUntilQuiet(std::chrono::milliseconds(300));
@@ -62,6 +76,10 @@ TEST(Limits, TerminateWhileTheTerminalTakesNoOutputStillEndsAndKeepsTheDrawing) 
   EXPECT_EQ(pty.Wait(std::chrono::seconds(15), false), 128 + SIGTERM);
   EXPECT_NE(ReadFile(dir + "/KELIP.SAV").find("Hi"), std::string::npos);
 }
+
+TEST(Limits, TerminateWhileTheTerminalTakesNoOutputStillEndsAndKeepsTheDrawing) { TerminateWhileBlocked(false); }
+
+TEST(Limits, TerminateWhileTheTerminalTakesNoOutputAsAnOrdinaryUser) { TerminateWhileBlocked(true); }
 
 }  // namespace
 }  // namespace kelip::e2e

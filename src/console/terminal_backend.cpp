@@ -45,14 +45,11 @@ volatile sig_atomic_t gScreenTaken = 0;
 constexpr int kLeavingWaitMilliseconds = 1000;
 constexpr int kWriteStepMilliseconds = 100;
 
-// Writes the bytes to a descriptor that does not block. While the terminal
-// takes nothing it waits for writability in short steps; it gives up when a
-// stop signal is pending (stopOnSignal) or, with a limit, when the time is
-// up, and says whether everything was written. Safe in a signal handler.
-bool WriteAll(int fd, const char* data, std::size_t size, bool stopOnSignal, int limitMilliseconds) {
+bool WriteAllAsItIs(int fd, const char* data, std::size_t size, bool stopOnSignal, int limitMilliseconds) {
   std::size_t done = 0;
   int waited = 0;
   while (done < size) {
+    if (stopOnSignal && gStopSignal) return false;
     const ssize_t n = write(fd, data + done, size - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
@@ -66,6 +63,21 @@ bool WriteAll(int fd, const char* data, std::size_t size, bool stopOnSignal, int
     waited += kWriteStepMilliseconds;
   }
   return true;
+}
+
+// Writes the bytes. While the terminal takes nothing it waits for
+// writability in short steps; it gives up when a stop signal is pending
+// (stopOnSignal) or, with a limit, when the time is up, and says whether
+// everything was written. A descriptor that blocks is made not to for a
+// write with a limit, and a signal interrupts its other writes. Safe in a
+// signal handler.
+bool WriteAll(int fd, const char* data, std::size_t size, bool stopOnSignal, int limitMilliseconds) {
+  const int flags = limitMilliseconds >= 0 ? fcntl(fd, F_GETFL) : -1;
+  const bool setNonBlocking = flags >= 0 && !(flags & O_NONBLOCK);
+  if (setNonBlocking) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  const bool written = WriteAllAsItIs(fd, data, size, stopOnSignal, limitMilliseconds);
+  if (setNonBlocking) fcntl(fd, F_SETFL, flags);
+  return written;
 }
 
 // The terminal on fd opened once more, for writing on a file description of
