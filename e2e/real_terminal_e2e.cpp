@@ -74,6 +74,11 @@ void PressEveryKindOfKey(const std::vector<std::string>& terminal, const std::st
   ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "  1,  1") || RowHas(out, 25, " 1, 1"); }))
       << setup << ": CTRL-Home " << status();
 
+  // ALT-minus deletes row 1: the picture moves up a row again.
+  x.Keys("alt+minus");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return Screen(out).CharAt(12, 40) == 218; }))
+      << setup << ": ALT-minus";
+
   // Ins: insert's block (DECSCUSR 2), and back.
   x.Keys("Insert");
   EXPECT_TRUE(x.WaitFor([](const std::string& out) { return Screen(out).CursorStyle() == 2; })) << setup << ": Ins";
@@ -89,6 +94,17 @@ void PressEveryKindOfKey(const std::vector<std::string>& terminal, const std::st
   EXPECT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "Press any Key to Exit Help"); }))
       << setup << ": ALT-H " << status();
   x.Keys("space");
+  x.Keys("alt+l");
+  EXPECT_TRUE(x.WaitFor([](const std::string& out) {
+    const auto screen = Screen(out);
+    for (int row = 1; row <= 25; ++row) {
+      if (screen.RowText(row).find("Page: 1") != std::string::npos) return true;
+    }
+    return false;
+  })) << setup << ": ALT-L";
+  x.Keys("Escape");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "No Name!"); }))
+      << setup << ": back from the file manager";
   x.Keys("alt+s");
   EXPECT_TRUE(x.WaitFor([](const std::string& out) {
     return Screen(out).RowText(25).find("Save file in which Format") != std::string::npos;
