@@ -101,7 +101,8 @@ XTerminalSession::XTerminalSession(const VirtualDisplay& display, const std::vec
                                    const std::string& program, const std::string& directory)
     : display_(display.Name()), directory_(directory) {
   const std::string script = "cd " + Quote(directory) + "\n" + AskModes("modes-before.txt") + "\n" +
-                             "script -q -f -O out.log -c " + Quote(program) + "\n" +
+                             "script -q -f -O out.log -c " + Quote("echo $$ > program.pid; exec " + program) +
+                             "\n" +
                              "echo $? > status.txt\n" + AskModes("modes-after.txt") + "\nsleep 120\n";
   std::ofstream(directory + "/run.sh") << script;
   pid_ = fork();
@@ -128,7 +129,12 @@ XTerminalSession::XTerminalSession(const VirtualDisplay& display, const std::vec
   }
 }
 
-XTerminalSession::~XTerminalSession() { EndProcess(pid_); }
+XTerminalSession::~XTerminalSession() {
+  // The program first: script(1) outlives the terminal it was started in.
+  const std::string program = ReadFile(directory_ + "/program.pid");
+  if (!program.empty() && !Exists(directory_ + "/status.txt")) kill(std::atoi(program.c_str()), SIGKILL);
+  EndProcess(pid_);
+}
 
 void XTerminalSession::Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
 
