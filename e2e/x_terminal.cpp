@@ -58,8 +58,8 @@ std::optional<VirtualDisplay> VirtualDisplay::Start(std::string& why) {
       return std::nullopt;
     }
   }
-  // A display number no other run holds: Xvfb refuses one that is taken, and
-  // the next is tried.
+  // A display number no other run holds: Xvfb refuses one that is taken (its
+  // lock file names the server that holds it), and the next is tried.
   for (int number = 90; number < 160; ++number) {
     const std::string n = std::to_string(number);
     if (Exists("/tmp/.X" + n + "-lock") || Exists("/tmp/.X11-unix/X" + n)) continue;
@@ -76,7 +76,9 @@ std::optional<VirtualDisplay> VirtualDisplay::Start(std::string& why) {
     for (int i = 0; i < 250; ++i) {
       int status = 0;
       if (waitpid(pid, &status, WNOHANG) == pid) break;  // it could not take this number
-      if (Exists("/tmp/.X11-unix/X" + n)) {
+      // Two runs may start a server on the same number at once: the display
+      // is this run's only when the lock names its server.
+      if (Exists("/tmp/.X11-unix/X" + n) && std::atoi(ReadFile("/tmp/.X" + n + "-lock").c_str()) == pid) {
         VirtualDisplay display;
         display.pid_ = pid;
         display.name_ = ":" + n;
