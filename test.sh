@@ -4,11 +4,12 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and short fuzz runs.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/ensure-packages.sh g++ cmake make ninja-build libgtest-dev libgmock-dev libncurses-dev tmux clang libclang-rt-14-dev \
-  xvfb xterm rxvt-unicode xdotool
+scripts/ensure-packages.sh g++ cmake make ninja-build libgtest-dev libgmock-dev libncurses-dev tmux clang libclang-rt-14-dev
 jobs=$(nproc)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
+# The end-to-end tests in real terminals on a virtual X display.
+scripts/ensure-packages.sh xvfb xterm rxvt-unicode xdotool
 
 echo "== unit and end-to-end tests"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

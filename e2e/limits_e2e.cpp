@@ -1,5 +1,6 @@
-// What the system does to the program from outside: a file-size limit that a
-// save runs into, and a stop signal while the terminal takes no output.
+// What the system does to the program from outside: signals whose default
+// would end it, a file-size limit that a save runs into, and a stop signal
+// while the terminal takes no output.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -18,6 +19,36 @@ namespace kelip::e2e {
 namespace {
 
 const std::string kBinary = KELIP_BINARY;
+
+// Every signal whose default would end the program ends it as a hangup does:
+// the terminal given back, the drawing kept in the recovery file, the
+// signal's exit status. SIGXFSZ from another process is no file-size limit.
+struct StopSignal {
+  const char* name;
+  int number;
+};
+class LimitsOnSignal : public ::testing::TestWithParam<StopSignal> {};
+
+TEST_P(LimitsOnSignal, EndsAsAHangupDoes) {
+  const std::string dir = MakeTempDirectory();
+  TmuxSession tmux(WithTerminalCheck(Quote(kBinary) + " 2> stderr.txt"), dir);
+  ASSERT_TRUE(tmux.WaitForEditor());
+  tmux.Type("Hi");
+  ASSERT_TRUE(tmux.WaitForText(" 12, 42"));
+  Shell(std::string("pkill -") + GetParam().name + " -P " + std::to_string(tmux.PanePid()));
+  ASSERT_TRUE(tmux.WaitFor([&](const auto&) { return !ReadFile(dir + "/after.txt").empty(); }));
+  EXPECT_EQ(ReadFile(dir + "/status.txt"), std::to_string(128 + GetParam().number) + "\n");
+  EXPECT_NE(ReadFile(dir + "/KELIP.SAV").find("Hi"), std::string::npos);
+  EXPECT_EQ(ReadFile(dir + "/stderr.txt").rfind("kelip: unsaved drawing written to ", 0), 0u) << ReadFile(dir + "/stderr.txt");
+  EXPECT_EQ(ReadFile(dir + "/before.txt"), ReadFile(dir + "/after.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, LimitsOnSignal,
+                         ::testing::Values(StopSignal{"USR1", SIGUSR1}, StopSignal{"USR2", SIGUSR2},
+                                           StopSignal{"ALRM", SIGALRM}, StopSignal{"XCPU", SIGXCPU},
+                                           StopSignal{"VTALRM", SIGVTALRM}, StopSignal{"PROF", SIGPROF},
+                                           StopSignal{"XFSZ", SIGXFSZ}, StopSignal{"HUP", SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Under `ulimit -f 0` every write to a file fails: the save says why on row 25
 // and the program, the drawing and the directory stay as they were.

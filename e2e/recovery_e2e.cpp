@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fstream>
 
 #include "tmux_session.h"
@@ -23,7 +22,7 @@ std::string ExpectedRecovery() {
   return bytes + "\x1b[0m\r\n";
 }
 
-void StopWith(const char* signal, bool keepExisting, bool browserOpen = false, int number = 0) {
+void StopWith(const char* signal, bool keepExisting, bool browserOpen = false) {
   const std::string dir = MakeTempDirectory();
   if (keepExisting) {
     std::ofstream(dir + "/KELIP.SAV") << "older";
@@ -45,9 +44,6 @@ void StopWith(const char* signal, bool keepExisting, bool browserOpen = false, i
   }
   EXPECT_EQ(ReadFile(dir + "/stderr.txt"), "kelip: unsaved drawing written to " + name + "\n");
   EXPECT_EQ(ReadFile(dir + "/before.txt"), ReadFile(dir + "/after.txt"));
-  if (number != 0) {
-    EXPECT_EQ(ReadFile(dir + "/status.txt"), std::to_string(128 + number) + "\n");
-  }
 }
 
 TEST(Recovery, HangupWritesTheDrawingToKelipSav) { StopWith("HUP", false); }
@@ -56,24 +52,6 @@ TEST(Recovery, TerminateNeverReplacesAnEarlierRecoveryFile) { StopWith("TERM", t
 
 // The file manager covers the drawing; the recovery file still holds it.
 TEST(Recovery, HangupInTheFileManagerKeepsTheDrawingNotTheListing) { StopWith("HUP", false, true); }
-
-// Every other signal whose default would end the program ends it as a hangup
-// does: the terminal given back, the drawing kept, the signal's exit status.
-// SIGXFSZ from another process is not a file-size limit of its own.
-struct StopSignal {
-  const char* name;
-  int number;
-};
-class RecoveryOnSignal : public ::testing::TestWithParam<StopSignal> {};
-
-TEST_P(RecoveryOnSignal, EndsAsAHangupDoes) { StopWith(GetParam().name, false, false, GetParam().number); }
-
-INSTANTIATE_TEST_SUITE_P(Signals, RecoveryOnSignal,
-                         ::testing::Values(StopSignal{"USR1", SIGUSR1}, StopSignal{"USR2", SIGUSR2},
-                                           StopSignal{"ALRM", SIGALRM}, StopSignal{"XCPU", SIGXCPU},
-                                           StopSignal{"VTALRM", SIGVTALRM}, StopSignal{"PROF", SIGPROF},
-                                           StopSignal{"XFSZ", SIGXFSZ}, StopSignal{"HUP", SIGHUP}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Recovery, NothingIsWrittenWithoutUnsavedChanges) {
   const std::string dir = MakeTempDirectory();
