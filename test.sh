@@ -10,6 +10,8 @@ scripts/ensure-packages.sh "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"
 jobs=$(nproc)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
+# The end-to-end tests in real terminals on a virtual X display.
+scripts/ensure-packages.sh xvfb xterm rxvt-unicode xdotool
 
 echo "== unit and end-to-end tests"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

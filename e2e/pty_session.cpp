@@ -60,10 +60,11 @@ std::string PtySession::ReadUntilQuiet(std::chrono::milliseconds quiet, std::chr
   return got;
 }
 
-int PtySession::Wait(std::chrono::milliseconds limit) {
+int PtySession::Wait(std::chrono::milliseconds limit, bool readOutput) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < deadline) {
-    ReadUntilQuiet(std::chrono::milliseconds(20), std::chrono::milliseconds(50));
+    if (readOutput) ReadUntilQuiet(std::chrono::milliseconds(20), std::chrono::milliseconds(50));
+    else std::this_thread::sleep_for(std::chrono::milliseconds(20));
     int status = 0;
     const pid_t done = waitpid(pid_, &status, WNOHANG);
     if (done == pid_) {

@@ -23,8 +23,10 @@ class PtySession {
                              std::chrono::milliseconds limit = std::chrono::seconds(10));
   // Everything the program has written so far.
   const std::string& Output() const { return output_; }
-  // Waits for the program to end; its exit status, or 128 + the signal.
-  int Wait(std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // Waits for the program to end; its exit status, or 128 + the signal, or
+  // -1 when it did not end in time. Without readOutput nothing is read
+  // meanwhile, as from a terminal that is not being read.
+  int Wait(std::chrono::milliseconds limit = std::chrono::seconds(10), bool readOutput = true);
   pid_t Pid() const { return pid_; }
 
  private:

@@ -71,6 +71,22 @@ TEST(TemplatesE2E, EveryShiftFunctionKeySelectsItsTemplate) {
   }
 }
 
+// ESC [ 29 ~ is SHIFT-F4 on the Linux console and SHIFT-F6 in rxvt; TERM
+// decides which the program reads.
+TEST(TemplatesE2E, TheLinuxConsolesShiftFKeysByTerm) {
+  struct Case {
+    const char* term;
+    std::string first;  // the first character of the template selected
+  };
+  for (const Case& c : {Case{"linux", "\u2552"}, Case{"rxvt-unicode", "\u2591"}}) {
+    const std::string dir = MakeTempDirectory();
+    TmuxSession tmux("TERM=" + std::string(c.term) + " " + Quote(kBinary), dir);
+    ASSERT_TRUE(tmux.WaitForEditor()) << c.term;
+    tmux.Bytes("\x1b[29~");
+    EXPECT_TRUE(tmux.WaitForText(" 1" + c.first)) << c.term << "\n" << tmux.Lines()[24];
+  }
+}
+
 TEST(CommandShellE2E, ExitFromTheShellBringsTheDrawingBack) {
   const std::string dir = MakeTempDirectory();
   TmuxSession tmux("SHELL=/bin/sh " + Quote(kBinary), dir);

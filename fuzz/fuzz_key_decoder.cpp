@@ -1,6 +1,7 @@
 // Any byte stream, split at any points and with the ESC wait running out at
 // any point, decodes without failing, and every key it gives is a KeyCode the
-// keyboard could deliver.
+// keyboard could deliver, in either key profile (the input's first byte picks
+// it).
 
 #include <cstdint>
 #include <cstdlib>
@@ -8,8 +9,9 @@
 #include "console/key_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  kelip::KeyDecoder decoder;
-  std::size_t i = 0;
+  if (size == 0) return 0;
+  kelip::KeyDecoder decoder((data[0] & 1) ? kelip::KeyProfile::LinuxConsole : kelip::KeyProfile::Common);
+  std::size_t i = 1;
   while (i < size) {
     // The first byte of each chunk says how long the chunk is and whether the
     // wait runs out after it.

@@ -50,14 +50,16 @@ int main(int argc, char* argv[]) {
       keepDrawing();
     }
   }
-  if (recovery) std::fprintf(stderr, "kelip: unsaved drawing written to %s\n", recovery->c_str());
-  if (recoveryFailed) std::fprintf(stderr, "kelip: the unsaved drawing could not be written to a recovery file\n");
+  // Through Report: a terminal not being read does not hold the program.
+  using kelip::TerminalBackend;
+  if (recovery) TerminalBackend::Report("kelip: unsaved drawing written to " + *recovery);
+  if (recoveryFailed) TerminalBackend::Report("kelip: the unsaved drawing could not be written to a recovery file");
   if (!failure.empty()) {
     // Only printable bytes of the message reach the terminal.
     for (char& c : failure) {
       if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
     }
-    std::fprintf(stderr, "kelip: %s\n", failure.c_str());
+    TerminalBackend::Report("kelip: " + failure);
     return 1;
   }
   if (signal != 0) {

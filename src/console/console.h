@@ -108,7 +108,10 @@ class Console {
 
   ConsoleBackend& backend_;
   PageImage page_{};
-  CursorState cursor_{};
+  // The shape the PC gave the cursor at start-up, the underline of scan lines
+  // 6 and 7 (not the terminal's own, often a block): until the first Ins
+  // sets insert's block it shows typeover as the editor meant it.
+  CursorState cursor_{.firstLine = 6, .lastLine = 7};
   int column_ = 1;  // 1-81; the shown cursor never passes column 80
   int foreground_ = 7;
   int background_ = 0;

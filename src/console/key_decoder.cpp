@@ -81,7 +81,16 @@ KeyCode CursorKey(char final, Modifiers m) {
 }
 
 // The "ESC [ n ~" keys of xterm, VTE, tmux, rxvt and the Linux console.
-KeyCode TildeKey(int n, Modifiers m) {
+KeyCode TildeKey(int n, Modifiers m, KeyProfile profile) {
+  if (profile == KeyProfile::LinuxConsole && n >= 23 && n <= 34) {
+    switch (n) {
+      // F13 to F20 of the console's keymap, which SHIFT-F1 to SHIFT-F8 send.
+      case 25: case 26: return keys::ShiftF(n - 24);
+      case 28: case 29: return keys::ShiftF(n - 25);
+      case 31: case 32: case 33: case 34: return keys::ShiftF(n - 26);
+      default: return {};  // F11 and F12: no key of the program
+    }
+  }
   switch (n) {
     case 1:
     case 7: return m.ctrl ? keys::CtrlHome : keys::Home;
@@ -93,7 +102,7 @@ KeyCode TildeKey(int n, Modifiers m) {
     case 6: return m.ctrl ? keys::CtrlPgDn : keys::PgDn;
     case 11: case 12: case 13: case 14: case 15: return FunctionKey(n - 10, m);
     case 17: case 18: case 19: case 20: case 21: return FunctionKey(n - 11, m);
-    // rxvt and the Linux console send SHIFT-F1 to SHIFT-F10 as F11 to F20.
+    // rxvt sends SHIFT-F1 to SHIFT-F10 as F11 to F20.
     case 23: case 24: case 25: case 26: return keys::ShiftF(n - 22);
     case 28: case 29: return keys::ShiftF(n - 23);
     case 31: case 32: case 33: case 34: return keys::ShiftF(n - 24);
@@ -119,7 +128,7 @@ KeyCode CodedKey(int code, Modifiers m) {
   return byte > 0 ? KeyCode::Char(static_cast<std::uint8_t>(byte)) : KeyCode{};
 }
 
-KeyCode ControlSequenceKey(std::string_view parameters, char final) {
+KeyCode ControlSequenceKey(std::string_view parameters, char final, KeyProfile profile) {
   const std::vector<int> values = ReadParameters(parameters);
   if (!values.empty() && values[0] == -2) return {};
   switch (final) {
@@ -127,12 +136,12 @@ KeyCode ControlSequenceKey(std::string_view parameters, char final) {
       const int n = Parameter(values, 0, 0);
       const Modifiers m = ReadModifiers(Parameter(values, 1, 1));
       if (n == 27) return CodedKey(Parameter(values, 2, 0), m);  // modifyOtherKeys
-      return TildeKey(n, m);
+      return TildeKey(n, m, profile);
     }
     case '^':  // rxvt's CTRL forms
-      return TildeKey(Parameter(values, 0, 0), Modifiers{false, false, true});
+      return TildeKey(Parameter(values, 0, 0), Modifiers{false, false, true}, profile);
     case '$':  // rxvt's SHIFT forms
-      return TildeKey(Parameter(values, 0, 0), Modifiers{true, false, false});
+      return TildeKey(Parameter(values, 0, 0), Modifiers{true, false, false}, profile);
     case 'u': return CodedKey(Parameter(values, 0, 0), ReadModifiers(Parameter(values, 1, 1)));
     case 'Z': return KeyCode::Extended(15);  // SHIFT-Tab
     default: return CursorKey(final, ReadModifiers(Parameter(values, 1, 1)));
@@ -231,7 +240,7 @@ bool KeyDecoder::DecodeEscape() {
       return true;
     }
     const std::string_view parameters(pending_.data() + 2, i - 2);
-    const KeyCode key = second == '[' ? ControlSequenceKey(parameters, static_cast<char>(final))
+    const KeyCode key = second == '[' ? ControlSequenceKey(parameters, static_cast<char>(final), profile_)
                                       : Ss3Key(parameters, static_cast<char>(final));
     if (!key.empty()) Emit(key);
     Drop(i + 1);

@@ -3,6 +3,7 @@
 // bytes and told when the wait for the rest of an escape sequence ran out; it
 // never reads anything itself.
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -11,8 +12,22 @@
 
 namespace kelip {
 
+// The meaning of the sequences ESC [ 23 ~ to ESC [ 34 ~, which differs between
+// terminals that send the same bytes.
+enum class KeyProfile : std::uint8_t {
+  // rxvt's numbering, which xterm-like terminals never contradict for a key
+  // the program uses: ESC [ 23 ~ to ESC [ 34 ~ are SHIFT-F1 to SHIFT-F10.
+  Common,
+  // The Linux console (Debian's US keymap): ESC [ 23 ~ and ESC [ 24 ~ are F11
+  // and F12, ESC [ 25 ~ to ESC [ 34 ~ are SHIFT-F1 to SHIFT-F8 (its F13 to
+  // F20). SHIFT-F9, SHIFT-F10 and CTRL-F1 send nothing there.
+  LinuxConsole,
+};
+
 class KeyDecoder {
  public:
+  explicit KeyDecoder(KeyProfile profile = KeyProfile::Common) : profile_(profile) {}
+
   // How long a lone ESC waits for a following byte before it is the ESC key.
   static constexpr int kEscapeWaitMilliseconds = 40;
 
@@ -33,6 +48,7 @@ class KeyDecoder {
   void Emit(KeyCode key) { keys_.push_back(key); }
   void Drop(std::size_t n) { pending_.erase(0, n); }
 
+  KeyProfile profile_;
   std::string pending_;
   std::deque<KeyCode> keys_;
 };

@@ -20,10 +20,17 @@
 namespace kelip {
 namespace {
 
+// What takes the terminal: the alternate screen; the terminal's cursor blink
+// (mode 12) and xterm's metaSendsEscape (mode 1036) saved (XTSAVE), the latter
+// set so that ALT and a letter send ESC and the letter rather than an 8-bit
+// character; no autowrap; plain colours, a clear screen, no cursor. Terminals
+// that do not know a mode or XTSAVE ignore them.
+constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?12s\x1b[?1036s\x1b[?1036h\x1b[?7l\x1b[0m\x1b[2J\x1b[?25l";
 // What gives the terminal back: plain colours, autowrap, the terminal's own
-// cursor style, a visible cursor, the normal screen.
-constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
-constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[0m\x1b[2J\x1b[?25l";
+// cursor style and its own blink (xterm takes style 0 for a blinking block:
+// XTRESTORE of mode 12 brings back a steady one), a visible cursor, its own
+// metaSendsEscape, the normal screen.
+constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?12r\x1b[?25h\x1b[?1036r\x1b[?1049l";
 
 // The signal handlers may only touch these.
 volatile sig_atomic_t gStopSignal = 0;
@@ -33,17 +40,78 @@ termios gSavedModes;
 volatile sig_atomic_t gModesSaved = 0;
 volatile sig_atomic_t gScreenTaken = 0;
 
+// How long the way out waits for a terminal that takes no output (one not
+// being read, such as a stopped SSH session) before it leaves without it.
+constexpr int kLeavingWaitMilliseconds = 1000;
+constexpr int kWriteStepMilliseconds = 100;
+
+bool WriteAllAsItIs(int fd, const char* data, std::size_t size, bool stopOnSignal, int limitMilliseconds) {
+  std::size_t done = 0;
+  int waited = 0;
+  while (done < size) {
+    if (stopOnSignal && gStopSignal) return false;
+    const ssize_t n = write(fd, data + done, size - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno != EINTR && errno != EAGAIN) return false;  // the terminal is gone
+    if (stopOnSignal && gStopSignal) return false;
+    if (limitMilliseconds >= 0 && waited >= limitMilliseconds) return false;
+    pollfd p{fd, POLLOUT, 0};
+    poll(&p, 1, kWriteStepMilliseconds);  // a signal ends the wait early
+    waited += kWriteStepMilliseconds;
+  }
+  return true;
+}
+
+// Writes the bytes. While the terminal takes nothing it waits for
+// writability in short steps; it gives up when a stop signal is pending
+// (stopOnSignal) or, with a limit, when the time is up, and says whether
+// everything was written. A descriptor that blocks is made not to for a
+// write with a limit, and a signal interrupts its other writes. Safe in a
+// signal handler.
+bool WriteAll(int fd, const char* data, std::size_t size, bool stopOnSignal, int limitMilliseconds) {
+  const int flags = limitMilliseconds >= 0 ? fcntl(fd, F_GETFL) : -1;
+  const bool setNonBlocking = flags >= 0 && !(flags & O_NONBLOCK);
+  if (setNonBlocking) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  const bool written = WriteAllAsItIs(fd, data, size, stopOnSignal, limitMilliseconds);
+  if (setNonBlocking) fcntl(fd, F_SETFL, flags);
+  return written;
+}
+
+// The terminal on fd opened once more, for writing on a file description of
+// its own that does not block (the shell's stays as it was); fd itself where
+// that cannot be done, whose blocked writes a signal still interrupts.
+int OpenForWriting(int fd) {
+  const char* name = ttyname(fd);
+  const int own = name ? open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
+  return own >= 0 ? own : fd;
+}
+
 void GiveBackTerminal() {
   if (gScreenTaken) {
-    ssize_t ignored = write(gTerminalFd, kLeaveSequence, sizeof kLeaveSequence - 1);
-    (void)ignored;
+    WriteAll(gTerminalFd, kLeaveSequence, sizeof kLeaveSequence - 1, false, kLeavingWaitMilliseconds);
     gScreenTaken = 0;
   }
-  if (gModesSaved) tcsetattr(gTerminalFd, TCSAFLUSH, &gSavedModes);
+  // Keys typed for the editor do not go to the shell. The modes are set at
+  // once, not after the output drains, which may be never.
+  if (gModesSaved) {
+    tcflush(gTerminalFd, TCIFLUSH);
+    tcsetattr(gTerminalFd, TCSANOW, &gSavedModes);
+  }
 }
 
 void OnStopSignal(int signal) { gStopSignal = signal; }
 void OnResize(int) { gResized = 1; }
+
+// A file-size limit (RLIMIT_FSIZE) reached by a write of this process sends
+// SIGXFSZ from the process itself: the write fails with EFBIG and the save
+// says so. SIGXFSZ from anyone else ends the session as a hangup does.
+void OnFileSizeSignal(int signal, siginfo_t* info, void*) {
+  if (info && info->si_code == SI_USER && info->si_pid == getpid()) return;
+  gStopSignal = signal;
+}
 
 // A crash gives the terminal back before the default action runs.
 void OnFatalSignal(int signal) {
@@ -70,10 +138,29 @@ void Handle(int signal, void (*handler)(int), int flags = 0) {
   sigaction(signal, &action, nullptr);
 }
 
+// Every signal whose default ends the process, but for the faults below and
+// SIGPIPE: each ends the session as a hangup does (the terminal given back,
+// unsaved work kept in a recovery file, exit status 128 + its number).
+constexpr int kStopSignals[] = {
+    SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
 void InstallHandlers() {
-  for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Handle(s, OnStopSignal);
+  for (int s : kStopSignals) Handle(s, OnStopSignal);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) Handle(s, OnStopSignal);
+  struct sigaction fileSize {};
+  fileSize.sa_sigaction = OnFileSizeSignal;
+  fileSize.sa_flags = SA_SIGINFO;
+  sigemptyset(&fileSize.sa_mask);
+  sigaction(SIGXFSZ, &fileSize, nullptr);
   Handle(SIGWINCH, OnResize);
-  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) Handle(s, OnFatalSignal, SA_RESETHAND);
+  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS}) Handle(s, OnFatalSignal, SA_RESETHAND);
   Handle(SIGPIPE, SIG_IGN);
   gPreviousTerminate = std::set_terminate(OnTerminate);
 }
@@ -118,14 +205,22 @@ std::optional<std::string> TerminalBackend::CannotStart(int inputFd, int outputF
 }
 
 TerminalBackend::TerminalBackend(int inputFd, int outputFd)
-    : in_(inputFd), out_(outputFd), renderer_(ColourModeFromEnvironment(), EraseShowsBackground()) {
-  gTerminalFd = outputFd;
+    : in_(inputFd), out_(OpenForWriting(outputFd)), renderer_(ColourModeFromEnvironment(), EraseShowsBackground()) {
+  decoder_ = KeyDecoder(KeyProfileFromEnvironment());
+  ownOut_ = out_ != outputFd;
+  gTerminalFd = out_;
   if (tcgetattr(in_, &gSavedModes) == 0) gModesSaved = 1;
   InstallHandlers();
   Enter();
 }
 
-TerminalBackend::~TerminalBackend() { Restore(); }
+TerminalBackend::~TerminalBackend() {
+  Restore();
+  if (ownOut_) {
+    gTerminalFd = -1;
+    close(out_);
+  }
+}
 
 void TerminalBackend::Enter() {
   RawModes();
@@ -142,21 +237,16 @@ void TerminalBackend::Restore() {
   GiveBackTerminal();
 }
 
-void TerminalBackend::Write(const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(out_, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
-      if (errno == EAGAIN) {
-        pollfd p{out_, POLLOUT, 0};
-        poll(&p, 1, 100);
-      }
-    } else {
-      return;  // the terminal is gone
-    }
-  }
+// A terminal that takes no output is waited for as long as it takes, but a
+// stop signal ends the wait: the rest is dropped and the next look at the
+// signals ends the session.
+void TerminalBackend::Write(const std::string& bytes) { WriteAll(out_, bytes.data(), bytes.size(), true, -1); }
+
+void TerminalBackend::Report(const std::string& line) {
+  const std::string text = line + "\n";
+  const int fd = isatty(STDERR_FILENO) ? OpenForWriting(STDERR_FILENO) : STDERR_FILENO;
+  WriteAll(fd, text.data(), text.size(), false, kLeavingWaitMilliseconds);
+  if (fd != STDERR_FILENO) close(fd);
 }
 
 void TerminalBackend::CheckSize() {

@@ -50,6 +50,10 @@ class TerminalBackend : public ConsoleBackend {
   // Gives the terminal back: modes, cursor style, the normal screen.
   void Restore();
 
+  // Writes a line for the user to standard error; a terminal there that is
+  // not being read is waited for a moment only, so that the program ends.
+  static void Report(const std::string& line);
+
  private:
   void Enter();
   void CheckSignals();
@@ -64,6 +68,7 @@ class TerminalBackend : public ConsoleBackend {
 
   int in_;
   int out_;
+  bool ownOut_ = false;  // out_ was opened for writing here
   bool active_ = false;
   bool tooSmall_ = false;
   Renderer renderer_;

@@ -7,10 +7,34 @@
 #include <cstring>
 
 namespace kelip {
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
+
+// The leading decimal number of text (0 when there is none).
+long LeadingNumber(const char* text) {
+  long value = 0;
+  for (; *text >= '0' && *text <= '9'; ++text) {
+    value = value * 10 + (*text - '0');
+    if (value > 1000000) break;
+  }
+  return value;
+}
+
+bool Flag(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
+
+std::string_view StringCapability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+}  // namespace
 
 TerminalCapabilities ReadTerminalCapabilities(std::string_view term) {
   TerminalCapabilities capabilities;
   capabilities.term = std::string(term);
+  if (StartsWith(term, "linux")) capabilities.keyProfile = KeyProfile::LinuxConsole;
   if (term.empty()) return capabilities;
   int error = 0;
   // Read only: no output goes to the terminal, and the entry is dropped again.
@@ -20,7 +44,9 @@ TerminalCapabilities ReadTerminalCapabilities(std::string_view term) {
     return capabilities;
   }
   capabilities.known = true;
-  capabilities.backColourErase = tigetflag(const_cast<char*>("bce")) > 0;
+  capabilities.backColourErase = Flag("bce");
+  capabilities.directColour = Flag("RGB") || Flag("Tc");
+  if (StringCapability("kf1") == "\x1b[[A") capabilities.keyProfile = KeyProfile::LinuxConsole;
   const auto is = [](const char* name, const char* expected) {
     const char* value = tigetstr(const_cast<char*>(name));
     return value != nullptr && value != reinterpret_cast<char*>(-1) && std::strcmp(value, expected) == 0;
@@ -32,12 +58,38 @@ TerminalCapabilities ReadTerminalCapabilities(std::string_view term) {
   return capabilities;
 }
 
-ColourMode ColourModeFromEnvironment() {
-  const char* colorterm = std::getenv("COLORTERM");
-  if (colorterm && (std::strstr(colorterm, "truecolor") || std::strstr(colorterm, "24bit"))) {
+ColourMode ChooseColourMode(const TerminalCapabilities& terminal, const EnvironmentLookup& environment) {
+  const auto value = [&](const char* name) -> std::string_view {
+    const char* text = environment(name);
+    return text ? std::string_view(text) : std::string_view();
+  };
+  const std::string_view colorterm = value("COLORTERM");
+  if (colorterm.find("truecolor") != std::string_view::npos || colorterm.find("24bit") != std::string_view::npos) {
     return ColourMode::TrueColour;
   }
+  if (terminal.directColour) return ColourMode::TrueColour;
+  const std::string_view term = terminal.term;
+  const bool multiplexer = environment("TMUX") != nullptr || environment("STY") != nullptr ||
+                           StartsWith(term, "screen") || StartsWith(term, "tmux");
+  if (multiplexer || !StartsWith(term, "xterm")) return ColourMode::Sgr16;
+  // xterm shows SGR 38;2 in the exact colour from patch 331 on ("XTerm(331)").
+  const std::string_view xterm = value("XTERM_VERSION");
+  if (StartsWith(xterm, "XTerm(") && LeadingNumber(xterm.data() + 6) >= 331) return ColourMode::TrueColour;
+  // VTE (GNOME Terminal, sakura, Tilix...) from 0.36, which says 3600.
+  const char* vte = environment("VTE_VERSION");
+  if (vte && LeadingNumber(vte) >= 3600) return ColourMode::TrueColour;
+  if (term == "xterm-kitty" || environment("KITTY_WINDOW_ID") != nullptr) return ColourMode::TrueColour;
   return ColourMode::Sgr16;
+}
+
+ColourMode ColourModeFromEnvironment() {
+  const char* term = std::getenv("TERM");
+  return ChooseColourMode(ReadTerminalCapabilities(term ? term : ""), [](const char* name) { return std::getenv(name); });
+}
+
+KeyProfile KeyProfileFromEnvironment() {
+  const char* term = std::getenv("TERM");
+  return ReadTerminalCapabilities(term ? term : "").keyProfile;
 }
 
 }  // namespace kelip

@@ -3,10 +3,12 @@
 // looked up in the terminfo database through ncurses' libtinfo) and the
 // environment tell it, rather than guessed.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "console/colour_mode.h"
+#include "console/key_decoder.h"
 
 namespace kelip {
 
@@ -18,14 +20,30 @@ struct TerminalCapabilities {
   bool ansiErase = false;
   // Erasing a stretch of blanks shows them right: bce and the ANSI erases.
   bool EraseShowsBackground() const { return backColourErase && ansiErase; }
+  bool directColour = false;     // RGB (or tmux's Tc): 24-bit colour in SGR 38;2 and 48;2
+  // The Linux console, by its name or by its F1 (ESC [ [ A, which no other
+  // terminal sends): its own meaning of the F13 to F20 sequences.
+  KeyProfile keyProfile = KeyProfile::Common;
 };
 
 // The capabilities of the terminal named by term (TERM's value); an unknown
-// or empty name gives `known` false and nothing else.
+// or empty name gives `known` false and the profile its name alone tells.
 TerminalCapabilities ReadTerminalCapabilities(std::string_view term);
 
-// 24-bit colour where the environment says the terminal takes it, else the
+// Looks up an environment variable; nullptr when it is not set.
+using EnvironmentLookup = std::function<const char*(const char*)>;
+
+// 24-bit colour where the terminal is known to show it: COLORTERM says so
+// ("truecolor", "24bit"), the terminfo entry has RGB or Tc, or the terminal
+// names itself (xterm from patch 331 by XTERM_VERSION, VTE from 0.36 by
+// VTE_VERSION, kitty). Inside tmux or GNU screen the outer terminal's
+// variables are not believed: the multiplexer draws, not they. Else the
 // terminal's own 16 colours.
+ColourMode ChooseColourMode(const TerminalCapabilities& terminal, const EnvironmentLookup& environment);
+
+// The colour mode for this process's TERM and environment.
 ColourMode ColourModeFromEnvironment();
+// The key profile for this process's TERM.
+KeyProfile KeyProfileFromEnvironment();
 
 }  // namespace kelip

@@ -11,8 +11,9 @@
 namespace kelip {
 namespace {
 
-std::vector<KeyCode> Decode(std::string_view bytes, bool timeout = true) {
-  KeyDecoder decoder;
+std::vector<KeyCode> Decode(std::string_view bytes, bool timeout = true,
+                            KeyProfile profile = KeyProfile::Common) {
+  KeyDecoder decoder(profile);
   decoder.Feed(bytes);
   if (timeout) decoder.Timeout();
   std::vector<KeyCode> keys;
@@ -67,6 +68,23 @@ TEST(KeyDecoder, SequencesOfCommonTerminals) {
       {"cut-off sequence dropped", "\x1b[1;", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.what;
+}
+
+// The Linux console sends SHIFT-F1 to SHIFT-F8 as its F13 to F20, the bytes
+// rxvt sends for SHIFT-F3 to SHIFT-F10; F11 and F12 are no key of the program.
+TEST(KeyDecoder, TheLinuxConsoleProfileReadsItsShiftFKeys) {
+  const std::string shiftF = "\x1b[25~\x1b[26~\x1b[28~\x1b[29~\x1b[31~\x1b[32~\x1b[33~\x1b[34~";
+  const std::vector<KeyCode> linux = {keys::ShiftF(1), keys::ShiftF(2), keys::ShiftF(3), keys::ShiftF(4),
+                                      keys::ShiftF(5), keys::ShiftF(6), keys::ShiftF(7), keys::ShiftF(8)};
+  const std::vector<KeyCode> rxvt = {keys::ShiftF(3), keys::ShiftF(4), keys::ShiftF(5), keys::ShiftF(6),
+                                     keys::ShiftF(7), keys::ShiftF(8), keys::ShiftF(9), keys::ShiftF(10)};
+  EXPECT_EQ(Decode(shiftF, true, KeyProfile::LinuxConsole), linux);
+  EXPECT_EQ(Decode(shiftF, true, KeyProfile::Common), rxvt);
+  EXPECT_EQ(Decode("\x1b[23~\x1b[24~x", true, KeyProfile::LinuxConsole), std::vector<KeyCode>{KeyCode::Char('x')});
+  // The rest of the console's keys read as in every profile.
+  EXPECT_EQ(Decode("\x1b[[A\x1b[17~\x1b[21~\x1b[2~\x1b[1~\x1b[6~\x1bs", true, KeyProfile::LinuxConsole),
+            (std::vector<KeyCode>{keys::F(1), keys::F(6), keys::F(10), keys::Ins, keys::Home, keys::PgDn,
+                                  keys::Alt('S')}));
 }
 
 TEST(KeyDecoder, SequencesSplitAcrossReads) {

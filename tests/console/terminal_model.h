@@ -45,6 +45,11 @@ class TerminalModel {
         if (bytes[i + 1] == '7') saved_ = {row_, column_, fg_, bg_, blink_};
         else row_ = saved_.row, column_ = saved_.column, fg_ = saved_.fg, bg_ = saved_.bg, blink_ = saved_.blink;
         i += 2;
+      } else if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == ']') {
+        // An operating system command (a window title): shows nothing.
+        std::size_t j = i + 2;
+        while (j < bytes.size() && bytes[j] != '\a' && !(bytes[j] == '\x1b' && j + 1 < bytes.size() && bytes[j + 1] == '\\')) ++j;
+        i = j + (j < bytes.size() && bytes[j] == '\a' ? 1 : 2);
       } else if (b == 0x1b) {
         unknown += "ESC ";
         i += 2;
@@ -100,6 +105,16 @@ class TerminalModel {
     for (char c : beyond_) text += c;
     return text;
   }
+  // Row r as the code page 437 bytes it shows.
+  std::string RowText(int r) const {
+    std::string text;
+    for (int c = 1; c <= kColumns; ++c) text += static_cast<char>(screen_[CellOffset(r, c)]);
+    return text;
+  }
+  std::uint8_t CharAt(int r, int c) const { return screen_[CellOffset(r, c)]; }
+  std::uint8_t AttrAt(int r, int c) const { return screen_[CellOffset(r, c) + 1]; }
+  // The last cursor style set (DECSCUSR), -1 when none was.
+  int CursorStyle() const { return cursorStyle_; }
   int Row() const { return row_; }
   int Column() const { return column_; }
   bool CursorVisible() const { return visible_; }
@@ -169,6 +184,7 @@ class TerminalModel {
     }
     p.push_back(n);
     const auto arg = [&](std::size_t i, int fallback) { return i < p.size() && p[i] > 0 ? p[i] : fallback; };
+    if (intermediate && final == 'q') cursorStyle_ = std::max(p[0], 0);
     if (isPrivate || intermediate) {
       if (isPrivate && p[0] == 25) visible_ = final == 'h';
       else if (!(isPrivate && p[0] == 7) && !(intermediate && final == 'q')) unknown += "CSI? ";
@@ -266,6 +282,7 @@ class TerminalModel {
   int fg_ = 7, bg_ = 0;
   bool blink_ = false, visible_ = true;
   bool bce_ = false;
+  int cursorStyle_ = -1;
 };
 
 }  // namespace kelip::test

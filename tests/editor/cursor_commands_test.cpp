@@ -120,6 +120,20 @@ TEST(CursorCommands, InsertPushesTheRowRightWithItsAttributes) {
   EXPECT_EQ(h.backend.cursorShapes.back().lastLine, 7);
 }
 
+// The editor starts in typeover with the PC's underline cursor, so that the
+// first Ins shows a change (to insert's block) and the second one sets
+// typeover's own underline.
+TEST(CursorCommands, TypeoverUnderlineFromStartAndEveryInsChangesTheShape) {
+  EditorHarness h;
+  test::StartFresh(h);
+  EXPECT_EQ(h.backend.lastCursor.firstLine, 6);  // the PC's start-up underline
+  EXPECT_EQ(h.backend.lastCursor.lastLine, 7);
+  h.Key(keys::Ins).Continue();
+  EXPECT_EQ(h.backend.lastCursor.firstLine, 4);
+  h.Key(keys::Ins).Continue();
+  EXPECT_EQ(h.backend.lastCursor.firstLine, 7);
+}
+
 TEST(CursorCommands, InsertRefusedWhenTheRowIsFull) {
   EditorHarness h;
   test::StartFresh(h);

@@ -1,0 +1,146 @@
+// The program in real terminal emulators under a virtual X display, with real
+// key presses: the keys that tmux alone cannot prove (ALT in stock xterm, the
+// function keys, CTRL with the cursor pad, the cursor shape) and the modes the
+// terminal is given back. What the program wrote is read back on the
+// terminal model; what the terminal holds after the end is its own answer.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../tests/console/terminal_model.h"
+#include "tmux_session.h"
+#include "x_terminal.h"
+
+namespace kelip::e2e {
+namespace {
+
+const std::string kBinary = KELIP_BINARY;
+
+test::TerminalModel Screen(const std::string& output) {
+  test::TerminalModel model(/*backColourErase=*/true);  // xterm and urxvt fill erased cells with the background
+  model.Feed(output);
+  return model;
+}
+
+bool RowHas(const std::string& output, int row, const std::string& text) {
+  return Screen(output).RowText(row).find(text) != std::string::npos;
+}
+
+// Runs every check of one terminal; `setup` names it in the messages.
+void PressEveryKindOfKey(const std::vector<std::string>& terminal, const std::string& setup,
+                         const std::string& expectedMetaAfter, bool directColour) {
+  std::string why;
+  std::optional<VirtualDisplay> display = VirtualDisplay::Start(why);
+  if (!display) GTEST_SKIP() << "no real-terminal test here: " << why;
+  if (Shell("command -v " + terminal[0] + " >/dev/null && echo yes") != "yes\n") {
+    GTEST_SKIP() << "no real-terminal test here: " << terminal[0] << " is not installed";
+  }
+  const std::string dir = MakeTempDirectory();
+  XTerminalSession x(*display, terminal, kBinary, dir);
+  const auto status = [&] { return Screen(x.Output()).RowText(25); };
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return out.find("K E L I P") != std::string::npos; }))
+      << setup << ": the program did not start\n" << ReadFile(dir + "/terminal.log");
+  x.Keys("space");  // ends the title
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 40"); })) << setup;
+
+  // Typeover's underline from the start (DECSCUSR 4), so Ins shows a change.
+  EXPECT_EQ(Screen(x.Output()).CursorStyle(), 4) << setup;
+  // xterm (by XTERM_VERSION) gets the exact VGA colours in 24-bit SGR, and
+  // only those; urxvt its own sixteen.
+  EXPECT_EQ(x.Output().find(";38;2;") != std::string::npos, directColour) << setup;
+  EXPECT_EQ(Screen(x.Output()).unknown.find("RGB"), std::string::npos) << setup;
+
+  // F1 places template 1's first character; SHIFT-F6 selects template 6 and
+  // F4 places its fourth, the full block.
+  x.Keys("F1");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 41"); })) << setup << status();
+  x.Keys("shift+F6 F4");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 42"); })) << setup << status();
+  {
+    const auto screen = Screen(x.Output());
+    EXPECT_EQ(screen.CharAt(12, 40), 218) << setup;  // ┌
+    EXPECT_EQ(screen.CharAt(12, 41), 219) << setup;  // █
+    EXPECT_NE(screen.RowText(25).find("1\xb0 2\xb1 3\xb2 4\xdb"), std::string::npos) << setup;  // template 6
+  }
+
+  // CTRL-PgDn scrolls the picture down a row; CTRL-Home goes to the top left.
+  x.Keys("ctrl+Next");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return Screen(out).CharAt(13, 40) == 218; }))
+      << setup << ": CTRL-PgDn";
+  x.Keys("ctrl+Home");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "  1,  1") || RowHas(out, 25, " 1, 1"); }))
+      << setup << ": CTRL-Home " << status();
+
+  // ALT-minus deletes row 1: the picture moves up a row again.
+  x.Keys("alt+minus");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return Screen(out).CharAt(12, 40) == 218; }))
+      << setup << ": ALT-minus";
+
+  // Ins: insert's block (DECSCUSR 2), and back.
+  x.Keys("Insert");
+  EXPECT_TRUE(x.WaitFor([](const std::string& out) { return Screen(out).CursorStyle() == 2; })) << setup << ": Ins";
+  x.Keys("Insert");
+  EXPECT_TRUE(x.WaitFor([](const std::string& out) { return Screen(out).CursorStyle() == 4; })) << setup << ": Ins";
+
+  // ALT and a letter: the format cycles, help shows, the save dialog opens.
+  const std::string before = status();
+  x.Keys("alt+y");
+  EXPECT_TRUE(x.WaitFor([&](const std::string& out) { return Screen(out).RowText(25) != before; }))
+      << setup << ": ALT-Y " << status();
+  x.Keys("alt+h");
+  EXPECT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "Press any Key to Exit Help"); }))
+      << setup << ": ALT-H " << status();
+  x.Keys("space");
+  x.Keys("alt+l");
+  EXPECT_TRUE(x.WaitFor([](const std::string& out) {
+    const auto screen = Screen(out);
+    for (int row = 1; row <= 25; ++row) {
+      if (screen.RowText(row).find("Page: 1") != std::string::npos) return true;
+    }
+    return false;
+  })) << setup << ": ALT-L";
+  x.Keys("Escape");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "No Name!"); }))
+      << setup << ": back from the file manager";
+  x.Keys("alt+s");
+  EXPECT_TRUE(x.WaitFor([](const std::string& out) {
+    return Screen(out).RowText(25).find("Save file in which Format") != std::string::npos;
+  })) << setup << ": ALT-S " << status();
+  x.Keys("Escape");
+
+  // Quit, without saving, and ask the terminal what it was given back.
+  x.Keys("Escape");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "Are you sure you want to Quit?"); }))
+      << setup << status();
+  x.Keys("y");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "Save it Now?"); })) << setup << status();
+  x.Keys("n");
+  ASSERT_TRUE(x.WaitForEnd()) << setup << ": did not end";
+  EXPECT_EQ(x.Status(), "0\n") << setup;
+  const std::string after = x.ModesAfter();
+  EXPECT_NE(after.find("\x1b[?1036;" + expectedMetaAfter + "$y"), std::string::npos) << setup << ": " << after;
+  EXPECT_NE(after.find("\x1b[?1049;2$y"), std::string::npos) << setup << ": normal screen";
+  EXPECT_NE(after.find("\x1b[?7;1$y"), std::string::npos) << setup << ": autowrap";
+  EXPECT_NE(after.find("\x1b[?25;1$y"), std::string::npos) << setup << ": cursor shown";
+  EXPECT_EQ(after, x.ModesBefore()) << setup;
+}
+
+// Stock xterm sends an 8-bit character for ALT unless asked; its own setting
+// (off) is what it has again at the end.
+TEST(RealTerminal, StockXterm) { PressEveryKindOfKey({"xterm"}, "xterm", "2", true); }
+
+// An xterm whose user set metaSendsEscape keeps it set.
+TEST(RealTerminal, XtermWithMetaSendsEscape) {
+  PressEveryKindOfKey({"xterm", "-xrm", "XTerm*metaSendsEscape: true"}, "xterm metaSendsEscape", "1", true);
+}
+
+// urxvt: its own sequences for SHIFT-F keys and CTRL with the cursor pad.
+// Its searchable-scrollback extension takes ALT-S; without it ALT-S is free.
+// urxvt does not know mode 1036 and answers 0 for it.
+TEST(RealTerminal, Urxvt) { PressEveryKindOfKey({"urxvt", "-pe", "-searchable-scrollback"}, "urxvt", "0", false); }
+
+}  // namespace
+}  // namespace kelip::e2e

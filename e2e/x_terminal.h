@@ -1,0 +1,75 @@
+#pragma once
+// Runs the program in a real terminal emulator (xterm, urxvt) on a virtual X
+// display of its own (Xvfb), presses real keys on it with xdotool, and reads
+// what the program wrote from a log of every byte (script(1) between the
+// terminal and the program). After the program ends, the terminal itself is
+// asked for its modes (DECRQM, DECRQSS), so that what it was given back is
+// the terminal's own answer.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelip::e2e {
+
+// One Xvfb server on the first free display number from 90 on.
+class VirtualDisplay {
+ public:
+  // Nothing when no X server could start here; the reason in `why`.
+  static std::optional<VirtualDisplay> Start(std::string& why);
+  ~VirtualDisplay();
+  VirtualDisplay(VirtualDisplay&& other) noexcept;
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(VirtualDisplay&&) = delete;
+
+  const std::string& Name() const { return name_; }  // ":93"
+
+ private:
+  VirtualDisplay() = default;
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+class XTerminalSession {
+ public:
+  // The terminal's command line up to its "-e" (for example {"xterm",
+  // "-xrm", "XTerm*metaSendsEscape: true"}); the program runs in directory.
+  XTerminalSession(const VirtualDisplay& display, const std::vector<std::string>& terminal,
+                   const std::string& program, const std::string& directory);
+  ~XTerminalSession();
+  XTerminalSession(const XTerminalSession&) = delete;
+  XTerminalSession& operator=(const XTerminalSession&) = delete;
+
+  // Real key presses, as xdotool names them ("alt+h", "shift+F6", "ctrl+Next").
+  void Keys(const std::string& keys);
+  // Everything the program wrote so far.
+  std::string Output() const;
+  // Waits until the predicate holds on the output.
+  template <typename Ready>
+  bool WaitFor(Ready ready, std::chrono::milliseconds timeout = std::chrono::seconds(15)) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+      if (ready(Output())) return true;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      Pause();
+    }
+  }
+  // After the program ended: its exit status and the terminal's answers to
+  // the mode questions asked before it started and after it ended.
+  bool WaitForEnd(std::chrono::milliseconds timeout = std::chrono::seconds(15)) const;
+  std::string Status() const;
+  std::string ModesBefore() const;
+  std::string ModesAfter() const;
+
+ private:
+  static void Pause();
+  std::string display_;
+  std::string directory_;
+  pid_t pid_ = -1;
+};
+
+}  // namespace kelip::e2e
