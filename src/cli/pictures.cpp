@@ -14,6 +14,7 @@
 #include "console/memory_backend.h"
 #include "console/renderer.h"
 #include "console/text.h"
+#include "console/utf8.h"
 #include "drawfiles/names.h"
 #include "drawfiles/reader.h"
 #include "editor/state.h"
@@ -55,36 +56,6 @@ int RowLength(const PageImage& page, int row) {
     if (HoldsSomething(CharAt(page, row, column), AttrAt(page, row, column))) return column;
   }
   return 0;
-}
-
-// The length of the well-formed UTF-8 character at the start of the text,
-// and the character; 0 when the text starts with a byte that begins none.
-std::pair<std::size_t, char32_t> Utf8Character(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char first = byte(0);
-  if (first < 0x80) return {1, first};
-  std::size_t length = 0;
-  char32_t c = 0;
-  if (first >= 0xc2 && first <= 0xdf) {
-    length = 2;
-    c = first & 0x1f;
-  } else if (first >= 0xe0 && first <= 0xef) {
-    length = 3;
-    c = first & 0x0f;
-  } else if (first >= 0xf0 && first <= 0xf4) {
-    length = 4;
-    c = first & 0x07;
-  } else {
-    return {0, 0};
-  }
-  if (text.size() < length) return {0, 0};
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xc0) != 0x80) return {0, 0};
-    c = (c << 6) | (byte(i) & 0x3f);
-  }
-  const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-  if (c < smallest || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff)) return {0, 0};
-  return {length, c};
 }
 
 // Neither a control character (C0, DEL, C1) nor an invisible mark that
@@ -208,7 +179,7 @@ bool IsDirectory(std::string_view name) {
 std::string ShownOnTerminal(std::string_view text) {
   std::string shown;
   while (!text.empty()) {
-    const auto [length, character] = Utf8Character(text);
+    const auto [length, character] = FirstUtf8Character(text);
     if (length == 0) {
       shown += '?';
       text.remove_prefix(1);

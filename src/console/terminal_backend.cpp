@@ -405,21 +405,17 @@ void TerminalBackend::WriteRows(const PageImage& page, int rows) {
   for (int row = 1; row <= rows && row <= kRows; ++row) {
     int last = kColumns;
     while (last >= 1) {
-      const int o = CellOffset(row, last);
-      const std::uint8_t c = page[static_cast<std::size_t>(o)];
-      const std::uint8_t a = page[static_cast<std::size_t>(o + 1)];
-      if (!(ShowsAsBlank(c) && (a & 0x70) == 0)) break;
+      if (!(ShowsAsBlank(CharAt(page, row, last)) && (AttrAt(page, row, last) & 0x70) == 0)) break;
       --last;
     }
     int attribute = -1;
     for (int column = 1; column <= last; ++column) {
-      const int o = CellOffset(row, column);
-      const std::uint8_t a = page[static_cast<std::size_t>(o + 1)];
+      const std::uint8_t a = AttrAt(page, row, column);
       if (a != attribute) {
         text += renderer_.FullSgr(a);
         attribute = a;
       }
-      text += Cp437Utf8(page[static_cast<std::size_t>(o)]);
+      text += Cp437Utf8(CharAt(page, row, column));
     }
     text += "\x1b[0m\r\n";
   }

@@ -10,6 +10,7 @@
 
 #include "console/cp437.h"
 #include "console/text.h"
+#include "console/utf8.h"
 #include "host/dos_codes.h"
 
 namespace kelip {
@@ -84,38 +85,15 @@ std::string MatchInDirectory(const std::string& directory, const std::string& na
 }
 
 // The next character of UTF-8 text, or -1 (and one byte taken) where the
-// bytes are not valid UTF-8: a stray or missing continuation, an overlong
-// form, a surrogate, a value past U+10FFFF.
+// bytes are not valid UTF-8.
 long NextCharacter(std::string_view text, std::size_t& i) {
-  const unsigned char lead = static_cast<unsigned char>(text[i]);
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  }
-  int length = 0;
-  long value = 0;
-  long least = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2, value = lead & 0x1F, least = 0x80;
-  else if (lead >= 0xE0 && lead <= 0xEF) length = 3, value = lead & 0x0F, least = 0x800;
-  else if (lead >= 0xF0 && lead <= 0xF4) length = 4, value = lead & 0x07, least = 0x10000;
-  if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
+  const Utf8Character next = FirstUtf8Character(text.substr(i));
+  if (next.length == 0) {
     ++i;
     return -1;
   }
-  for (int k = 1; k < length; ++k) {
-    const unsigned char next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-    if ((next & 0xC0) != 0x80) {
-      ++i;
-      return -1;
-    }
-    value = (value << 6) | (next & 0x3F);
-  }
-  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    ++i;
-    return -1;
-  }
-  i += static_cast<std::size_t>(length);
-  return value;
+  i += next.length;
+  return static_cast<long>(next.value);
 }
 
 void AppendUtf8(std::string& out, char32_t c) {

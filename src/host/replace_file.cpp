@@ -37,20 +37,6 @@ bool WriteAllAt(int fd, std::string_view bytes, off_t offset) {
   return true;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // The process id in a name of our temporary files, or 0 for any other name.
 pid_t TemporaryOwner(std::string_view name) {
   if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) return 0;
@@ -225,7 +211,7 @@ FileWriteResult ReplaceFileContents(std::string_view dosName, std::string_view b
 
   bool noTemporary = false;
   const FileWriteResult result =
-      WriteBeside(*target, [&](int fd) { return WriteAll(fd, bytes); }, true, &noTemporary);
+      WriteBeside(*target, [&](int fd) { return WriteAllAt(fd, bytes, 0); }, true, &noTemporary);
   if (!result.written && noTemporary && replacing) return WriteInPlace(*target, bytes);
   return result;
 }
