@@ -58,16 +58,7 @@ TEST(Limits, AFileSizeLimitFailsTheSaveWithItsReason) {
   ASSERT_TRUE(tmux.WaitForEditor());
   tmux.Type("Hi");
   ASSERT_TRUE(tmux.WaitForText(" 12, 42"));
-  tmux.Keys({"M-s"});
-  ASSERT_TRUE(tmux.WaitForText("Save file in which Format [Ansi - Ascii - Heart]:"));
-  tmux.Type("A");
-  ASSERT_TRUE(tmux.WaitForText("Please Enter File Name:"));
-  tmux.Type("pic");
-  tmux.Keys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("Number of Rows to Save"));
-  tmux.Keys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("Number of Columns to Save"));
-  tmux.Keys({"Enter"});
+  ASSERT_TRUE(SaveAsAnsi(tmux, "pic"));
   EXPECT_TRUE(tmux.WaitForText("Not saved: File too large")) << tmux.Lines()[24];
   tmux.Keys({"Space"});
   EXPECT_TRUE(tmux.WaitForText(" 12, 42"));

@@ -25,16 +25,7 @@ TEST(SaveAndQuit, AltSWritesTheAnsiFile) {
   ASSERT_TRUE(tmux.WaitForEditor());
   tmux.Type("Hi");
   ASSERT_TRUE(tmux.WaitForText(" 12, 42"));
-  tmux.Keys({"M-s"});
-  ASSERT_TRUE(tmux.WaitForText("Save file in which Format [Ansi - Ascii - Heart]:"));
-  tmux.Type("A");
-  ASSERT_TRUE(tmux.WaitForText("Please Enter File Name:"));
-  tmux.Type("pic");
-  tmux.Keys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("Number of Rows to Save [1 to 24] - (24 default):"));
-  tmux.Keys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("Number of Columns to Save [1 to 80] - (80 default):"));
-  tmux.Keys({"Enter"});
+  ASSERT_TRUE(SaveAsAnsi(tmux, "pic"));
   ASSERT_TRUE(tmux.WaitForText("PIC.ANS"));  // the status line names the saved drawing
 
   // Row 1's blanks are light grey and need their code; rows 2 to 24 follow in

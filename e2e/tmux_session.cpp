@@ -231,4 +231,18 @@ int TmuxSession::ExitStatus() {
 
 int TmuxSession::PanePid() { return std::atoi(Tmux("display-message -p -t main '#{pane_pid}'").c_str()); }
 
+bool SaveAsAnsi(TmuxSession& tmux, const std::string& name) {
+  tmux.Keys({"M-s"});
+  if (!tmux.WaitForText("Save file in which Format [Ansi - Ascii - Heart]:")) return false;
+  tmux.Type("A");
+  if (!tmux.WaitForText("Please Enter File Name:")) return false;
+  tmux.Type(name);
+  tmux.Keys({"Enter"});
+  if (!tmux.WaitForText("Number of Rows to Save [1 to 24] - (24 default):")) return false;
+  tmux.Keys({"Enter"});
+  if (!tmux.WaitForText("Number of Columns to Save [1 to 80] - (80 default):")) return false;
+  tmux.Keys({"Enter"});
+  return true;
+}
+
 }  // namespace kelip::e2e

@@ -79,4 +79,9 @@ std::string ReadFile(const std::string& path);
 // A shell word that stands for the text as it is.
 std::string Quote(const std::string& text);
 
+// ALT-S in Ansi format under a new name, with every row and column: each
+// question of the save dialog waited for and answered. False when one of
+// them did not show.
+bool SaveAsAnsi(TmuxSession& tmux, const std::string& name);
+
 }  // namespace kelip::e2e
