@@ -10,6 +10,7 @@
 
 #include "colour/colour_tables.h"
 #include "console/blocks.h"
+#include "console/question_row.h"
 #include "host/names.h"
 
 namespace kelip {
@@ -196,16 +197,14 @@ ReadOutcome ReadFrom(Console& console, EditorState& state, ReadMode mode, Drawin
 
 // Row 25 says that only the first part of the file was read and waits for a key.
 void TellReadLimit(Console& console, std::string_view name) {
-  console.SetTextWindow(25, 25);
-  console.SetColours(4, 7);
-  console.ClearWindow();
+  QuestionRow row(console);
+  row.Clear(4, 7);
   constexpr std::string_view kRest = " is over 1 MiB: the rest was not read - Press any key.";
   console.WriteText(" " + std::string(name.substr(0, kColumns - 2 - kRest.size())));
   console.SetColours(0, 7);
   console.WriteText(kRest);
   console.Tone(2000, 2);
   console.WaitKey();
-  console.SetTextWindow(1, 25);
 }
 
 }  // namespace
