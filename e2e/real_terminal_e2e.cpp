@@ -2,12 +2,16 @@
 // key presses: the keys that tmux alone cannot prove (ALT in stock xterm, the
 // function keys, CTRL with the cursor pad, the cursor shape) and the modes the
 // terminal is given back. What the program wrote is read back on the
-// terminal model; what the terminal holds after the end is its own answer.
+// terminal model; what the terminal holds after the end is its own answer;
+// what urxvt shows of blink, only a picture of its window can tell.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../tests/console/terminal_model.h"
@@ -141,6 +145,121 @@ TEST(RealTerminal, XtermWithMetaSendsEscape) {
 // Its searchable-scrollback extension takes ALT-S; without it ALT-S is free.
 // urxvt does not know mode 1036 and answers 0 for it.
 TEST(RealTerminal, Urxvt) { PressEveryKindOfKey({"urxvt", "-pe", "-searchable-scrollback"}, "urxvt", "0", false); }
+
+// Whether any row of the model holds the text.
+bool ScreenHas(const std::string& output, const std::string& text) {
+  const auto screen = Screen(output);
+  for (int row = 1; row <= 25; ++row) {
+    if (screen.RowText(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::string Rgb(std::uint32_t pixel) {
+  char text[16];
+  std::snprintf(text, sizeof text, "(%u,%u,%u)", pixel >> 16, (pixel >> 8) & 255, pixel & 255);
+  return text;
+}
+
+// One cell of the terminal's picture: its pixels that are not black, and
+// one of them.
+struct CellPixels {
+  int lit = 0;
+  std::uint32_t sample = 0;
+};
+
+CellPixels Cell(const WindowImage& image, int row, int column) {
+  const int width = image.width / 80, height = image.height / 25;
+  CellPixels cell;
+  for (int y = (row - 1) * height; y < row * height; ++y) {
+    for (int x = (column - 1) * width; x < column * width; ++x) {
+      if (image.At(x, y) != 0) {
+        ++cell.lit;
+        cell.sample = image.At(x, y);
+      }
+    }
+  }
+  return cell;
+}
+
+// urxvt shows blink as a bright background (dark grey on black), on every
+// character written while blink is on, blanks too (erased cells stay black).
+// A row drawn again whole (after the help screen) with blinking letters,
+// then blanks of a plain colour, then a letter: the blanks must be black.
+TEST(RealTerminal, UrxvtBlanksAfterBlinkingTextAreBlack) {
+  std::string why;
+  std::optional<VirtualDisplay> display = VirtualDisplay::Start(why);
+  if (!display) GTEST_SKIP() << "no real-terminal test here: " << why;
+  for (const char* program : {"urxvt", "xwd", "xwininfo"}) {
+    if (Shell(std::string("command -v ") + program + " >/dev/null && echo yes") != "yes\n") {
+      GTEST_SKIP() << "no real-terminal test here: " << program << " is not installed";
+    }
+  }
+  const std::string dir = MakeTempDirectory();
+  // No scroll bar and no border: the window is the 80x25 cells.
+  XTerminalSession x(*display, {"urxvt", "+sb", "-b", "0", "-pe", "-searchable-scrollback"}, kBinary, dir);
+  const auto status = [&] { return Screen(x.Output()).RowText(25); };
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return out.find("K E L I P") != std::string::npos; }))
+      << "the program did not start\n" << ReadFile(dir + "/terminal.log");
+  x.Keys("space");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 40"); })) << status();
+
+  // Colour 23 (light grey, blinking) on black: "AB" at 12,40.
+  const auto chooseColour = [&](const std::string& digits) {
+    x.Keys("alt+a");
+    ASSERT_TRUE(x.WaitFor([](const std::string& out) { return ScreenHas(out, "Enter Foreground"); })) << status();
+    x.Keys(digits + " Return Return");
+    ASSERT_TRUE(x.WaitFor([](const std::string& out) { return !ScreenHas(out, "Enter Foreground"); })) << status();
+  };
+  chooseColour("2 3");
+  x.Keys("A B");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 42"); })) << status();
+  ASSERT_EQ(Screen(x.Output()).AttrAt(12, 41), 0x87);
+  // Colour 7 (light grey on black): three blanks, then "X".
+  chooseColour("7");
+  x.Keys("space space space X");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 46"); })) << status();
+  // The help screen covers the row; it is drawn again whole after it.
+  x.Keys("alt+h");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "Press any Key to Exit Help"); }))
+      << status();
+  x.Keys("space");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 46"); })) << status();
+  ASSERT_EQ(Screen(x.Output()).RowText(12).substr(39, 6), "AB   X");
+
+  // The picture, once urxvt has drawn the row again (the letters lit) and
+  // two pictures in a row agree.
+  std::optional<WindowImage> picture, previous;
+  const auto drawn = [](const WindowImage& image) {
+    return image.width % 80 == 0 && image.height % 25 == 0 && Cell(image, 12, 40).lit > 0 &&
+           Cell(image, 12, 41).lit > 0 && Cell(image, 12, 45).lit > 0;
+  };
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    previous = std::move(picture);
+    picture = x.Picture();
+    if (picture && previous && drawn(*picture) && picture->pixels == previous->pixels) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_TRUE(picture && drawn(*picture)) << "no picture of the terminal"
+                                          << (picture ? " with the row drawn: " + std::to_string(picture->width) +
+                                                            "x" + std::to_string(picture->height)
+                                                      : "");
+  const CellPixels blinking = Cell(*picture, 12, 41);
+  for (int column = 42; column <= 44; ++column) {
+    const CellPixels blank = Cell(*picture, 12, column);
+    EXPECT_EQ(blank.lit, 0) << "the blank at 12," << column << " shows " << Rgb(blank.sample)
+                            << " after blinking text (the blinking cell " << Rgb(blinking.sample) << ")";
+  }
+  EXPECT_EQ(Cell(*picture, 12, 39).lit, 0);  // before the blinking text
+
+  x.Keys("Escape");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "Are you sure you want to Quit?"); }))
+      << status();
+  x.Keys("y");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "Save it Now?"); })) << status();
+  x.Keys("n");
+  ASSERT_TRUE(x.WaitForEnd());
+}
 
 }  // namespace
 }  // namespace kelip::e2e

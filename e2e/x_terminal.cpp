@@ -49,7 +49,56 @@ std::string AskModes(const std::string& file) {
          "cat > " + file + ".part; stty sane; mv " + file + ".part " + file;
 }
 
+std::uint32_t BigEndianWord(const std::string& bytes, std::size_t at) {
+  std::uint32_t word = 0;
+  for (std::size_t i = 0; i < 4; ++i) word = (word << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return word;
+}
+
+// The value of the bits a mask selects, as 0..255.
+std::uint32_t Channel(std::uint32_t pixel, std::uint32_t mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (((mask >> shift) & 1) == 0) ++shift;
+  return (pixel & mask) >> shift;
+}
+
 }  // namespace
+
+std::optional<WindowImage> ReadWindowDump(const std::string& bytes) {
+  // The header: 25 big-endian words, then the window's name up to
+  // header_size, then ncolors colour entries of 12 bytes, then the rows.
+  constexpr std::size_t kHeaderWords = 25;
+  if (bytes.size() < kHeaderWords * 4) return std::nullopt;
+  const auto word = [&](std::size_t n) { return BigEndianWord(bytes, n * 4); };
+  const std::uint32_t headerSize = word(0), version = word(1), format = word(2), width = word(4),
+                      height = word(5), byteOrder = word(7), bitsPerPixel = word(11), bytesPerLine = word(12),
+                      redMask = word(14), greenMask = word(15), blueMask = word(16), colours = word(19);
+  constexpr std::uint32_t kZPixmap = 2;
+  if (version != 7 || format != kZPixmap || bitsPerPixel != 32 || width == 0 || height == 0 || width > 10000 ||
+      height > 10000 || bytesPerLine < width * 4 || headerSize < kHeaderWords * 4 || colours > 65536) {
+    return std::nullopt;
+  }
+  const std::size_t start = headerSize + static_cast<std::size_t>(colours) * 12;
+  if (bytes.size() < start + static_cast<std::size_t>(bytesPerLine) * height) return std::nullopt;
+  WindowImage image;
+  image.width = static_cast<int>(width);
+  image.height = static_cast<int>(height);
+  image.pixels.reserve(static_cast<std::size_t>(width) * height);
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const std::size_t at = start + static_cast<std::size_t>(y) * bytesPerLine + x * 4;
+      std::uint32_t pixel = 0;
+      for (std::size_t i = 0; i < 4; ++i) {
+        const std::uint32_t byte = static_cast<unsigned char>(bytes[at + i]);
+        pixel |= byteOrder == 0 ? byte << (8 * i) : byte << (8 * (3 - i));  // 0: least significant byte first
+      }
+      image.pixels.push_back(Channel(pixel, redMask) << 16 | Channel(pixel, greenMask) << 8 |
+                             Channel(pixel, blueMask));
+    }
+  }
+  return image;
+}
 
 std::optional<VirtualDisplay> VirtualDisplay::Start(std::string& why) {
   for (const char* program : {"Xvfb", "xdotool"}) {
@@ -167,5 +216,13 @@ bool XTerminalSession::WaitForEnd(std::chrono::milliseconds timeout) const {
 std::string XTerminalSession::Status() const { return ReadFile(directory_ + "/status.txt"); }
 std::string XTerminalSession::ModesBefore() const { return ReadFile(directory_ + "/modes-before.txt"); }
 std::string XTerminalSession::ModesAfter() const { return ReadFile(directory_ + "/modes-after.txt"); }
+
+std::optional<WindowImage> XTerminalSession::Picture() const {
+  // The only top-level window on this display is the terminal's.
+  const std::string file = directory_ + "/picture.xwd";
+  Shell("DISPLAY=" + display_ + " xwd -silent -id \"$(DISPLAY=" + display_ +
+        " xwininfo -root -children | awk '/^ +0x/ {print $1; exit}')\" > " + Quote(file) + " 2>/dev/null");
+  return ReadWindowDump(ReadFile(file));
+}
 
 }  // namespace kelip::e2e

@@ -4,11 +4,13 @@
 // what the program wrote from a log of every byte (script(1) between the
 // terminal and the program). After the program ends, the terminal itself is
 // asked for its modes (DECRQM, DECRQSS), so that what it was given back is
-// the terminal's own answer.
+// the terminal's own answer. What it shows is read from a dump of its
+// window (xwd).
 
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +35,18 @@ class VirtualDisplay {
   pid_t pid_ = -1;
   std::string name_;
 };
+
+// A window's pixels as the X server shows them, 0xRRGGBB each.
+struct WindowImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// Reads an X window dump (xwd's format) of a 24-bit TrueColor display;
+// nothing when the bytes are not one.
+std::optional<WindowImage> ReadWindowDump(const std::string& bytes);
 
 class XTerminalSession {
  public:
@@ -64,6 +78,9 @@ class XTerminalSession {
   std::string Status() const;
   std::string ModesBefore() const;
   std::string ModesAfter() const;
+  // The terminal's window as shown now (xwd); nothing when xwd could not
+  // take it.
+  std::optional<WindowImage> Picture() const;
 
  private:
   static void Pause();
