@@ -3,7 +3,8 @@
 # valgrind first where missing) into build/bench and prints one table:
 # terminal bytes of the scripted session beside ncursesw, termbox, a full
 # redraw, a simple strategy and the best seen per frame; time and
-# instructions per key; reading; start-up, a paste and the title in a pty;
+# instructions per key; reading; a listing of 1,500 and of 20,000 files;
+# start-up, a paste and the title in a pty;
 # then the goals, each as a ratio from this run. The table, with the machine
 # and the date, also replaces the one in README.md (between its bench-table
 # marks). Any row that cannot be measured stops the run with an error.
@@ -75,6 +76,22 @@ reading() {
               printf "| Reading %s: time for 1 MiB ÷ time for 512 KiB | %.2f | | | | | | |\n", q[1], t[k] / t[b] } }'
 }
 
+# ALT-L in directories of 1,500 and of 20,000 files, side by side (their runs
+# interleaved, so a busy moment of the machine falls on both): the median
+# of five runs each; a run that shows no listing, or a size missing, fails.
+listing() {
+  "$bin/kelip_bench_listing" --benchmark_format=csv --benchmark_min_time=0.3 --benchmark_repetitions=5 \
+    --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true 2>/dev/null |
+    awk -F, 'NR > 1 { gsub(/"/, "", $1); split($1, p, "/")
+        if ($9 == "true") { bad = 1; next }
+        if (p[3] == "real_time_median") { t[p[2]] = $3; u[p[2]] = $5; b[p[2]] = $NF } }
+      END {
+        if (bad || !(1500 in t) || !(20000 in t)) exit 1
+        printf "| Listing a directory of 1,500 files: ALT-L to the first page drawn (%d B to the terminal), median of 5 | %.2f %s | | | | | | |\n", b[1500], t[1500], u[1500]
+        printf "| Listing a directory of 20,000 files: ALT-L to the first page drawn (%d B to the terminal), median of 5 | %.2f %s | | | | | | |\n", b[20000], t[20000], u[20000]
+      }'
+}
+
 header="| Measure | KELIP | KELIP at 9,600 / 56,000 baud | ncurses (KELIP ÷ it) | termbox (KELIP ÷ it) | full redraw (KELIP ÷ it) | simple strategy (KELIP ÷ it) | best seen (KELIP ÷ it) |"
 echo "$header" | tee -a "$table"
 echo "|---|---|---|---|---|---|---|---|" | tee -a "$table"
@@ -83,6 +100,7 @@ rows "time per key" key_timings
 rows "instructions per key, in-memory backend" instructions ""
 rows "instructions per key, with the Renderer" instructions --renderer
 rows "reading" reading
+rows "listing 1,500 and 20,000 files" listing
 rows "start-up, paste and title in a pty" "$bin/kelip_bench_startup" build/bench/kelip 30
 
 # The goals, each as a ratio from the rows above.
@@ -97,6 +115,8 @@ goals=$(awk -F'|' '
   /^\| Paste of 10,000 bytes at once/ { paste = ratio($3) }
   /^\| Title screen running, real program in a pty: share of a core/ { core = ratio($3) }
   /^\| Title screen running: wake-ups/ { wake = ratio($3) }
+  /^\| Listing a directory of 1,500 files/ { small = $3 + 0 }
+  /^\| Listing a directory of 20,000 files/ { large = $3 + 0 }
   END {
     printf "| Goal: every bytes row at or below ncurses: the highest KELIP ÷ ncurses (%s) | %.2f | | | | | | |\n", rowN, worstN
     printf "| Goal: every bytes row at or below termbox: the highest KELIP ÷ termbox (%s) | %.2f | | | | | | |\n", rowT, worstT
@@ -104,11 +124,10 @@ goals=$(awk -F'|' '
     printf "| Goal: a 10,000-byte paste in fewer bytes than 4,017: KELIP ÷ 4,017 | %.2f | | | | | | |\n", paste
     printf "| Goal: the title under 1%% of a core: share ÷ 1%% | %.2f | | | | | | |\n", core
     printf "| Goal: the title under 100 wake-ups a second: wake-ups ÷ 100 | %.2f | | | | | | |\n", wake
+    if (small > 0 && large > 0) printf "| Goal: listing 20,000 files ≤ 2 × listing 1,500: time for 20,000 ÷ time for 1,500 | %.2f | | | | | | |\n", large / small
+    else { print "bench/run.sh: could not measure: the listing goal" > "/dev/stderr"; exit 1 }
   }' "$table")
 printf '%s\n' "$goals" | tee -a "$table"
-# The listing of 20,000 entries against 1,500 waits for the listing cap of
-# the file search (src/host/search.cpp).
-echo "| Goal: listing 20,000 entries ≤ 2 × listing 1,500 | pending: no listing benchmark yet | | | | | | |" | tee -a "$table"
 
 if [ "$readme" = 1 ]; then
   cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)

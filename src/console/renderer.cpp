@@ -116,15 +116,17 @@ void Renderer::MoveTo(Pen& pen, int row, int column, std::string& out) const {
   }
   best += 'H';
   if (pen.row != 0) {
+    // Up or down, then along the row from where the pen stands or from the
+    // row's start (a carriage return, or CHA): "\n\n\e[6G" from column 33 of
+    // row 23 to the status field is shorter than "\e[25;6H".
     std::string relative = Vertical(pen.row, row);
-    relative += pen.column != 0 ? Horizontal(pen.column, column) : AbsoluteColumn(column);
-    if (relative.size() < best.size()) best = relative;
-    if (row > pen.row) {
-      std::string viaReturn = "\r";
-      viaReturn += Vertical(pen.row, row);
-      viaReturn += Horizontal(1, column);
-      if (viaReturn.size() < best.size()) best = viaReturn;
+    std::string along = AbsoluteColumn(column);
+    if (pen.column != 0) {
+      std::string fromPen = Horizontal(pen.column, column);
+      if (fromPen.size() <= along.size()) along = std::move(fromPen);
     }
+    relative += along;
+    if (relative.size() < best.size()) best = relative;
   }
   out += best;
   pen.row = row;

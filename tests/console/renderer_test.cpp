@@ -247,6 +247,28 @@ TEST(RendererBytes, FewForTheCommonChanges) {
     renderer.Render(moved, At(12, 44), out);
     EXPECT_EQ(out, "\x1b[C\x1b" "7\x1b[25;5H4\x1b" "8");
   }
+  {
+    // Home on row 24 with the cursor at column 33: down to the status field
+    // by a line feed and CHA, back up by CUU and a carriage return; cheaper
+    // than the position in full (CUP) or a step of 27 columns left.
+    Renderer renderer;
+    std::string out;
+    renderer.Render(blank, At(24, 33), out);
+    PageImage home = blank;
+    Put(home, 25, 6, "1", 0x17);
+    out.clear();
+    renderer.Render(home, At(24, 1), out);
+    EXPECT_EQ(out, "\n\x1b[6G1\x1b[A\r");
+    TerminalModel terminal;
+    std::string all;
+    Renderer fresh;
+    fresh.Render(blank, At(24, 33), all);
+    fresh.Render(home, At(24, 1), all);
+    terminal.Feed(all);
+    EXPECT_EQ(terminal.Differences(home), "");
+    EXPECT_EQ(terminal.Row(), 24);
+    EXPECT_EQ(terminal.Column(), 1);
+  }
   EXPECT_EQ(Cost(blank, blank, At(12, 40), At(12, 40)), 0u);
 
   const PageImage picture = Picture();
