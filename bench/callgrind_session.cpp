@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/renderer.h"
+#include "terminal/renderer.h"
 #include "session.h"
 
 using namespace kelip;

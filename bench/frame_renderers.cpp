@@ -18,8 +18,8 @@
 #include <ncursesw/curses.h>
 #include <termbox.h>
 
-#include "console/cp437.h"
-#include "console/renderer.h"
+#include "page/cp437.h"
+#include "terminal/renderer.h"
 
 namespace kelip::bench {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/renderer.h"
+#include "terminal/renderer.h"
 #include "session.h"
 
 namespace kelip::bench {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "console/renderer.h"
+#include "terminal/renderer.h"
 #include "session.h"
 
 using namespace kelip;

@@ -15,7 +15,7 @@
 
 #include "console/console.h"
 #include "console/memory_backend.h"
-#include "console/renderer.h"
+#include "terminal/renderer.h"
 #include "editor/editor.h"
 
 namespace fs = std::filesystem;

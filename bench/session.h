@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/keycode.h"
+#include "page/keycode.h"
 #include "console/memory_backend.h"
-#include "console/renderer.h"
+#include "terminal/renderer.h"
 #include "editor/editor.h"
 
 namespace kelip::bench {

@@ -16,9 +16,9 @@
 #include <png.h>
 #endif
 
-#include "console/attribute.h"
+#include "page/attribute.h"
 #include "console/memory_backend.h"
-#include "console/page.h"
+#include "page/page.h"
 #include "drawfiles/formats.h"
 #include "drawfiles/reader.h"
 #include "tmux_session.h"

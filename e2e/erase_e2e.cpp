@@ -2,7 +2,7 @@
 // fills erased cells with the current background) shows cell for cell what it
 // shows when the program is told the terminal is GNU screen and sends no
 // erases. tmux's capture does not report the cells it cleared at the end of a
-// row; the model tests (tests/console) check those.
+// row; the model tests (tests/terminal) check those.
 
 #include <gtest/gtest.h>
 

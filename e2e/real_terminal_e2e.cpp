@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "../tests/console/terminal_model.h"
+#include "../tests/terminal/terminal_model.h"
 #include "tmux_session.h"
 #include "x_terminal.h"
 

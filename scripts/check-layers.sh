@@ -1,25 +1,44 @@
 #!/usr/bin/env bash
-# Fails when a file of src/ includes a header of a higher layer, or of
-# another layer at its own level. The layers, bottom to top:
-#   console, host, state (editor/state.*, editor/status_line.cpp),
-#   colour and screens (side by side), drawfiles, filemanager,
-#   editor (the key loop), and on top the command line: cli/ and main.cpp.
-#   scripts/check-layers.sh [source-dir]
+# Fails when a file of src/ includes a header of a layer it may not use. Each
+# layer is the folder of its name under src/ and may use itself and the layers
+# it names as used in CMakeLists.txt (KELIP_LAYER_<name>_USES), and what those
+# use; the order is read from there, the one place it is written. Files
+# directly in src/ (main.cpp) are the program, above every layer.
+#   scripts/check-layers.sh [source-dir [CMakeLists.txt]]
 set -euo pipefail
-src="${1:-$(dirname "$0")/../src}"
+here="$(cd "$(dirname "$0")/.." && pwd)"
+src="${1:-$here/src}"
+cmakelists="${2:-$here/CMakeLists.txt}"
+
+read -r -a layers <<<"$(sed -n 's/^set(KELIP_LAYERS \(.*\))$/\1/p' "$cmakelists")"
+if [ "${#layers[@]}" -eq 0 ]; then
+  echo "layer check: no set(KELIP_LAYERS ...) in $cmakelists"
+  exit 1
+fi
+declare -A uses reach
+for layer in "${layers[@]}"; do
+  uses[$layer]="$(sed -n "s/^set(KELIP_LAYER_${layer}_USES \(.*\))$/\1/p" "$cmakelists")"
+done
+# What each layer may reach: itself and, transitively, what it uses. A layer
+# may name only layers listed before it.
+declare -A seen
+for layer in "${layers[@]}"; do
+  all="$layer"
+  for lower in ${uses[$layer]}; do
+    if [ -z "${seen[$lower]:-}" ]; then
+      echo "layer check: $layer uses $lower, which is not a layer below it"
+      exit 1
+    fi
+    all="$all ${reach[$lower]}"
+  done
+  reach[$layer]="$(tr ' ' '\n' <<<"$all" | sort -u | tr '\n' ' ')"
+  seen[$layer]=1
+done
 
 layer_of() {
   case "$1" in
-    console/*) echo "0 console" ;;
-    host/*) echo "1 host" ;;
-    editor/state.h | editor/state.cpp | editor/status_line.cpp) echo "2 state" ;;
-    colour/*) echo "3 colour" ;;
-    screens/*) echo "3 screens" ;;
-    drawfiles/*) echo "4 drawfiles" ;;
-    filemanager/*) echo "5 filemanager" ;;
-    editor/*) echo "6 editor" ;;
-    main.cpp | cli/*) echo "7 cli" ;;
-    *) echo "unknown" ;;
+    */*) echo "${1%%/*}" ;;
+    *) echo "program" ;;
   esac
 }
 
@@ -27,23 +46,24 @@ bad=0
 cd "$src"
 while IFS= read -r file; do
   file="${file#./}"
-  read -r rank layer <<<"$(layer_of "$file")"
-  if [ "$rank" = unknown ]; then
+  layer="$(layer_of "$file")"
+  if [ "$layer" != program ] && [ -z "${seen[$layer]:-}" ]; then
     echo "$file: in no layer"
     bad=1
     continue
   fi
   while IFS= read -r header; do
-    read -r hrank hlayer <<<"$(layer_of "$header")"
-    [ "$hrank" = unknown ] && continue
-    if [ "$hrank" -gt "$rank" ] || { [ "$hrank" -eq "$rank" ] && [ "$hlayer" != "$layer" ]; }; then
+    hlayer="$(layer_of "$header")"
+    [ "$hlayer" = program ] && continue
+    [ "$layer" = program ] && continue
+    if [[ " ${reach[$layer]} " != *" $hlayer "* ]]; then
       echo "$file ($layer) includes $header ($hlayer)"
       bad=1
     fi
   done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
 done < <(find . -name '*.h' -o -name '*.cpp' | sort)
 if [ "$bad" -ne 0 ]; then
-  echo "layer check: a lower layer reaches into a higher one"
+  echo "layer check: a layer reaches into one it may not use"
   exit 1
 fi
 echo "layer check: every include points down"

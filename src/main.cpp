@@ -11,7 +11,7 @@
 
 #include "cli/command_line.h"
 #include "console/console.h"
-#include "console/terminal_backend.h"
+#include "terminal/terminal_backend.h"
 #include "drawfiles/recovery.h"
 #include "editor/editor.h"
 

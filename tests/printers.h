@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "console/keycode.h"
+#include "page/keycode.h"
 
 namespace kelip {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.h"
+#include "page/cp437.h"
 
 namespace kelip::testing {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "cli/pictures.h"
-#include "console/terminal_capabilities.h"
+#include "terminal/terminal_capabilities.h"
 
 namespace kelip {
 namespace {

@@ -8,16 +8,16 @@
 #include <cstring>
 #include <utility>
 
-#include "console/attribute.h"
+#include "page/attribute.h"
 #include "console/console.h"
-#include "console/cp437.h"
+#include "page/cp437.h"
 #include "console/memory_backend.h"
-#include "console/renderer.h"
-#include "console/text.h"
-#include "console/utf8.h"
+#include "terminal/renderer.h"
+#include "page/text.h"
+#include "page/utf8.h"
 #include "drawfiles/names.h"
 #include "drawfiles/reader.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "host/names.h"
 
 namespace kelip {

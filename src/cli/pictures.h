@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/colour_mode.h"
-#include "console/page.h"
+#include "terminal/colour_mode.h"
+#include "page/page.h"
 #include "drawfiles/formats.h"
 #include "host/replace_file.h"
 

@@ -2,7 +2,7 @@
 // The colour chooser (ALT-A) and attribute stepping (PgUp, PgDn).
 
 #include "console/console.h"
-#include "editor/state.h"
+#include "state/state.h"
 
 namespace kelip {
 

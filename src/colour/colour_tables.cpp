@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "console/attribute.h"
+#include "page/attribute.h"
 
 namespace kelip {
 namespace {

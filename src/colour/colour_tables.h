@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "editor/state.h"
+#include "state/state.h"
 
 namespace kelip {
 

@@ -2,7 +2,7 @@
 // Re-colouring (ALT-R) and filling (ALT-F) the picture.
 
 #include "console/console.h"
-#include "editor/state.h"
+#include "state/state.h"
 
 namespace kelip {
 

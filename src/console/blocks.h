@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "console/attribute.h"
+#include "page/attribute.h"
 #include "console/console.h"
-#include "console/page.h"
+#include "page/page.h"
 
 namespace kelip {
 

@@ -1,6 +1,6 @@
 #include "console/console.h"
 
-#include "console/attribute.h"
+#include "page/attribute.h"
 
 #include <algorithm>
 #include <cmath>

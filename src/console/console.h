@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/backend.h"
-#include "console/keycode.h"
-#include "console/page.h"
+#include "page/backend.h"
+#include "page/keycode.h"
+#include "page/page.h"
 
 namespace kelip {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/backend.h"
+#include "page/backend.h"
 
 namespace kelip {
 

@@ -1,6 +1,6 @@
 #include "console/question_row.h"
 
-#include "console/page.h"
+#include "page/page.h"
 
 namespace kelip {
 

@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "console/console.h"
-#include "console/keycode.h"
+#include "page/keycode.h"
 
 namespace kelip {
 

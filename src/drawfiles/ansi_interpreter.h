@@ -18,8 +18,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/attribute.h"
-#include "console/page.h"
+#include "page/attribute.h"
+#include "page/page.h"
 
 namespace kelip {
 

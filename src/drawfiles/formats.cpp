@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "colour/colour_tables.h"
-#include "editor/state.h"
+#include "state/state.h"
 
 namespace kelip {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/page.h"
+#include "page/page.h"
 #include "host/replace_file.h"
 
 namespace kelip {

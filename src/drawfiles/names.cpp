@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "console/question_row.h"
-#include "console/text.h"
-#include "editor/state.h"
+#include "page/text.h"
+#include "state/state.h"
 #include "host/file_operations.h"
 
 namespace kelip {

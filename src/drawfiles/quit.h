@@ -3,7 +3,7 @@
 // settings and screen handed back at the end.
 
 #include "console/console.h"
-#include "editor/state.h"
+#include "state/state.h"
 
 namespace kelip {
 

@@ -14,7 +14,7 @@
 
 #include "console/console.h"
 #include "drawfiles/ansi_interpreter.h"
-#include "editor/state.h"
+#include "state/state.h"
 
 namespace kelip {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/page.h"
+#include "page/page.h"
 
 namespace kelip {
 

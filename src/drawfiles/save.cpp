@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "console/question_row.h"
-#include "console/text.h"
+#include "page/text.h"
 #include "drawfiles/formats.h"
 #include "drawfiles/names.h"
 #include "host/names.h"

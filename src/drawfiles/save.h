@@ -3,7 +3,7 @@
 // what became of them, for callers that must know (the quit command).
 
 #include "console/console.h"
-#include "editor/state.h"
+#include "state/state.h"
 
 namespace kelip {
 

@@ -1,6 +1,6 @@
 #include "editor/editor.h"
 
-#include "console/text.h"
+#include "page/text.h"
 #include "drawfiles/reader.h"
 #include "host/file_operations.h"
 

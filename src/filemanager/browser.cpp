@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "console/blocks.h"
-#include "console/text.h"
+#include "page/text.h"
 #include "drawfiles/names.h"
 #include "host/directories.h"
 #include "host/dos_codes.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/page.h"
-#include "editor/state.h"
+#include "page/page.h"
+#include "state/state.h"
 
 namespace kelip {
 

@@ -5,7 +5,7 @@
 
 #include "console/blocks.h"
 #include "console/question_row.h"
-#include "console/text.h"
+#include "page/text.h"
 #include "drawfiles/reader.h"
 #include "drawfiles/save.h"
 #include "filemanager/browser.h"

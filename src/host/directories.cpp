@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "console/text.h"
+#include "page/text.h"
 #include "host/dos_codes.h"
 #include "host/names.h"
 

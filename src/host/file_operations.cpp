@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/text.h"
+#include "page/text.h"
 #include "host/replace_file.h"
 
 #include "host/dos_codes.h"

@@ -8,9 +8,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/text.h"
-#include "console/utf8.h"
+#include "page/cp437.h"
+#include "page/text.h"
+#include "page/utf8.h"
 #include "host/dos_codes.h"
 
 namespace kelip {

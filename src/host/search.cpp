@@ -3,7 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include "console/text.h"
+#include "page/text.h"
 #include "host/attributes.h"
 #include "host/dos_codes.h"
 #include "host/names.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "console/blocks.h"
-#include "editor/state.h"
+#include "state/state.h"
 #include "screens/help.h"
 
 namespace kelip {

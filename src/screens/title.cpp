@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "editor/state.h"
+#include "state/state.h"
 
 namespace kelip {
 namespace {

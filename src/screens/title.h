@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/keycode.h"
-#include "editor/state.h"
+#include "page/keycode.h"
+#include "state/state.h"
 
 namespace kelip {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "colour/colour_tables.h"
-#include "console/attribute.h"
+#include "page/attribute.h"
 #include "drawfiles/formats.h"
 #include "drawfiles/reader.h"
 #include "harness.h"

@@ -1,5 +1,5 @@
-// A console-layer object that calls up into the host layer: linking it as a
-// console-layer library must fail.
+// A page-layer object that calls up into the host layer: linking it as a
+// page-layer library must fail.
 #include <string_view>
 
 #include "host/names.h"

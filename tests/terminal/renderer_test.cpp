@@ -1,14 +1,14 @@
 // The Renderer: what a terminal shows after its bytes is the page, whatever
 // the page went through, and the bytes stay few for the common changes.
 
-#include "console/renderer.h"
+#include "terminal/renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <tuple>
 
-#include "console/terminal_model.h"
+#include "terminal/terminal_model.h"
 
 namespace kelip {
 namespace {

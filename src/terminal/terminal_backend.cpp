@@ -1,4 +1,4 @@
-#include "console/terminal_backend.h"
+#include "terminal/terminal_backend.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,9 +13,9 @@
 #include <cstring>
 #include <exception>
 
-#include "console/attribute.h"
-#include "console/cp437.h"
-#include "console/terminal_capabilities.h"
+#include "page/attribute.h"
+#include "page/cp437.h"
+#include "terminal/terminal_capabilities.h"
 
 namespace kelip {
 namespace {

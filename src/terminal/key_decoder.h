@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/keycode.h"
+#include "page/keycode.h"
 
 namespace kelip {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/terminal_capabilities.h"
+#include "terminal/terminal_capabilities.h"
 
 namespace kelip {
 namespace {

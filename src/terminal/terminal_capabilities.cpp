@@ -1,4 +1,4 @@
-#include "console/terminal_capabilities.h"
+#include "terminal/terminal_capabilities.h"
 
 #include <curses.h>
 #include <term.h>

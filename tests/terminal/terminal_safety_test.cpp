@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "console/renderer.h"
+#include "terminal/renderer.h"
 #include "terminal_output_check.h"
 
 namespace kelip {

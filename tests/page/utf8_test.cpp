@@ -1,6 +1,6 @@
 // Reading one UTF-8 character: what is well formed, and what is not.
 
-#include "console/utf8.h"
+#include "page/utf8.h"
 
 #include <gtest/gtest.h>
 

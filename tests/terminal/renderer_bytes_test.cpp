@@ -5,8 +5,8 @@
 
 #include <random>
 
-#include "console/cp437.h"
-#include "console/renderer.h"
+#include "page/cp437.h"
+#include "terminal/renderer.h"
 #include "harness.h"
 #include "terminal_model.h"
 

@@ -1,6 +1,6 @@
 // Terminal byte sequences and the KeyCodes they give.
 
-#include "console/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 

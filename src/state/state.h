@@ -14,8 +14,9 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/page.h"
+#include "page/page.h"
 #include "host/replace_file.h"
+#include "state/picture.h"
 
 namespace kelip {
 
@@ -91,6 +92,11 @@ void UncoverDrawing(Console& console, EditorState& state);
 const PageImage& CurrentDrawing(const Console& console, const EditorState& state);
 // Notes the drawing as kept (started, saved, loaded); HasUnkeptWork tells
 // whether it has changed since, or Modified says so.
+// The drawing as a value (from the page, or DrawingBackup while a dialog
+// covers it), and a picture made the drawing: written onto rows 1 to 24 of
+// the page, or of DrawingBackup while a dialog covers it.
+Picture CurrentPicture(const Console& console, const EditorState& state);
+void ShowPicture(Console& console, EditorState& state, const Picture& picture);
 void NoteDrawingKept(const Console& console, EditorState& state);
 bool HasUnkeptWork(const Console& console, const EditorState& state);
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "console/keycode.h"
-#include "console/page.h"
+#include "page/keycode.h"
+#include "page/page.h"
 
 namespace kelip {
 

@@ -1,4 +1,4 @@
-#include "editor/state.h"
+#include "state/state.h"
 
 #include <algorithm>
 
@@ -24,6 +24,14 @@ void UncoverDrawing(Console& console, EditorState& state) {
 
 const PageImage& CurrentDrawing(const Console& console, const EditorState& state) {
   return state.DrawingCovered ? state.DrawingBackup : console.Page();
+}
+
+Picture CurrentPicture(const Console& console, const EditorState& state) {
+  return PictureOf(CurrentDrawing(console, state));
+}
+
+void ShowPicture(Console& console, EditorState& state, const Picture& picture) {
+  PutPicture(picture, state.DrawingCovered ? state.DrawingBackup : console.Page());
 }
 
 void NoteDrawingKept(const Console& console, EditorState& state) { state.KeptDrawing = CurrentDrawing(console, state); }

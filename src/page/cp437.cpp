@@ -1,4 +1,4 @@
-#include "console/cp437.h"
+#include "page/cp437.h"
 
 #include <array>
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "console/backend.h"
-#include "console/colour_mode.h"
-#include "console/page.h"
+#include "page/backend.h"
+#include "terminal/colour_mode.h"
+#include "page/page.h"
 
 namespace kelip {
 

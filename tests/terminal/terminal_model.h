@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/page.h"
+#include "page/cp437.h"
+#include "page/page.h"
 
 namespace kelip::test {
 

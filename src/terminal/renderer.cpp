@@ -1,4 +1,4 @@
-#include "console/renderer.h"
+#include "terminal/renderer.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "console/attribute.h"
-#include "console/cp437.h"
+#include "page/attribute.h"
+#include "page/cp437.h"
 
 namespace kelip {
 namespace {

@@ -1,7 +1,7 @@
 // The colour mode and key profile chosen for a terminal, from its terminfo
 // entry and the variables terminals set.
 
-#include "console/terminal_capabilities.h"
+#include "terminal/terminal_capabilities.h"
 
 #include <gtest/gtest.h>
 

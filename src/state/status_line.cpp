@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/state.h"
+#include "state/state.h"
 #include "host/names.h"
 
 namespace kelip {

@@ -1,9 +1,9 @@
-#include "console/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "console/cp437.h"
+#include "page/cp437.h"
 
 namespace kelip {
 namespace {

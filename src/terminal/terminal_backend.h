@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "console/backend.h"
-#include "console/key_decoder.h"
-#include "console/renderer.h"
+#include "page/backend.h"
+#include "terminal/key_decoder.h"
+#include "terminal/renderer.h"
 
 namespace kelip {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/colour_mode.h"
-#include "console/key_decoder.h"
+#include "terminal/colour_mode.h"
+#include "terminal/key_decoder.h"
 
 namespace kelip {
 
