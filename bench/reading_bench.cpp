@@ -14,21 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/memory_backend.h"
 #include "drawfiles/reader.h"
-#include "editor/editor.h"
 
 namespace fs = std::filesystem;
 using namespace kelip;
 
 namespace {
-
-// The one call into the reader: load mode, the file named in FileName.
-void LoadFile(Console& console, EditorState& state, const std::string& path) {
-  state.FileName = path;
-  LoadDrawing(console, state);
-}
 
 const fs::path& WorkDirectory() {
   static const fs::path dir = [] {
@@ -125,13 +116,7 @@ void Load(benchmark::State& state, const std::string& path) {
   // What the reader reads: the file up to the read limit.
   const auto bytes = static_cast<std::int64_t>(std::min<std::uintmax_t>(fs::file_size(path), kReadLimit));
   for (auto _ : state) {
-    MemoryBackend backend;
-    Console console(backend);
-    EditorState editor;
-    console.ArmErrorTrap();
-    backend.AddKey(KeyCode::Char(' '));  // for the notice about a file over the read limit
-    LoadFile(console, editor, path);
-    benchmark::DoNotOptimize(console.Page());
+    benchmark::DoNotOptimize(ReadPictureFile(path));
   }
   state.SetBytesProcessed(state.iterations() * bytes);
 }

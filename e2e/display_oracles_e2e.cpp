@@ -146,7 +146,7 @@ constexpr int kCellHeight = 16;
 // are reported.
 template <typename Compared>
 int CellsAnsiloveShowsWrong(const PageImage& page, const std::string& dir, Compared compared) {
-  WriteBytes(dir + "/SAVED.ANS", DrawingFileBytes(page, DrawingFormat::Ansi, kDrawingRows, kColumns));
+  WriteBytes(dir + "/SAVED.ANS", PictureFileBytes(PictureOf(page), DrawingFormat::Ansi, kDrawingRows, kColumns));
   WriteBytes(dir + "/PAGE.ANS", PositionedAnsi(page));
   Shell("cd " + Quote(dir) + " && ansilove -q -o saved.png SAVED.ANS >/dev/null 2>&1 && ansilove -q -o page.png PAGE.ANS >/dev/null 2>&1");
   Image saved, expected;
@@ -203,11 +203,8 @@ TEST(DisplayOracles, AnsiloveShowsRealArtAsLoadedAfterASave) {
     if (entry.path().extension() != ".ans") continue;
     SCOPED_TRACE(entry.path().string());
     ++files;
-    MemoryBackend backend;
-    Console console(backend);
-    EditorState state;
-    ReadDrawingFile(console, state, ReadMode::Load, entry.path().string());
-    const PageImage page = console.Page();
+    PageImage page{};
+    PutPicture(ReadPictureFile(entry.path().string()).picture, page);
     const int wrong = CellsAnsiloveShowsWrong(page, dir, [&](int row, int column) {
       const std::uint8_t a = AttrAt(page, row, column);
       return a < 144 && !(a == 0 && CharAt(page, row, column) == ' ');
@@ -228,7 +225,7 @@ TEST(DisplayOracles, CatIntoAFreshTerminalShowsThePage) {
   int picture = 0;
   for (const PageImage& page : Pictures()) {
     SCOPED_TRACE("picture " + std::to_string(++picture));
-    WriteBytes(dir + "/PIC.ANS", DrawingFileBytes(page, DrawingFormat::Ansi, kDrawingRows, kColumns));
+    WriteBytes(dir + "/PIC.ANS", PictureFileBytes(PictureOf(page), DrawingFormat::Ansi, kDrawingRows, kColumns));
     TmuxSession tmux("cat PIC.ANS; printf X; sleep 30", dir);
     ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& lines) {
       return lines.size() >= 25 && lines[24].rfind("X", 0) == 0;

@@ -125,13 +125,13 @@ int Print(const CommandLine& commandLine) {
       status = kExitFailure;
       continue;
     }
-    const ReadPicture picture = ReadPictureFile(name);
-    if (!picture.error.empty()) {
-      Complain(name, picture.error);
+    const PictureOnCommandLine named = ReadNamedPicture(name);
+    if (!named.error.empty()) {
+      Complain(name, named.error);
       status = kExitFailure;
       continue;
     }
-    if (!Write(stdout, PictureText(picture.page, colours))) break;
+    if (!Write(stdout, PictureText(named.picture, colours))) break;
   }
   return FinishOutput(status);
 }
@@ -147,16 +147,16 @@ bool ConvertOne(const CommandLine& commandLine, const std::string& input, const 
     Complain(output, std::strerror(EEXIST));
     return false;
   }
-  const ReadPicture picture = ReadPictureFile(input);
-  if (!picture.error.empty()) {
-    Complain(input, picture.error);
+  const PictureOnCommandLine named = ReadNamedPicture(input);
+  if (!named.error.empty()) {
+    Complain(input, named.error);
     return false;
   }
-  const Extent extent = PictureExtent(picture.page);
+  const Extent extent = PictureExtent(named.picture);
   // An empty picture is saved as the editor's smallest rectangle.
   const int rows = commandLine.rows > 0 ? commandLine.rows : std::max(extent.rows, 1);
   const int columns = commandLine.columns > 0 ? commandLine.columns : std::max(extent.columns, 1);
-  const FileWriteResult written = ReplaceFileContents(output, DrawingFileBytes(picture.page, format, rows, columns));
+  const FileWriteResult written = ReplaceFileContents(output, PictureFileBytes(named.picture, format, rows, columns));
   if (!written.written) {
     Complain(output, written.reason);
     return false;

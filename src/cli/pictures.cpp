@@ -9,37 +9,16 @@
 #include <utility>
 
 #include "page/attribute.h"
-#include "console/console.h"
 #include "page/cp437.h"
-#include "console/memory_backend.h"
 #include "terminal/renderer.h"
 #include "page/text.h"
 #include "page/utf8.h"
 #include "drawfiles/names.h"
 #include "drawfiles/reader.h"
-#include "state/state.h"
 #include "host/names.h"
 
 namespace kelip {
 namespace {
-
-struct FormatWords {
-  DrawingFormat format;
-  std::string_view formatName;  // as FormatName holds it
-  std::string_view word;        // as the command line gives it
-};
-constexpr FormatWords kFormats[] = {
-    {DrawingFormat::Ascii, "Ascii", "ascii"},
-    {DrawingFormat::Ansi, "Ansi", "ansi"},
-    {DrawingFormat::Heart, "Heart", "heart"},
-};
-
-std::string_view FormatNameOf(DrawingFormat format) {
-  for (const FormatWords& f : kFormats) {
-    if (f.format == format) return f.formatName;
-  }
-  return "Ascii";
-}
 
 std::string_view BaseName(std::string_view name) {
   const std::size_t slash = name.find_last_of("/\\");
@@ -51,9 +30,9 @@ bool HoldsSomething(std::uint8_t character, std::uint8_t attribute) {
 }
 
 // The last column of the row that holds anything; 0 for a blank row.
-int RowLength(const PageImage& page, int row) {
+int RowLength(const Picture& picture, int row) {
   for (int column = kColumns; column >= 1; --column) {
-    if (HoldsSomething(CharAt(page, row, column), AttrAt(page, row, column))) return column;
+    if (HoldsSomething(picture.Char(row, column), picture.Attr(row, column))) return column;
   }
   return 0;
 }
@@ -82,22 +61,17 @@ std::optional<FileProblem> CannotRead(std::string_view name) {
   return std::nullopt;
 }
 
-ReadPicture ReadPictureFile(std::string_view name) {
-  MemoryBackend offScreen;
-  Console console(offScreen);
-  EditorState state;
-  console.ArmErrorTrap();
-  ReadPicture picture;
-  picture.format = ReadDrawing(console, state, ReadMode::Load, name);
-  if (state.ErrorFlag != 0) picture.error = std::strerror(EIO);
-  picture.page = console.Page();
-  return picture;
+PictureOnCommandLine ReadNamedPicture(std::string_view name) {
+  PictureRead read = ReadPictureFile(name);
+  PictureOnCommandLine named{read.picture, {}};
+  if (read.picture.readEnd == ReadEnd::Failed) named.error = std::strerror(EIO);
+  return named;
 }
 
-Extent PictureExtent(const PageImage& page) {
+Extent PictureExtent(const Picture& picture) {
   Extent extent;
   for (int row = 1; row <= kDrawingRows; ++row) {
-    const int length = RowLength(page, row);
+    const int length = RowLength(picture, row);
     if (length == 0) continue;
     extent.rows = row;
     if (length > extent.columns) extent.columns = length;
@@ -105,16 +79,16 @@ Extent PictureExtent(const PageImage& page) {
   return extent;
 }
 
-std::string PictureText(const PageImage& page, std::optional<ColourMode> colours) {
+std::string PictureText(const Picture& picture, std::optional<ColourMode> colours) {
   const Renderer renderer(colours.value_or(ColourMode::Sgr16));
-  const int rows = PictureExtent(page).rows;
+  const int rows = PictureExtent(picture).rows;
   std::string text;
   for (int row = 1; row <= rows; ++row) {
-    const int length = RowLength(page, row);
+    const int length = RowLength(picture, row);
     int shown = -1;  // the attribute in force; -1 at the start of a row
     for (int column = 1; column <= length; ++column) {
-      const std::uint8_t character = CharAt(page, row, column);
-      const std::uint8_t attribute = AttrAt(page, row, column);
+      const std::uint8_t character = picture.Char(row, column);
+      const std::uint8_t attribute = picture.Attr(row, column);
       // A blank shows only its background.
       const bool same = shown >= 0 && (attribute == shown || (ShowsAsBlank(character) &&
                                                                 (attribute & 0x70) == (shown & 0x70)));
@@ -134,14 +108,14 @@ std::optional<DrawingFormat> FormatOfName(std::string_view name) {
   const std::string_view base = BaseName(name);
   const std::size_t dot = base.rfind('.');
   if (dot == std::string_view::npos) return std::nullopt;
-  for (const FormatWords& f : kFormats) {
-    if (SameIgnoringCase(base.substr(dot), FormatExtension(f.formatName))) return f.format;
+  for (const DrawingFormatFacts& f : kDrawingFormats) {
+    if (SameIgnoringCase(base.substr(dot), f.extension)) return f.format;
   }
   return std::nullopt;
 }
 
 std::optional<DrawingFormat> FormatNamedOnCommandLine(std::string_view word) {
-  for (const FormatWords& f : kFormats) {
+  for (const DrawingFormatFacts& f : kDrawingFormats) {
     if (SameIgnoringCase(word, f.word)) return f.format;
   }
   return std::nullopt;
@@ -151,7 +125,7 @@ std::string ConvertedName(std::string_view input, DrawingFormat format) {
   std::string_view base = BaseName(input);
   const std::size_t dot = base.rfind('.');
   if (dot != std::string_view::npos && dot > 0) base = base.substr(0, dot);
-  std::string extension(FormatExtension(FormatNameOf(format)));
+  std::string extension(FormatExtension(format));
   bool capital = false;
   bool small = false;
   for (char c : base) {

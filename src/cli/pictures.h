@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "terminal/colour_mode.h"
-#include "page/page.h"
 #include "drawfiles/formats.h"
+#include "state/picture.h"
 #include "host/replace_file.h"
 
 namespace kelip {
@@ -23,13 +23,12 @@ struct FileProblem {
 // Nothing when the named file can be read; a special file is never opened.
 std::optional<FileProblem> CannotRead(std::string_view name);
 
-struct ReadPicture {
-  PageImage page{};    // rows 1 to 24 as the editor shows them after loading the file
-  std::string format;  // the format the reader found: "Ascii", "Ansi" or "Heart"
-  std::string error;   // empty when the whole file was read
+struct PictureOnCommandLine {
+  Picture picture;    // rows 1 to 24 as the editor shows them after loading the file
+  std::string error;  // empty when the file could be read
 };
-// Reads the named file as the editor loads it, on a page of its own.
-ReadPicture ReadPictureFile(std::string_view name);
+// Reads the named file as the editor loads it.
+PictureOnCommandLine ReadNamedPicture(std::string_view name);
 
 // The rectangle from row 1, column 1 to the last row and the last column that
 // hold anything: a glyph, or a blank on a background other than black. 0 and
@@ -38,13 +37,13 @@ struct Extent {
   int rows = 0;
   int columns = 0;
 };
-Extent PictureExtent(const PageImage& page);
+Extent PictureExtent(const Picture& picture);
 
 // The picture as text: each row up to its last Cell that holds anything, then
 // a line end, down to the last row that holds anything. The Cells are the
 // UTF-8 glyphs of code page 437, in the colours of the attribute bytes (SGR
 // in the colour mode given, reset at each row's end), or without colours.
-std::string PictureText(const PageImage& page, std::optional<ColourMode> colours);
+std::string PictureText(const Picture& picture, std::optional<ColourMode> colours);
 
 // The format a name's extension (.ASC, .ANS, .MNU, any case) stands for.
 std::optional<DrawingFormat> FormatOfName(std::string_view name);

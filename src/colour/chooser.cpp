@@ -23,7 +23,7 @@ constexpr int kHeartListRows = 18;  // HeartTable rows 1-18 on the left, 19-36 o
 constexpr int kDescriptionWidth = 30;
 constexpr int kAnswerColumn = 48;
 
-bool IsHeartFormat(const EditorState& s) { return s.FormatName == "Heart"; }
+bool IsHeartFormat(const EditorState& s) { return s.FormatName == DrawingFormat::Heart; }
 
 void SetAttributeColours(Console& console, int attribute) {
   const ColourNumbers colours = SplitAttribute(static_cast<std::uint8_t>(attribute));

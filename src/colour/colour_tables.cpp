@@ -144,16 +144,14 @@ int FindAnsiRowByAttribute(int attribute) {
 }
 
 void ChangeFormat(Console&, EditorState& s) {
-  if (s.FormatCycle == 2) {
-    s.FormatCycle = 0;
-    s.FormatName = "Ascii";
-  } else if (s.FormatCycle == 1) {
-    s.FormatCycle = 2;
-    s.FormatName = "Heart";
+  if (s.FormatCycle == DrawingFormat::Heart) {
+    s.FormatCycle = DrawingFormat::Ascii;
+  } else if (s.FormatCycle == DrawingFormat::Ansi) {
+    s.FormatCycle = DrawingFormat::Heart;
   } else {
-    s.FormatCycle = 1;
-    s.FormatName = "Ansi";
+    s.FormatCycle = DrawingFormat::Ansi;
   }
+  s.FormatName = s.FormatCycle;
 }
 
 }  // namespace kelip

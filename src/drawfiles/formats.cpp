@@ -9,12 +9,6 @@
 
 namespace kelip {
 
-DrawingFormat FormatNamed(std::string_view formatName) {
-  if (formatName == "Ansi") return DrawingFormat::Ansi;
-  if (formatName == "Heart") return DrawingFormat::Heart;
-  return DrawingFormat::Ascii;
-}
-
 std::string HeartCodeFor(int attribute, int& colourRow) {
   colourRow = FindHeartRowByAttribute(attribute);
   // A colour the table lacks is written as row 8's code (intense blue), while
@@ -47,8 +41,7 @@ std::uint8_t RowAttribute(DrawingFormat format, int colourRow) {
   return format == DrawingFormat::Heart ? HeartTableRow(colourRow).attribute : AnsiRowAttribute(colourRow);
 }
 
-// The file, reading each Cell through cellAt(row, column) -> {character,
-// attribute}.
+// The file for rows 1 to `rows` and columns 1 to `columns` of a picture.
 //
 // Ansi files are also shown by displays that wrap as soon as a character
 // lands in column 80 (DOS, ansilove) and by terminals that wrap only when
@@ -59,8 +52,10 @@ std::uint8_t RowAttribute(DrawingFormat format, int colourRow) {
 // deferred wrap happens before its CR. The closing reset comes after the
 // last line end, so that a picture of 24 rows fills an 80 x 25 screen
 // without scrolling it.
-template <typename CellAt>
-std::string BuildFile(DrawingFormat format, int rows, int columns, CellAt cellAt) {
+std::string BuildFile(const Picture& picture, DrawingFormat format, int rows, int columns) {
+  const auto cellAt = [&picture](int r, int c) {
+    return std::pair<std::uint8_t, std::uint8_t>{picture.Char(r, c), picture.Attr(r, c)};
+  };
   std::string file;
   int colourRow = 1;
   if (format == DrawingFormat::Heart) file += {kHeartMark, HeartTableRow(1).code};
@@ -107,21 +102,14 @@ void AppendCell(std::string& line, DrawingFormat format, std::uint8_t character,
   line.push_back(static_cast<char>(character));
 }
 
-std::string DrawingFileBytes(const PageImage& page, DrawingFormat format, int rows, int columns) {
-  rows = std::clamp(rows, 0, kDrawingRows);
-  columns = std::clamp(columns, 0, kColumns);
-  return BuildFile(format, rows, columns, [&](int r, int c) {
-    const auto offset = static_cast<std::size_t>(CellOffset(r, c));
-    return std::pair<std::uint8_t, std::uint8_t>{page[offset], page[offset + 1]};
-  });
+std::string PictureFileBytes(const Picture& picture, DrawingFormat format, int rows, int columns) {
+  return BuildFile(picture, format, std::clamp(rows, 0, kDrawingRows), std::clamp(columns, 0, kColumns));
 }
 
 FileWriteResult WriteDrawingFile(Console& console, EditorState& state, int rows, int columns) {
-  const std::string bytes = BuildFile(FormatNamed(state.FormatName), rows, columns, [&](int r, int c) {
-    console.MoveCursor(r, c, Visibility::Shown);
-    const int offset = CellOffset(r, c);
-    return std::pair<std::uint8_t, std::uint8_t>{console.ReadPageByte(offset), console.ReadPageByte(offset + 1)};
-  });
+  const std::string bytes = PictureFileBytes(CurrentPicture(console, state), state.FormatName, rows, columns);
+  // Where walking the saved area Cell by Cell would leave the cursor.
+  if (rows >= 1 && columns >= 1) console.MoveCursor(rows, columns, Visibility::Shown);
   FileWriteResult result = state.WriteFileBytes ? state.WriteFileBytes(state.FileName, bytes)
                                                 : FileWriteResult{false, "No file writer"};
   if (result.written) {

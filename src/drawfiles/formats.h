@@ -7,19 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "page/page.h"
 #include "host/replace_file.h"
+#include "state/drawing_format.h"
+#include "state/picture.h"
 
 namespace kelip {
 
 class Console;
 struct EditorState;
-
-enum class DrawingFormat : std::uint8_t { Ascii, Ansi, Heart };
-
-// The format a FormatName stands for ("Ascii", "Ansi", "Heart"); Ascii for
-// any other text.
-DrawingFormat FormatNamed(std::string_view formatName);
 
 inline constexpr char kHeartMark = 3;
 inline constexpr char kEsc = 27;
@@ -35,12 +30,12 @@ std::string AnsiCodeFor(int attribute, int& colourRow);
 void AppendCell(std::string& line, DrawingFormat format, std::uint8_t character, std::uint8_t attribute,
                 int& colourRow);
 
-// The whole file for rows 1 to `rows` and columns 1 to `columns` of a page.
-std::string DrawingFileBytes(const PageImage& page, DrawingFormat format, int rows, int columns);
+// The whole file for rows 1 to `rows` and columns 1 to `columns` of a picture.
+std::string PictureFileBytes(const Picture& picture, DrawingFormat format, int rows, int columns);
 
-// Writes rows 1 to R, columns 1 to C of the visible page to the file named by
-// FileName in the format of FormatName, the cursor walking over the saved
-// area, and clears Modified once the whole file is written.
+// Writes rows 1 to R, columns 1 to C of the drawing to the file named by
+// FileName in the format of FormatName, leaves the cursor at the end of the
+// saved area, and clears Modified once the whole file is written.
 FileWriteResult WriteDrawingFile(Console& console, EditorState& state, int rows, int columns);
 
 }  // namespace kelip

@@ -22,13 +22,7 @@ void CopyIntoBuffer(std::string& buffer, std::string_view part) {
 
 }  // namespace
 
-std::string_view FormatExtension(std::string_view formatName) {
-  if (formatName == "Ansi") return ".ANS";
-  if (formatName == "Heart") return ".MNU";
-  return ".ASC";
-}
-
-std::optional<std::string> NameRule(std::string_view typed, std::string_view formatName) {
+std::optional<std::string> NameRule(std::string_view typed, DrawingFormat format) {
   std::string name = AsciiUpper(typed);
   const std::size_t length = name.size();
   // The fourth character from the end, where the dot of a three-letter
@@ -37,7 +31,7 @@ std::optional<std::string> NameRule(std::string_view typed, std::string_view for
   if (length > kLongestName) return std::nullopt;
   if (mark == '.') return name;
   if (length > kLongestBareName) return std::nullopt;
-  name += FormatExtension(formatName);
+  name += FormatExtension(format);
   return name;
 }
 

@@ -7,18 +7,17 @@
 #include <string>
 #include <string_view>
 
+#include "state/drawing_format.h"
+
 namespace kelip {
 
 class Console;
 struct EditorState;
 
-// ".ASC", ".ANS" or ".MNU" for the FormatName "Ascii", "Ansi" or "Heart".
-std::string_view FormatExtension(std::string_view formatName);
-
 // The typed name in upper case, with the format's extension added to a name
 // of at most 8 characters that has none; nothing when the question must be
 // asked again (longer than 12, or 9 to 12 without a three-letter extension).
-std::optional<std::string> NameRule(std::string_view typed, std::string_view formatName);
+std::optional<std::string> NameRule(std::string_view typed, DrawingFormat format);
 
 // For a name the rule accepted: true when no file has it, or the user
 // answered Y to " allready exists - Overwrite it? [y/N]" on row 25; false

@@ -11,6 +11,7 @@
 #include "colour/colour_tables.h"
 #include "console/blocks.h"
 #include "console/question_row.h"
+#include "drawfiles/ansi_interpreter.h"
 #include "host/names.h"
 
 namespace kelip {
@@ -120,9 +121,9 @@ std::pair<int, int> TerminalPosition(int row, int column) {
 // when it is the LF that ends a saved file, so that the CR before it leaves
 // the cursor on the row after the picture. Returns whether text went below
 // the page.
-bool PassThrough(Console& console, DrawingInput& input, int row, int column) {
+bool PassThrough(PageImage& page, DrawingInput& input, int row, int column) {
   const auto [startRow, startColumn] = TerminalPosition(row, column);
-  AnsiInterpreter ansi(console.Page(), startRow, startColumn);
+  AnsiInterpreter ansi(page, startRow, startColumn);
   ansi.Put(kEsc);
   bool heldLineFeed = false;
   while (const std::optional<std::uint8_t> b = input.Read()) {
@@ -133,26 +134,28 @@ bool PassThrough(Console& console, DrawingInput& input, int row, int column) {
   return ansi.DroppedText();
 }
 
-ReadOutcome ReadFrom(Console& console, EditorState& state, ReadMode mode, DrawingInput& input) {
-  console.SetTextWindow(1, kDrawingRows);
-  console.SetColours(7, 0);
-  console.ClearWindow();
-  if (mode == ReadMode::Load) {
-    state.CurrentAttribute = 7;
-    state.FormatName = "Ascii";
-    state.Modified = 0;
+// Rows 1 to 24 as the reader starts them: blanks in light grey on black.
+PageImage BlankReadingPage() {
+  PageImage page{};
+  for (int offset = 0; offset < kPageBytes; offset += 2) {
+    ByteAt(page, offset) = ' ';
+    ByteAt(page, offset + 1) = 7;
   }
-  ReadOutcome outcome;
+  return page;
+}
+
+PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
+  PageImage page = BlankReadingPage();
+  PictureRead read;
   int row = 1;
   int column = 1;
   bool stoppedEarly = false;
-  state.ErrorFlag = 0;
 
   for (;;) {
     std::optional<std::uint8_t> b = input.Read();
     if (!b) break;
-    if (*b == kEsc) outcome.format = "Ansi";
-    if (*b == kHeartMark) outcome.format = "Heart";
+    if (*b == kEsc) read.format = DrawingFormat::Ansi;
+    if (*b == kHeartMark) read.format = DrawingFormat::Heart;
     if (*b == 13) {
       input.Read();  // the LF
       // Rows far below the page are never drawn; counting on would let the
@@ -169,12 +172,12 @@ ReadOutcome ReadFrom(Console& console, EditorState& state, ReadMode mode, Drawin
       }
       const int heartRow = FindHeartRowByCode(static_cast<char>(*k));
       if (heartRow <= kHeartRows) {
-        state.CurrentAttribute = HeartTableRow(heartRow).attribute;
+        attribute = HeartTableRow(heartRow).attribute;
         continue;
       }
       b = k;  // the mark is dropped; the byte after it is a Cell, whatever it is
     } else if (*b == kEsc) {
-      stoppedEarly = PassThrough(console, input, row, column);
+      stoppedEarly = PassThrough(page, input, row, column);
       break;
     }
     const int offset = CellOffset(row, column);
@@ -182,17 +185,34 @@ ReadOutcome ReadFrom(Console& console, EditorState& state, ReadMode mode, Drawin
       stoppedEarly = true;
       break;
     }
-    console.WritePageByte(offset, *b);
-    console.WritePageByte(offset + 1, static_cast<std::uint8_t>(state.CurrentAttribute));
+    ByteAt(page, offset) = *b;
+    ByteAt(page, offset + 1) = static_cast<std::uint8_t>(attribute);
     ++column;
   }
 
-  outcome.failed = input.Failed();
-  outcome.limitReached = input.LimitReached();
-  outcome.wholeFile = !stoppedEarly && !outcome.failed && !input.BytesLeft();
-  if (outcome.failed && console.ErrorTrapArmed()) state.ErrorFlag = 1;
-  if (mode == ReadMode::Load) state.FormatName = outcome.format;
-  return outcome;
+  read.picture = PictureOf(page);
+  read.attribute = attribute;
+  if (input.Failed()) read.picture.readEnd = ReadEnd::Failed;
+  else if (input.LimitReached()) read.picture.readEnd = ReadEnd::ReadLimit;
+  else if (stoppedEarly || input.BytesLeft()) read.picture.readEnd = ReadEnd::MoreThanDrawing;
+  return read;
+}
+
+// A read picture on the page, rows 1 to 24 cleared first as the console
+// clears them, and what the reading means for the editor's state: in load
+// mode the format and colour follow the file and the drawing is unmodified;
+// in view mode only the colour follows it.
+void ShowRead(Console& console, EditorState& state, ReadMode mode, const PictureRead& read) {
+  console.SetTextWindow(1, kDrawingRows);
+  console.SetColours(7, 0);
+  console.ClearWindow();
+  PutPicture(read.picture, console.Page());
+  state.CurrentAttribute = read.attribute;
+  if (mode == ReadMode::Load) {
+    state.FormatName = read.format;
+    state.Modified = 0;
+  }
+  state.ErrorFlag = read.picture.readEnd == ReadEnd::Failed && console.ErrorTrapArmed() ? 1 : 0;
 }
 
 // Row 25 says that only the first part of the file was read and waits for a key.
@@ -209,37 +229,37 @@ void TellReadLimit(Console& console, std::string_view name) {
 
 }  // namespace
 
-void DosConsoleWrite(AnsiInterpreter& console, std::string_view text) { console.Write(text); }
-
-ReadOutcome ReadDrawingBytes(Console& console, EditorState& state, ReadMode mode, std::string_view bytes) {
+PictureRead ReadPicture(std::string_view bytes, ReadMode mode, int startAttribute) {
   DrawingInput input(bytes);
-  return ReadFrom(console, state, mode, input);
+  return ReadFrom(input, mode, startAttribute);
 }
 
-ReadOutcome ReadDrawingFile(Console& console, EditorState& state, ReadMode mode, std::string_view name) {
+PictureRead ReadPictureFile(std::string_view name, ReadMode mode, int startAttribute) {
   DrawingInput input(OpenDrawing(name));
-  return ReadFrom(console, state, mode, input);
+  return ReadFrom(input, mode, startAttribute);
 }
 
-std::string ReadDrawing(Console& console, EditorState& state, ReadMode mode, std::string_view name) {
-  return ReadDrawingFile(console, state, mode, name).format;
+PictureRead ReadDrawingFile(Console& console, EditorState& state, ReadMode mode, std::string_view name) {
+  const PictureRead read = ReadPictureFile(name, mode, mode == ReadMode::Load ? 7 : state.CurrentAttribute);
+  ShowRead(console, state, mode, read);
+  return read;
 }
 
 void LoadDrawing(Console& console, EditorState& state) {
-  const ReadOutcome outcome = ReadDrawingFile(console, state, ReadMode::Load, state.FileName);
+  const PictureRead read = ReadDrawingFile(console, state, ReadMode::Load, state.FileName);
   state.CurrentAttribute = 7;
-  state.PartlyReadFile = outcome.wholeFile ? std::string() : state.FileName;
+  state.PartlyReadFile = read.picture.readEnd == ReadEnd::Whole ? std::string() : state.FileName;
   NoteDrawingKept(console, state);
-  if (outcome.limitReached) TellReadLimit(console, ShownName(state.FileName));
+  if (read.picture.readEnd == ReadEnd::ReadLimit) TellReadLimit(console, ShownName(state.FileName));
 }
 
 void ViewDrawing(Console& console, EditorState& state, std::string_view name, const PageImage& browserScreen,
                  std::string_view shownName) {
-  const ReadOutcome outcome = ReadDrawingFile(console, state, ReadMode::View, name);
-  const std::string& format = outcome.format;
+  const PictureRead read = ReadDrawingFile(console, state, ReadMode::View, name);
+  const std::string format(FormatText(read.format));
   const std::string shown = shownName.empty() ? ShownName(name) : std::string(shownName);
   const std::string bar(1, '\xb3');
-  if (outcome.limitReached) TellReadLimit(console, shown);
+  if (read.picture.readEnd == ReadEnd::ReadLimit) TellReadLimit(console, shown);
 
   console.MoveCursor(25, 1);
   console.SetColours(0, 7);

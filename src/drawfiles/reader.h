@@ -1,6 +1,7 @@
 #pragma once
 // The reader of drawing files: it turns an Ascii, Ansi or Heart file (or any
-// other file, shown as text) back into a picture on rows 1 to 24 of the page.
+// other file, shown as text) back into a picture, and loads or views it on
+// rows 1 to 24 of the page.
 // It finds the format itself: an ESC makes the file Ansi, a Heart mark (byte
 // 3) Heart, and a file with neither is Ascii.
 //
@@ -13,7 +14,8 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "drawfiles/ansi_interpreter.h"
+#include "state/drawing_format.h"
+#include "state/picture.h"
 #include "state/state.h"
 
 namespace kelip {
@@ -23,26 +25,27 @@ enum class ReadMode { Load, View };
 // 1 MiB.
 inline constexpr std::size_t kReadLimit = std::size_t{1} << 20;
 
-struct ReadOutcome {
-  std::string format = "Ascii";  // the format found: "Ascii", "Ansi" or "Heart"
-  // Everything the file holds is in the picture. False when the reader
-  // stopped before the file's end (text beyond row 24, bytes after a byte 26,
-  // the read limit) or could not read it.
-  bool wholeFile = true;
-  bool limitReached = false;  // the file is larger than kReadLimit; the rest was not read
-  bool failed = false;        // the file could not be opened or read
+// A picture read from a file's bytes, the format found, and the colour in
+// force at the end (a Heart code's).
+struct PictureRead {
+  Picture picture;  // readEnd says whether everything the file holds is in it
+  DrawingFormat format = DrawingFormat::Ascii;
+  int attribute = 7;
 };
 
-// Reads the bytes of a file into the page from row 1, column 1. In load mode
-// the editor's FormatName, CurrentAttribute and Modified follow the file; in
-// view mode only CurrentAttribute does (through Heart codes). Only the first
-// kReadLimit bytes are looked at.
-ReadOutcome ReadDrawingBytes(Console& console, EditorState& state, ReadMode mode, std::string_view bytes);
-// The same for the named file. A file that cannot be opened or read sets
-// ErrorFlag (while the error trap is armed) and leaves what was read so far.
-ReadOutcome ReadDrawingFile(Console& console, EditorState& state, ReadMode mode, std::string_view name);
-// ReadDrawingFile's format alone.
-std::string ReadDrawing(Console& console, EditorState& state, ReadMode mode, std::string_view name);
+// A file's bytes as a picture, from row 1, column 1, on blanks in light grey
+// on black; Cells placed before any Heart code get startAttribute. Only the
+// first kReadLimit bytes are looked at. In view mode a Heart mark that ends
+// the file is not placed.
+PictureRead ReadPicture(std::string_view bytes, ReadMode mode = ReadMode::Load, int startAttribute = 7);
+// The same for the named file (a DOS name), read a piece at a time.
+PictureRead ReadPictureFile(std::string_view name, ReadMode mode = ReadMode::Load, int startAttribute = 7);
+
+// Reads the named file into rows 1 to 24 of the page (cleared first). In load
+// mode the editor's FormatName, CurrentAttribute and Modified follow the
+// file; in view mode only CurrentAttribute does (through Heart codes). A file
+// that cannot be opened or read sets ErrorFlag while the error trap is armed.
+PictureRead ReadDrawingFile(Console& console, EditorState& state, ReadMode mode, std::string_view name);
 
 // Makes the file named by FileName the drawing. When the file is larger
 // than the read limit, row 25 says so and waits for a key.
@@ -53,9 +56,5 @@ void LoadDrawing(Console& console, EditorState& state);
 // shows shownName (the name as the listing shows it) when it is given.
 void ViewDrawing(Console& console, EditorState& state, std::string_view name, const PageImage& browserScreen,
                  std::string_view shownName = {});
-
-// The console output of an Ansi file's text: every byte to our ANSI
-// interpretation, as it is.
-void DosConsoleWrite(AnsiInterpreter& console, std::string_view text);
 
 }  // namespace kelip

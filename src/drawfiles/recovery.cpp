@@ -53,7 +53,7 @@ std::vector<std::string> RecoveryDirectories() {
 }
 
 std::optional<std::string> WriteRecoveryFile(const PageImage& page, const std::vector<std::string>& directories) {
-  const std::string bytes = DrawingFileBytes(page, DrawingFormat::Ansi, kDrawingRows, kColumns);
+  const std::string bytes = PictureFileBytes(PictureOf(page), DrawingFormat::Ansi, kDrawingRows, kColumns);
   for (const std::string& directory : directories) {
     if (std::optional<std::string> written = WriteIn(directory, bytes)) return written;
   }

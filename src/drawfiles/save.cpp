@@ -94,9 +94,9 @@ bool AskFormat(Console& console, EditorState& state) {
     if (key == keys::Esc) return false;
     if (key.IsExtended()) continue;
     const char c = AsciiUpper(static_cast<char>(key.first()));
-    if (c == 'A') state.FormatName = "Ansi";
-    else if (c == 'I') state.FormatName = "Ascii";
-    else if (c == 'H') state.FormatName = "Heart";
+    if (c == 'A') state.FormatName = DrawingFormat::Ansi;
+    else if (c == 'I') state.FormatName = DrawingFormat::Ascii;
+    else if (c == 'H') state.FormatName = DrawingFormat::Heart;
     else continue;
     return true;
   }
@@ -157,7 +157,7 @@ SaveOutcome WriteAndTell(Console& console, EditorState& state, int rows, int col
 
 SaveOutcome RunSaveDialog(Console& console, EditorState& state) {
   const std::string oldName = state.FileName;
-  const std::string oldFormat = state.FormatName;
+  const DrawingFormat oldFormat = state.FormatName;
   QuestionRow question(console, QuestionRow::Afterwards::EditorColours);
   question.Clear(0, 7);
   if (!AskFormat(console, state)) return SaveOutcome::Abandoned;
@@ -171,7 +171,7 @@ SaveOutcome RunSaveDialog(Console& console, EditorState& state) {
   console.SetColours(0, 7);
   const int rows = AskCount(console, " Number of Rows to Save [1 to 24] - (24 default): ", kDrawingRows, false);
   const int columns = AskCount(console, " Number of Columns to Save [1 to 80] - (80 default): ", kColumns, true);
-  if (state.FormatName == "Ascii" && !AsciiAccepted(console)) return SaveOutcome::Abandoned;
+  if (state.FormatName == DrawingFormat::Ascii && !AsciiAccepted(console)) return SaveOutcome::Abandoned;
 
   if (state.FileName.empty() || state.FileName == kNoName) {
     if (!AskSaveName(console, state)) {

@@ -14,8 +14,8 @@ void LoadStartFile(Console& console, EditorState& state, std::string_view name) 
   if (isNew) {
     const std::size_t dot = name.rfind('.');
     const std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
-    for (const char* format : {"Ascii", "Ansi", "Heart"}) {
-      if (SameIgnoringCase(extension, FormatExtension(format))) state.FormatName = format;
+    for (const DrawingFormatFacts& format : kDrawingFormats) {
+      if (SameIgnoringCase(extension, format.extension)) state.FormatName = format.format;
     }
   }
   console.SetTextWindow(1, 25);

@@ -16,6 +16,7 @@
 #include "console/console.h"
 #include "page/page.h"
 #include "host/replace_file.h"
+#include "state/drawing_format.h"
 #include "state/picture.h"
 
 namespace kelip {
@@ -32,8 +33,8 @@ struct EditorState {
   int Column = kHomeColumn;  // 1-80
   int CursorOffset = CellOffset(kHomeRow, kHomeColumn);  // (Row - 1) * 160 + (Column - 1) * 2
   int CurrentAttribute = 7;  // 0-255
-  std::string FormatName = "Ascii";
-  int FormatCycle = 0;  // ALT-Y's place: 0 Ascii, 1 Ansi, 2 Heart
+  DrawingFormat FormatName = DrawingFormat::Ascii;
+  DrawingFormat FormatCycle = DrawingFormat::Ascii;  // ALT-Y's place
   int InsertMode = 0;
   int Modified = 0;
   std::string FileName = "  No Name!";

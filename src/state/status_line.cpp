@@ -43,7 +43,7 @@ void DrawStatusFields(Console& console, EditorState& s) {
   console.MoveCursor(kStatusRow, 12);
   console.WriteText(std::string(6, ' '));
   console.MoveCursor(kStatusRow, 12);
-  console.WriteText(s.FormatName);
+  console.WriteText(FormatText(s.FormatName));
   console.MoveCursor(kStatusRow, 20);
   console.WriteText(std::string(3, ' '));
   console.MoveCursor(kStatusRow, 20);

@@ -23,7 +23,7 @@ void FillDrawing(EditorHarness& h) {
   }
 }
 
-void StartIn(EditorHarness& h, const std::string& format, int attribute) {
+void StartIn(EditorHarness& h, DrawingFormat format, int attribute) {
   StartFresh(h);
   h.state.FormatName = format;
   h.state.CurrentAttribute = attribute;
@@ -43,7 +43,7 @@ class PickerAnswers : public ::testing::TestWithParam<PickerCase> {};
 TEST_P(PickerAnswers, GiveTheAttribute) {
   const PickerCase& c = GetParam();
   EditorHarness h;
-  StartIn(h, "Ascii", c.start);
+  StartIn(h, DrawingFormat::Ascii, c.start);
   h.Key(keys::Alt('A')).Type(c.answers).Continue();
   EXPECT_EQ(h.state.CurrentAttribute, c.expected);
   // The answers were all taken: nothing was left to be placed on the drawing.
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ColorPicker, ScreenIsLaidOutInItsColours) {
   EditorHarness h;
-  StartIn(h, "Ansi", 30);  // foreground 14, background 1
+  StartIn(h, DrawingFormat::Ansi, 30);  // foreground 14, background 1
   h.Key(keys::Alt('A')).Continue();  // the keys run out at the first question
   EXPECT_EQ(h.Text(2, 34, 43), "Foreground");
   EXPECT_EQ(h.Attr(2, 34), 14);
@@ -107,7 +107,7 @@ TEST(ColorPicker, ScreenIsLaidOutInItsColours) {
 
 TEST(ColorPicker, ARefusedForegroundIsBlankedWhenAskedAgain) {
   EditorHarness h;
-  StartIn(h, "Ascii", 7);
+  StartIn(h, DrawingFormat::Ascii, 7);
   h.Key(keys::Alt('A')).Type("123\r").Continue();
   EXPECT_EQ(h.Text(20, 20, 56), "Enter Foreground [0 to 31]:          ");
   EXPECT_EQ(h.console.CursorRow(), 20);
@@ -116,7 +116,7 @@ TEST(ColorPicker, ARefusedForegroundIsBlankedWhenAskedAgain) {
 
 TEST(ColorPicker, BackgroundIsAskedAtItsOwnQuestion) {
   EditorHarness h;
-  StartIn(h, "Ascii", 7);
+  StartIn(h, DrawingFormat::Ascii, 7);
   h.Key(keys::Alt('A')).Type("12\r9\r").Continue();
   EXPECT_EQ(h.Text(22, 48, 76), std::string(29, ' '));
   EXPECT_EQ(h.console.CursorRow(), 22);
@@ -151,7 +151,7 @@ class HeartAnswers : public ::testing::TestWithParam<HeartCase> {};
 TEST_P(HeartAnswers, GiveTheAttribute) {
   const HeartCase& c = GetParam();
   EditorHarness h;
-  StartIn(h, "Heart", 7);
+  StartIn(h, DrawingFormat::Heart, 7);
   h.Key(keys::Alt('A')).Type(c.answers).Continue();
   EXPECT_EQ(h.state.CurrentAttribute, c.expected);
   EXPECT_EQ(h.state.HeartIndex, 1);
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HeartAnswers,
 
 TEST(HeartCodeList, ScreenIsLaidOutInTheRowsOwnColours) {
   EditorHarness h;
-  StartIn(h, "Heart", 30);
+  StartIn(h, DrawingFormat::Heart, 30);
   h.Key(keys::Alt('A')).Continue();
   EXPECT_EQ(h.Text(1, 1, 73), "Heart  CTRL-P     Description             Heart  CTRL-P       Description");
   EXPECT_EQ(h.Text(2), std::string(40, '\xc4') + "\xc2" + std::string(39, '\xc4'));
@@ -198,7 +198,7 @@ TEST(HeartCodeList, ScreenIsLaidOutInTheRowsOwnColours) {
 
 TEST(HeartCodeList, LeavesHeartIndexForTheNextStep) {
   EditorHarness h;
-  StartIn(h, "Heart", 7);
+  StartIn(h, DrawingFormat::Heart, 7);
   h.Key(keys::Alt('A')).Type("10\r").Key(keys::PgUp).Continue();
   EXPECT_EQ(h.state.HeartIndex, 2);
   EXPECT_EQ(h.state.CurrentAttribute, 11);
@@ -208,7 +208,7 @@ TEST(HeartCodeList, LeavesHeartIndexForTheNextStep) {
 
 struct StepCase {
   const char* name;
-  const char* format;
+  DrawingFormat format;
   int attribute;
   int heartIndex;
   KeyCode key;
@@ -232,22 +232,22 @@ TEST_P(Stepping, StaysWithinItsBounds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Stepping,
-    ::testing::Values(StepCase{"AsciiUp", "Ascii", 7, 1, keys::PgUp, 8, 1},
-                      StepCase{"AsciiDownFromTen", "Ascii", 10, 1, keys::PgDn, 9, 1},
-                      StepCase{"AsciiUpStopsAt254", "Ascii", 254, 1, keys::PgUp, 254, 1},
-                      StepCase{"AsciiUpFrom255", "Ascii", 255, 1, keys::PgUp, 254, 1},
-                      StepCase{"AsciiDownFrom255", "Ascii", 255, 1, keys::PgDn, 254, 1},
-                      StepCase{"AnsiDownStopsAt0", "Ansi", 0, 1, keys::PgDn, 0, 1},
-                      StepCase{"AnsiUpFrom253", "Ansi", 253, 1, keys::PgUp, 254, 1},
-                      StepCase{"HeartUpStopsAt36", "Heart", 7, 36, keys::PgUp, 63, 36},
-                      StepCase{"HeartDownStopsAt1", "Heart", 200, 1, keys::PgDn, 7, 1},
-                      StepCase{"HeartUp", "Heart", 7, 1, keys::PgUp, 11, 2},
-                      StepCase{"HeartDown", "Heart", 30, 20, keys::PgDn, 97, 19}),
+    ::testing::Values(StepCase{"AsciiUp", DrawingFormat::Ascii, 7, 1, keys::PgUp, 8, 1},
+                      StepCase{"AsciiDownFromTen", DrawingFormat::Ascii, 10, 1, keys::PgDn, 9, 1},
+                      StepCase{"AsciiUpStopsAt254", DrawingFormat::Ascii, 254, 1, keys::PgUp, 254, 1},
+                      StepCase{"AsciiUpFrom255", DrawingFormat::Ascii, 255, 1, keys::PgUp, 254, 1},
+                      StepCase{"AsciiDownFrom255", DrawingFormat::Ascii, 255, 1, keys::PgDn, 254, 1},
+                      StepCase{"AnsiDownStopsAt0", DrawingFormat::Ansi, 0, 1, keys::PgDn, 0, 1},
+                      StepCase{"AnsiUpFrom253", DrawingFormat::Ansi, 253, 1, keys::PgUp, 254, 1},
+                      StepCase{"HeartUpStopsAt36", DrawingFormat::Heart, 7, 36, keys::PgUp, 63, 36},
+                      StepCase{"HeartDownStopsAt1", DrawingFormat::Heart, 200, 1, keys::PgDn, 7, 1},
+                      StepCase{"HeartUp", DrawingFormat::Heart, 7, 1, keys::PgUp, 11, 2},
+                      StepCase{"HeartDown", DrawingFormat::Heart, 30, 20, keys::PgDn, 97, 19}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Stepping, PgUpAfterChoosing255Gives254) {
   EditorHarness h;
-  StartIn(h, "Ascii", 7);
+  StartIn(h, DrawingFormat::Ascii, 7);
   h.Key(keys::Alt('A')).Type("31\r7\r").Key(keys::PgUp).Continue();
   EXPECT_EQ(h.state.CurrentAttribute, 254);
 }

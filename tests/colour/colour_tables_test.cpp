@@ -111,12 +111,12 @@ TEST(ChangeFormat, AltYCyclesAsciiAnsiHeartAndShowsTheName) {
 TEST(ChangeFormat, MovesOnFromItsOwnPlaceAfterTheNameWasSetElsewhere) {
   test::EditorHarness h;
   test::StartFresh(h);
-  h.state.FormatName = "Ansi";  // as a loaded Ansi file leaves it, the cycle still at Ascii
+  h.state.FormatName = DrawingFormat::Ansi;  // as a loaded Ansi file leaves it, the cycle still at Ascii
   h.state.CurrentAttribute = 1;  // not in the HeartTable: stays all the same
   h.Key(keys::Alt('Y')).Continue();
-  EXPECT_EQ(h.state.FormatName, "Ansi");
+  EXPECT_EQ(FormatText(h.state.FormatName), "Ansi");
   h.Key(keys::Alt('Y')).Continue();
-  EXPECT_EQ(h.state.FormatName, "Heart");
+  EXPECT_EQ(FormatText(h.state.FormatName), "Heart");
   EXPECT_EQ(h.state.CurrentAttribute, 1);
 }
 

@@ -119,20 +119,20 @@ const Case kCases[] = {
      std::string("\x03\x0d\x1a\x1b\x0a\xff\0\r\n", 9)},
 };
 
-TEST(DrawingFileBytes, GoldenFiles) {
+TEST(PictureFileBytes, GoldenFiles) {
   for (const Case& c : kCases) {
-    EXPECT_EQ(DrawingFileBytes(PageWith(c.page), c.format, c.rows, c.columns), c.expected) << c.what;
+    EXPECT_EQ(PictureFileBytes(PictureOf(PageWith(c.page)), c.format, c.rows, c.columns), c.expected) << c.what;
   }
 }
 
-TEST(DrawingFileBytes, WorkedExampleSizes) {
+TEST(PictureFileBytes, WorkedExampleSizes) {
   const PageImage page = PageWith(kWorkedExample);
-  EXPECT_EQ(DrawingFileBytes(page, Ascii, 2, 80).size(), 8u);
-  EXPECT_EQ(DrawingFileBytes(page, Heart, 2, 80).size(), 14u);
-  EXPECT_EQ(DrawingFileBytes(page, Ansi, 2, 80).size(), 32u);
+  EXPECT_EQ(PictureFileBytes(PictureOf(page), Ascii, 2, 80).size(), 8u);
+  EXPECT_EQ(PictureFileBytes(PictureOf(page), Heart, 2, 80).size(), 14u);
+  EXPECT_EQ(PictureFileBytes(PictureOf(page), Ansi, 2, 80).size(), 32u);
 }
 
-TEST(DrawingFileBytes, FullPagesEndRightAndHoldNoEndMark) {
+TEST(PictureFileBytes, FullPagesEndRightAndHoldNoEndMark) {
   PageImage page = PageWith({});
   // Every attribute and a spread of letters over the whole drawing.
   for (int o = 0; o < CellOffset(25, 1); o += 2) {
@@ -140,7 +140,7 @@ TEST(DrawingFileBytes, FullPagesEndRightAndHoldNoEndMark) {
     page[static_cast<std::size_t>(o + 1)] = static_cast<std::uint8_t>((o / 2) % 256);
   }
   for (DrawingFormat format : {Ascii, Ansi, Heart}) {
-    const std::string bytes = DrawingFileBytes(page, format, 24, 80);
+    const std::string bytes = PictureFileBytes(PictureOf(page), format, 24, 80);
     EXPECT_EQ(bytes.find('\x1a'), std::string::npos);
     // Full rows of an Ansi file need no line end; the reset comes last.
     const std::string end = format == Ansi ? "\x1b[0m" : "\r\n";

@@ -29,26 +29,26 @@ namespace {
 TEST(NameRule, UpperCaseLengthAndExtension) {
   struct Case {
     const char* typed;
-    const char* format;
+    DrawingFormat format;
     std::optional<std::string> expected;  // nothing: asked again
   };
   const Case cases[] = {
-      {"pic", "Ansi", "PIC.ANS"},
-      {"pic", "Ascii", "PIC.ASC"},
-      {"pic", "Heart", "PIC.MNU"},
-      {"a:pic", "Ansi", "A:PIC.ANS"},
-      {"pic.an", "Ansi", "PIC.AN.ANS"},  // no three-letter extension: one is added
-      {"pic.txt", "Heart", "PIC.TXT"},   // any extension is kept
-      {"x.y", "Heart", "X.Y.MNU"},       // under four characters the first one is tested
-      {".ab", "Ascii", ".AB"},
-      {"abcdefgh", "Ascii", "ABCDEFGH.ASC"},
-      {"abcdefgh.ans", "Ascii", "ABCDEFGH.ANS"},
-      {"a:\\art\\p.ans", "Heart", "A:\\ART\\P.ANS"},  // 12 with the path
-      {"a:\\art\\pi.ans", "Heart", std::nullopt},     // 13
-      {"abcdefghi", "Ansi", std::nullopt},            // 9 without an extension
-      {"picture.ansi", "Ansi", std::nullopt},         // the fourth from the end is an A
-      {"ABCDEFGHIJKLM", "Ansi", std::nullopt},
-      {"\xe9t\xe9", "Ansi", "\xe9T\xe9.ANS"},  // only a to z change case
+      {"pic", DrawingFormat::Ansi, "PIC.ANS"},
+      {"pic", DrawingFormat::Ascii, "PIC.ASC"},
+      {"pic", DrawingFormat::Heart, "PIC.MNU"},
+      {"a:pic", DrawingFormat::Ansi, "A:PIC.ANS"},
+      {"pic.an", DrawingFormat::Ansi, "PIC.AN.ANS"},  // no three-letter extension: one is added
+      {"pic.txt", DrawingFormat::Heart, "PIC.TXT"},   // any extension is kept
+      {"x.y", DrawingFormat::Heart, "X.Y.MNU"},       // under four characters the first one is tested
+      {".ab", DrawingFormat::Ascii, ".AB"},
+      {"abcdefgh", DrawingFormat::Ascii, "ABCDEFGH.ASC"},
+      {"abcdefgh.ans", DrawingFormat::Ascii, "ABCDEFGH.ANS"},
+      {"a:\\art\\p.ans", DrawingFormat::Heart, "A:\\ART\\P.ANS"},  // 12 with the path
+      {"a:\\art\\pi.ans", DrawingFormat::Heart, std::nullopt},     // 13
+      {"abcdefghi", DrawingFormat::Ansi, std::nullopt},            // 9 without an extension
+      {"picture.ansi", DrawingFormat::Ansi, std::nullopt},         // the fourth from the end is an A
+      {"ABCDEFGHIJKLM", DrawingFormat::Ansi, std::nullopt},
+      {"\xe9t\xe9", DrawingFormat::Ansi, "\xe9T\xe9.ANS"},  // only a to z change case
   };
   for (const Case& c : cases) EXPECT_EQ(NameRule(c.typed, c.format), c.expected) << c.typed;
 }
@@ -142,7 +142,7 @@ TEST_F(ChangeFileNameTest, TakesTheNameAfterTheRuleAndMarksTheDrawingModified) {
 }
 
 TEST_F(ChangeFileNameTest, RefusedNamesAreAskedAgain) {
-  h.state.FormatName = "Heart";
+  h.state.FormatName = DrawingFormat::Heart;
   h.Key(keys::CtrlC).Type("picture.ansi\rABCDEFGHIJKLM\rx.y\r").Continue();
   EXPECT_EQ(h.state.FileName, "X.Y.MNU");
   EXPECT_EQ(QuestionTones(), 3);

@@ -39,7 +39,7 @@ struct BadFile : ::testing::Test {
   std::string Load(const std::string& bytes) {
     dir.Write("BAD.ANS", bytes);
     const auto start = std::chrono::steady_clock::now();
-    const std::string format = ReadDrawing(console, state, ReadMode::Load, "BAD.ANS");
+    const std::string format(FormatText(ReadDrawingFile(console, state, ReadMode::Load, "BAD.ANS").format));
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return format;
   }
@@ -66,7 +66,7 @@ TEST_F(BadFile, EmptyFileIsAnEmptyAsciiPicture) {
   EXPECT_EQ(Load(""), "Ascii");
   EXPECT_TRUE(DrawingBlank());
   EXPECT_TRUE(Row25Untouched());
-  EXPECT_EQ(state.FormatName, "Ascii");
+  EXPECT_EQ(FormatText(state.FormatName), "Ascii");
   EXPECT_EQ(state.ErrorFlag, 0);
 }
 
@@ -168,7 +168,7 @@ TEST_F(BadFile, AHugeFileIsReadInLittleMemoryUpToTheLimit) {
   EXPECT_LT(grown, 16L << 20);
   EXPECT_EQ(Char(1, 1), 'H');
   EXPECT_EQ(Attr(1, 1), 0x0F);
-  EXPECT_EQ(state.FormatName, "Ansi");
+  EXPECT_EQ(FormatText(state.FormatName), "Ansi");
   EXPECT_EQ(state.PartlyReadFile, "HUGE.ANS");
   // Row 25 said that the rest was not read, and waited for the key.
   std::string row25;
@@ -188,11 +188,8 @@ TEST_F(BadFile, AHugeFileIsReadInLittleMemoryUpToTheLimit) {
   EXPECT_EQ(state.AlternatePage[CellOffset(1, 1)], 'H');
 
   // Just below the limit nothing is said.
-  const ReadOutcome under = ReadDrawingBytes(console, state, ReadMode::View, std::string(kReadLimit, 'x'));
-  EXPECT_FALSE(under.limitReached);
-  const ReadOutcome over = ReadDrawingBytes(console, state, ReadMode::View, std::string(kReadLimit + 1, '\r'));
-  EXPECT_TRUE(over.limitReached);
-  EXPECT_FALSE(over.wholeFile);
+  EXPECT_NE(ReadPicture(std::string(kReadLimit, 'x'), ReadMode::View).picture.readEnd, ReadEnd::ReadLimit);
+  EXPECT_EQ(ReadPicture(std::string(kReadLimit + 1, '\r'), ReadMode::View).picture.readEnd, ReadEnd::ReadLimit);
 }
 
 }  // namespace

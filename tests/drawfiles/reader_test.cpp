@@ -71,7 +71,7 @@ TEST(Reader, LoadsTheWorkedExampleInEachFormat) {
     Reader r;
     r.state.CurrentAttribute = 30;
     r.Load(c.bytes);
-    EXPECT_EQ(r.state.FormatName, c.format);
+    EXPECT_EQ(FormatText(r.state.FormatName), c.format);
     EXPECT_EQ(r.state.CurrentAttribute, 7);
     EXPECT_EQ(r.state.Modified, 0);
     EXPECT_EQ(r.Text(1, 1, 3), "Hi ");
@@ -127,7 +127,7 @@ TEST(Reader, GivesBytesTheirMeaning) {
     for (std::size_t i = 0; i < c.attributes.size(); ++i) {
       EXPECT_EQ(r.Attr(c.row, static_cast<int>(i) + 1), static_cast<std::uint8_t>(c.attributes[i])) << "column " << i + 1;
     }
-    EXPECT_EQ(r.state.FormatName, c.format);
+    EXPECT_EQ(FormatText(r.state.FormatName), c.format);
     EXPECT_TRUE(r.Row25Untouched());
   }
 }
@@ -177,10 +177,10 @@ TEST(Reader, AFileThatDoesNotOpenGivesAnEmptyPicture) {
   r.console.ArmErrorTrap();
   r.console.WritePageByte(CellOffset(3, 3), 'Z');
   r.state.FileName = "NONE.ANS";
-  r.state.FormatName = "Heart";
+  r.state.FormatName = DrawingFormat::Heart;
   LoadDrawing(r.console, r.state);
   EXPECT_EQ(r.state.ErrorFlag, 1);
-  EXPECT_EQ(r.state.FormatName, "Ascii");
+  EXPECT_EQ(FormatText(r.state.FormatName), "Ascii");
   EXPECT_EQ(r.Char(3, 3), ' ');
   EXPECT_EQ(r.Attr(3, 3), 7);
 }
@@ -217,13 +217,8 @@ TEST(Reader, TellsWhetherItReadTheWholeFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    MemoryBackend backend;
-    Console console(backend);
-    EditorState state;
-    const ReadOutcome outcome = ReadDrawingBytes(console, state, ReadMode::Load, c.bytes);
-    EXPECT_EQ(outcome.wholeFile, c.wholeFile);
-    EXPECT_FALSE(outcome.limitReached);
-    EXPECT_FALSE(outcome.failed);
+    const ReadEnd end = ReadPicture(c.bytes).picture.readEnd;
+    EXPECT_EQ(end, c.wholeFile ? ReadEnd::Whole : ReadEnd::MoreThanDrawing);
   }
 
   // Loading notes a file that was not read whole.
@@ -238,15 +233,9 @@ TEST(Reader, BytesAndTheFileHoldingThemGiveTheSamePage) {
   const std::string art = "\x1b[1;34mBlue\r\n\x03" "U\x1b[0mA\x07\x08\x09\xff\r\n\x1b[38;5;196mred\x1b[0m\r\n";
   Reader fromFile;
   fromFile.Load(art);
-  MemoryBackend backend;
-  Console console(backend);
-  EditorState state;
-  for (int c = 1; c <= 80; ++c) {
-    console.WritePageByte(CellOffset(25, c), '#');
-    console.WritePageByte(CellOffset(25, c) + 1, 0x4E);
-  }
-  EXPECT_EQ(ReadDrawingBytes(console, state, ReadMode::Load, art).format, "Ansi");
-  EXPECT_EQ(console.Page(), fromFile.console.Page());
+  const PictureRead read = ReadPicture(art);
+  EXPECT_EQ(read.format, DrawingFormat::Ansi);
+  EXPECT_EQ(read.picture.cells, CurrentPicture(fromFile.console, fromFile.state).cells);
 }
 
 // Rows in CCA 0 get no colour code, so the reader's plain part meets them:
@@ -259,7 +248,7 @@ TEST(Reader, FullRowsBeforeTheFirstColourCodeStayInPlace) {
   for (int c = 1; c <= 80; ++c) CharAt(page, 3, c) = 'c';
   CharAt(page, 5, 1) = 'd';
   Reader r;
-  r.Load(DrawingFileBytes(page, DrawingFormat::Ansi, 24, 80));
+  r.Load(PictureFileBytes(PictureOf(page), DrawingFormat::Ansi, 24, 80));
   EXPECT_EQ(r.Text(1, 1, 80), std::string(80, 'a'));
   EXPECT_EQ(r.Text(2, 1, 2), "b ");
   EXPECT_EQ(r.Text(3, 1, 80), std::string(80, 'c'));
@@ -272,7 +261,7 @@ TEST(Reader, NamesMatchWithoutRegardToCase) {
   r.dir.Write("art.mnu", kHeart);
   r.state.FileName = "ART.MNU";
   LoadDrawing(r.console, r.state);
-  EXPECT_EQ(r.state.FormatName, "Heart");
+  EXPECT_EQ(FormatText(r.state.FormatName), "Heart");
   EXPECT_EQ(r.Text(1, 1, 2), "Hi");
 }
 
@@ -282,14 +271,14 @@ TEST(Reader, ViewShowsTheFileAndGivesTheBrowserItsScreenBack) {
   for (std::size_t i = 0; i < browser.size(); ++i) browser[i] = static_cast<std::uint8_t>(i * 7);
   r.dir.Write("PIC.ANS", kAscii);
   r.state.CurrentAttribute = 30;
-  r.state.FormatName = "Heart";
+  r.state.FormatName = DrawingFormat::Heart;
   r.state.FileName = "OWN.MNU";
   r.backend.AddKey(KeyCode::Char(' '));
   ViewDrawing(r.console, r.state, "PIC.ANS", browser);
 
   EXPECT_EQ(r.console.Page(), browser);
   EXPECT_EQ(r.state.CurrentAttribute, 30);
-  EXPECT_EQ(r.state.FormatName, "Heart");
+  EXPECT_EQ(FormatText(r.state.FormatName), "Heart");
   EXPECT_EQ(r.state.FileName, "OWN.MNU");
   EXPECT_EQ(r.state.Modified, 0);
 
@@ -366,7 +355,7 @@ TEST(Reader, LoadsAnsiArtFromTheWild) {
     for (int c = 1; c <= 80; ++c) console.WritePageByte(CellOffset(25, c), '#');
     state.FileName = entry.path().string();
     LoadDrawing(console, state);
-    EXPECT_EQ(state.FormatName, "Ansi");
+    EXPECT_EQ(FormatText(state.FormatName), "Ansi");
     EXPECT_EQ(state.ErrorFlag, 0);
     std::string page;
     int coloured = 0;

@@ -53,7 +53,7 @@ TEST(Recovery, WritesTheNextFreeNameAndNeverReplaces) {
   EXPECT_EQ(WriteRecoveryFile(page, {dir.path()}), dir / "KELIP1.SAV");
   EXPECT_EQ(WriteRecoveryFile(page, {dir.path()}), dir / "KELIP2.SAV");
   EXPECT_EQ(dir.Read("KELIP.SAV"), "older");
-  EXPECT_EQ(dir.Read("KELIP1.SAV"), DrawingFileBytes(page, DrawingFormat::Ansi, 24, 80));
+  EXPECT_EQ(dir.Read("KELIP1.SAV"), PictureFileBytes(PictureOf(page), DrawingFormat::Ansi, 24, 80));
 }
 
 TEST(Recovery, GoesToTheStartDirectoryElseHomeElseTmp) {

@@ -94,7 +94,7 @@ bool LookTheSame(const PageImage& a, const PageImage& b, int row, int column) {
 }
 
 PageImage SaveAndLoad(const PageImage& drawing, DrawingFormat format, test::TempDir& dir, std::string& formatFound) {
-  dir.Write("PIC", DrawingFileBytes(drawing, format, 24, 80));
+  dir.Write("PIC", PictureFileBytes(PictureOf(drawing), format, 24, 80));
   test::EditorHarness h;
   test::StartFresh(h);
   h.state.FileName = "PIC";
@@ -103,7 +103,7 @@ PageImage SaveAndLoad(const PageImage& drawing, DrawingFormat format, test::Temp
   LoadDrawing(h.console, h.state);
   h.console.DisarmErrorTrap();
   EXPECT_EQ(h.state.Modified, 0);
-  formatFound = h.state.FormatName;
+  formatFound = FormatText(h.state.FormatName);
   return h.console.Page();
 }
 

@@ -57,7 +57,7 @@ TEST_F(SaveTest, NewNameInANewFormatWritesTheWholeDrawing) {
   expected += "\x1b[0m";
   EXPECT_EQ(dir.Read("PIC.ANS"), expected);
   EXPECT_EQ(h.state.FileName, "PIC.ANS");
-  EXPECT_EQ(h.state.FormatName, "Ansi");
+  EXPECT_EQ(FormatText(h.state.FormatName), "Ansi");
   EXPECT_EQ(h.state.Modified, 0);
   EXPECT_EQ(h.Text(25, 12, 15), "Ansi");
   EXPECT_EQ(h.Text(25, 36, 42), "PIC.ANS");
@@ -78,7 +78,7 @@ TEST_F(SaveTest, TheFormatQuestionAndItsRedLetters) {
 TEST_F(SaveTest, EscAtTheFormatQuestionChangesNothing) {
   h.Type("x");
   h.Key(keys::Alt('S')).Type("q").Key(keys::F(1)).Key(keys::Esc).Continue();
-  EXPECT_EQ(h.state.FormatName, "Ascii");
+  EXPECT_EQ(FormatText(h.state.FormatName), "Ascii");
   EXPECT_EQ(h.state.FileName, "  No Name!");
   EXPECT_EQ(h.state.Modified, 1);
   EXPECT_EQ(QuestionTones(), 1);  // other keys are ignored without a sound
@@ -90,7 +90,7 @@ TEST_F(SaveTest, EscAtTheFormatQuestionChangesNothing) {
 TEST_F(SaveTest, AnEmptyNameAfterAFormatChangeKeepsTheFormatAndTheOldName) {
   h.state.FileName = "OLD.ASC";
   h.Key(keys::Alt('S')).Type("h\r").Continue();
-  EXPECT_EQ(h.state.FormatName, "Heart");
+  EXPECT_EQ(FormatText(h.state.FormatName), "Heart");
   EXPECT_EQ(h.state.FileName, "OLD.ASC");
   EXPECT_TRUE(Files().empty());
 }
@@ -98,10 +98,10 @@ TEST_F(SaveTest, AnEmptyNameAfterAFormatChangeKeepsTheFormatAndTheOldName) {
 TEST_F(SaveTest, SameFormatAndANameAlreadySetWritesOverWithoutAsking) {
   dir.Write("OLD.ANS", "the old drawing");
   h.state.FileName = "OLD.ANS";
-  h.state.FormatName = "Ansi";
+  h.state.FormatName = DrawingFormat::Ansi;
   h.state.Modified = 1;
   h.Key(keys::Alt('S')).Type("A\r\r").Continue();
-  EXPECT_EQ(dir.Read("OLD.ANS"), DrawingFileBytes(h.console.Page(), DrawingFormat::Ansi, 24, 80));
+  EXPECT_EQ(dir.Read("OLD.ANS"), PictureFileBytes(PictureOf(h.console.Page()), DrawingFormat::Ansi, 24, 80));
   EXPECT_EQ(TonesOf({800, 2}), 0);
   EXPECT_EQ(QuestionTones(), 3);  // format, rows, columns
   EXPECT_EQ(h.state.Modified, 0);
@@ -120,11 +120,11 @@ TEST_F(SaveTest, RowsAndColumnsAnswers) {
 
 TEST_F(SaveTest, EnterTakesTheDefaults) {
   h.state.FileName = "D.MNU";
-  h.state.FormatName = "Heart";
+  h.state.FormatName = DrawingFormat::Heart;
   h.Put(24, 80, "Z", 63);
   h.Key(keys::Alt('S')).Type("h\r\r").Continue();
   const std::string bytes = dir.Read("D.MNU");
-  EXPECT_EQ(bytes, DrawingFileBytes(h.console.Page(), DrawingFormat::Heart, 24, 80));
+  EXPECT_EQ(bytes, PictureFileBytes(PictureOf(h.console.Page()), DrawingFormat::Heart, 24, 80));
   EXPECT_EQ(bytes.substr(bytes.size() - 5), "\x03ZZ\r\n");  // the last cell of row 24 is in
 }
 
@@ -153,7 +153,7 @@ TEST_F(SaveTest, TheAsciiWarning) {
   EXPECT_EQ(h.Attr(25, 2), 0x70);
   h.Key(keys::Alt('S')).Type("i\r\rn").Continue();
   EXPECT_TRUE(Files().empty());
-  EXPECT_EQ(h.state.FormatName, "Ascii");
+  EXPECT_EQ(FormatText(h.state.FormatName), "Ascii");
   h.Key(keys::Alt('S')).Type("i\r\rY").Continue();
   EXPECT_EQ(Files(), std::vector<std::string>{"W.ASC"});
 }
@@ -205,7 +205,7 @@ TEST_F(SaveTest, AFailedWriteIsReportedAndKeepsTheDrawingModified) {
   h.Type("ab");
   h.Key(keys::Alt('S')).Type("apic\r\r\r").Continue();
   EXPECT_EQ(failedName, "PIC.ANS");
-  EXPECT_EQ(failedBytes, DrawingFileBytes(h.console.Page(), DrawingFormat::Ansi, 24, 80));
+  EXPECT_EQ(failedBytes, PictureFileBytes(PictureOf(h.console.Page()), DrawingFormat::Ansi, 24, 80));
   const std::string message = " PIC.ANS Not saved: No space left on device - Press any key.";
   EXPECT_EQ(h.Text(25), message + std::string(80 - message.size(), ' '));
   EXPECT_EQ(h.Attr(25, 2), 0x74);
@@ -218,7 +218,7 @@ TEST_F(SaveTest, AFailedWriteIsReportedAndKeepsTheDrawingModified) {
 TEST_F(SaveTest, AFailedWriteNamesAUtf8FileInItsGlyphs) {
   FailWrites("Permission denied");
   h.state.FileName = "b\xc3\xa4r.ANS";
-  h.state.FormatName = "Ansi";
+  h.state.FormatName = DrawingFormat::Ansi;
   h.Type("ab");
   h.Key(keys::Alt('S')).Type("a\r\r").Continue();
   const std::string message = " b\x84r.ANS Not saved: Permission denied - Press any key.";
@@ -249,7 +249,7 @@ TEST_F(SaveTest, TheRealWriterFailsOnADirectoryAndLeavesNothingBehind) {
 TEST_F(SaveTest, ALongReasonIsCutToTheRow) {
   FailWrites(std::string(200, 'r'));
   h.state.FileName = "ABCDEFGH.ANS";
-  h.state.FormatName = "Ansi";
+  h.state.FormatName = DrawingFormat::Ansi;
   h.Key(keys::Alt('S')).Type("a\r\r").Continue();
   const std::string row = h.Text(25);
   EXPECT_EQ(row.substr(62), " - Press any key. ");  // in columns 63 to 79
@@ -259,7 +259,7 @@ TEST_F(SaveTest, ALongReasonIsCutToTheRow) {
 TEST_F(SaveTest, ALongLoadedNameStillLeavesRoomForTheMessage) {
   FailWrites("Permission denied");
   h.state.FileName = "C:\\" + std::string(70, 'N') + ".ANS";  // as a loaded file may be named
-  h.state.FormatName = "Ansi";
+  h.state.FormatName = DrawingFormat::Ansi;
   h.Key(keys::Alt('S')).Type("a\r\r").Continue();
   const std::string row = h.Text(25);
   EXPECT_EQ(row.substr(0, 4), " C:\\");

@@ -70,7 +70,7 @@ TEST_F(UnkeptWork, SavingOverATallLoadedFileAsks) {
     test::EditorHarness& h = Fresh();
     h.Key(keys::Alt('L')).Type("TALL.*").Keys({keys::Enter, keys::Enter}).Continue();
     EXPECT_EQ(h.Text(24, 1, 6), "Row 24");
-    EXPECT_EQ(h.state.FormatName, "Ansi");
+    EXPECT_EQ(FormatText(h.state.FormatName), "Ansi");
     h.Key(keys::Alt('S')).Type(keys).Continue();
     return h;
   };
@@ -96,12 +96,12 @@ TEST_F(UnkeptWork, SavingOverATallLoadedFileAsks) {
   // Another name needs no question, and the tall file stays.
   test::EditorHarness& other = loadThen("a\r\rncopy\r");
   EXPECT_EQ(dir.Read("TALL.ANS"), tall);
-  EXPECT_EQ(dir.Read("COPY.ANS"), DrawingFileBytes(other.console.Page(), DrawingFormat::Ansi, 24, 80));
+  EXPECT_EQ(dir.Read("COPY.ANS"), PictureFileBytes(PictureOf(other.console.Page()), DrawingFormat::Ansi, 24, 80));
 
   // Y replaces it; the file then holds the drawing alone, and the next save
   // over it asks nothing.
   test::EditorHarness& yes = loadThen("a\r\ry");
-  EXPECT_EQ(dir.Read("TALL.ANS"), DrawingFileBytes(yes.console.Page(), DrawingFormat::Ansi, 24, 80));
+  EXPECT_EQ(dir.Read("TALL.ANS"), PictureFileBytes(PictureOf(yes.console.Page()), DrawingFormat::Ansi, 24, 80));
   EXPECT_EQ(yes.state.PartlyReadFile, "");
   const std::size_t tones = yes.backend.tones.size();
   yes.Key(keys::Alt('S')).Type("a\r\r").Continue();

@@ -22,7 +22,7 @@ struct Prompt {
   std::vector<KeyCode> toQuestion;  // from the editor to the question
   std::vector<KeyCode> finish;      // ends the dialog whatever the answer did
   Drawing drawing = Drawing::Kept;
-  const char* format = "Ascii";
+  DrawingFormat format = DrawingFormat::Ascii;
 };
 
 std::vector<KeyCode> Keys(std::initializer_list<KeyCode> keys) { return keys; }
@@ -43,7 +43,7 @@ const std::vector<Prompt>& Prompts() {
       {"save columns", Keys({Alt('S'), a, KeyCode::Char('Q'), Enter, Enter}), enters},
       {"colour foreground", Keys({Alt('A')}), enters},
       {"colour background", Keys({Alt('A'), Enter}), enters},
-      {"heart code list", Keys({Alt('A')}), enters, Drawing::Kept, "Heart"},
+      {"heart code list", Keys({Alt('A')}), enters, Drawing::Kept, DrawingFormat::Heart},
       {"recolour screen", Keys({Alt('R'), s}), enters, Drawing::Recoloured},
       {"recolour area bottom", Keys({Alt('R'), a}), enters, Drawing::Recoloured},
       {"recolour area right", Keys({Alt('R'), a, Enter}), enters, Drawing::Recoloured},
@@ -76,7 +76,7 @@ void ExpectStateInRange(const EditorState& s) {
   EXPECT_EQ(s.CursorOffset, CellOffset(s.Row, s.Column));
   EXPECT_GE(s.CurrentAttribute, 0);
   EXPECT_LE(s.CurrentAttribute, 255);
-  EXPECT_TRUE(s.FormatName == "Ascii" || s.FormatName == "Ansi" || s.FormatName == "Heart") << s.FormatName;
+  EXPECT_LE(static_cast<int>(s.FormatName), static_cast<int>(DrawingFormat::Heart));
   EXPECT_GE(s.TabSpace, 1);
   EXPECT_LE(s.TabSpace, 79);
   EXPECT_GE(s.HeartIndex, 1);

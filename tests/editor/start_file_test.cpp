@@ -38,7 +38,7 @@ TEST_F(StartFileTest, LoadsTheFileAsEnterInTheFileManagerDoes) {
 
     EXPECT_EQ(started.state.FileName, name);
     EXPECT_EQ(started.state.FileName, loaded.state.FileName);
-    EXPECT_EQ(started.state.FormatName, loaded.state.FormatName);
+    EXPECT_EQ(FormatText(started.state.FormatName), loaded.state.FormatName);
     EXPECT_EQ(started.state.CurrentAttribute, loaded.state.CurrentAttribute);
     EXPECT_EQ(started.state.Modified, 0);
     EXPECT_EQ(loaded.state.Modified, 0);
@@ -87,7 +87,7 @@ TEST_F(StartFileTest, ANameWithNoFileIsANewDrawingInItsExtensionsFormat) {
     } catch (const SessionEnd&) {
     }
     EXPECT_EQ(h.state.FileName, name);
-    EXPECT_EQ(h.state.FormatName, format) << name;
+    EXPECT_EQ(FormatText(h.state.FormatName), format) << name;
     EXPECT_EQ(h.Text(12, 40, 41), "x ");
     EXPECT_EQ(h.state.Modified, 1);
   }

@@ -342,13 +342,13 @@ TEST_F(Browser, KeepsTheFirst1500Entries) {
 
 TEST_F(Browser, EnterLoadsTheSelectedDrawing) {
   dir.Write("pic.mnu", std::string("\x03U") + "Hi\r\n");
-  Fresh().state.FormatName = "Ansi";
+  Fresh().state.FormatName = DrawingFormat::Ansi;
   Add(ToEntry(IndexOf("pic.mnu")));
   h().Key(keys::Enter).Continue();
   EXPECT_EQ(h().Text(1, 1, 2), "Hi");
   EXPECT_EQ(h().Attr(1, 1), 15);
   EXPECT_EQ(h().state.FileName, "pic.mnu");
-  EXPECT_EQ(h().state.FormatName, "Heart");
+  EXPECT_EQ(FormatText(h().state.FormatName), "Heart");
   EXPECT_EQ(h().state.CurrentAttribute, 7);
   EXPECT_EQ(h().state.Modified, 0);
   EXPECT_FALSE(h().console.ErrorTrapArmed());
@@ -362,7 +362,7 @@ TEST_F(Browser, ATypedNameThatExistsIsLoadedEvenOutsideTheListing) {
   Fresh().Type("*.ANS").Key(keys::Enter).Type("hidden.asc").Key(keys::Enter).Continue();
   EXPECT_EQ(h().state.FileName, "HIDDEN.ASC");
   EXPECT_EQ(h().Text(1, 1, 4), "text");
-  EXPECT_EQ(h().state.FormatName, "Ascii");
+  EXPECT_EQ(FormatText(h().state.FormatName), "Ascii");
 }
 
 TEST_F(Browser, ViewShowsAFileAndComesBackToTheSameScreen) {
@@ -495,7 +495,7 @@ TEST_F(Browser, ALoadWaitsWhenTheSaveOfTheDrawingFails) {
   e.Put(3, 5, "mine", 30);
   e.state.Modified = 1;
   e.state.FileName = "MINE.ANS";
-  e.state.FormatName = "Ansi";
+  e.state.FormatName = DrawingFormat::Ansi;
   e.state.WriteFileBytes = [](std::string_view, std::string_view) {
     return FileWriteResult{false, "No space left on device"};
   };

@@ -35,14 +35,14 @@ TEST(StatusLine, AtStartUp) {
 TEST(StatusLine, FieldsFollowTheState) {
   struct Case {
     int row, column;
-    const char* format;
+    DrawingFormat format;
     int insert;
     int attribute;
     std::string expected;  // columns 1-28
   };
   const Case cases[] = {
-      {3, 7, "Heart", 0, 100, " 3, 7    \xb3 Heart  \xb3Typ\xb3 100 "},
-      {24, 80, "Ansi", 1, 9, " 24, 80  \xb3 Ansi   \xb3Ins\xb3 9   "},
+      {3, 7, DrawingFormat::Heart, 0, 100, " 3, 7    \xb3 Heart  \xb3Typ\xb3 100 "},
+      {24, 80, DrawingFormat::Ansi, 1, 9, " 24, 80  \xb3 Ansi   \xb3Ins\xb3 9   "},
   };
   for (const Case& c : cases) {
     EditorHarness h;
@@ -50,7 +50,7 @@ TEST(StatusLine, FieldsFollowTheState) {
     // Wider values first, so that a stray character of theirs would show.
     h.state.Row = 24;
     h.state.Column = 80;
-    h.state.FormatName = "Ascii";
+    h.state.FormatName = DrawingFormat::Ascii;
     DrawStatusFields(h.console, h.state);
     h.state.Row = c.row;
     h.state.Column = c.column;
