@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t control = data[0];
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
-  static constexpr std::string_view kFormats[] = {"Ascii", "Ansi", "Heart"};
-  const std::string_view format = kFormats[control % 3];
+  const kelip::DrawingFormat format = kelip::kDrawingFormats[control % std::size(kelip::kDrawingFormats)].format;
   if (const std::optional<std::string> name = kelip::NameRule(text, format)) {
     Check(name->size() <= 12);
     Check(std::none_of(name->begin(), name->end(), [](char c) { return c >= 'a' && c <= 'z'; }));

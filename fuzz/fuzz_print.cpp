@@ -44,16 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(f);
   }
   Check(!kelip::CannotRead(fileName));
-  const kelip::ReadPicture picture = kelip::ReadPictureFile(fileName);
-  Check(picture.error.empty());
-  const kelip::Extent extent = kelip::PictureExtent(picture.page);
+  const kelip::PictureOnCommandLine named = kelip::ReadNamedPicture(fileName);
+  Check(named.error.empty());
+  const kelip::Extent extent = kelip::PictureExtent(named.picture);
   Check(extent.rows >= 0 && extent.rows <= kelip::kDrawingRows);
   Check(extent.columns >= 0 && extent.columns <= kelip::kColumns);
   Check((extent.rows == 0) == (extent.columns == 0));
   for (const std::optional<kelip::ColourMode> colours :
        {std::optional<kelip::ColourMode>(), std::optional(kelip::ColourMode::Sgr16),
         std::optional(kelip::ColourMode::TrueColour)}) {
-    const std::string text = kelip::PictureText(picture.page, colours);
+    const std::string text = kelip::PictureText(named.picture, colours);
     Check(!kelip::testing::FirstForbiddenBytes(text));
     std::size_t lines = 0;
     for (char c : text) lines += c == '\n' ? 1 : 0;
