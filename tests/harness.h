@@ -54,6 +54,17 @@ struct EditorHarness {
     for (int c = first; c <= last; ++c) text.push_back(static_cast<char>(Char(row, c)));
     return text;
   }
+  // A picture of the screen: its 25 rows of characters, each without the
+  // blanks at its end, one line each. A dialog is compared whole with it.
+  std::string Screen() const {
+    std::string screen;
+    for (int row = 1; row <= kRows; ++row) {
+      std::string line = Text(row);
+      line.erase(line.find_last_not_of(' ') + 1);
+      screen += line + "\n";
+    }
+    return screen;
+  }
   // Puts a text into the page at a row and column in one attribute.
   void Put(int row, int column, std::string_view text, std::uint8_t attribute = 7) {
     for (char c : text) {
