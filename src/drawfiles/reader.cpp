@@ -209,8 +209,6 @@ void TellReadLimit(Console& console, std::string_view name) {
 
 }  // namespace
 
-void DosConsoleWrite(AnsiInterpreter& console, std::string_view text) { console.Write(text); }
-
 ReadOutcome ReadDrawingBytes(Console& console, EditorState& state, ReadMode mode, std::string_view bytes) {
   DrawingInput input(bytes);
   return ReadFrom(console, state, mode, input);

@@ -54,8 +54,4 @@ void LoadDrawing(Console& console, EditorState& state);
 void ViewDrawing(Console& console, EditorState& state, std::string_view name, const PageImage& browserScreen,
                  std::string_view shownName = {});
 
-// The console output of an Ansi file's text: every byte to our ANSI
-// interpretation, as it is.
-void DosConsoleWrite(AnsiInterpreter& console, std::string_view text);
-
 }  // namespace kelip

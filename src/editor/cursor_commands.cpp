@@ -83,8 +83,8 @@ void RowEnd(Console& console, EditorState& s) {
 }
 
 void ToggleInsert(Console& console, EditorState& s) {
-  s.InsertMode = 1 - s.InsertMode;
-  if (s.InsertMode == 0) {
+  s.InsertMode = !s.InsertMode;
+  if (!s.InsertMode) {
     console.SetCursorShape(Visibility::Shown, 7, 7);
   } else {
     console.SetCursorShape(Visibility::Shown, 4, 7);
@@ -124,12 +124,12 @@ void DeleteUnder(Console& console, EditorState& s) {
 }
 
 void PlaceCharacter(Console& console, EditorState& s, KeyCode key) {
-  if (s.InsertMode == 1) {
+  if (s.InsertMode) {
     InsertCharacter(console, s, key);
     return;
   }
   WriteCell(console, s.CursorOffset, key.first(), s.CurrentAttribute);
-  s.Modified = 1;
+  s.Modified = true;
   if (s.CursorOffset == kLastOffset) {
     console.MoveCursor(kDrawingRows, kColumns);
     return;

@@ -104,7 +104,7 @@ TEST(ChangeFormat, AltYCyclesAsciiAnsiHeartAndShowsTheName) {
     EXPECT_EQ(h.Text(25, 12, 16), name);
   }
   EXPECT_EQ(h.state.FormatCycle, 1);
-  EXPECT_EQ(h.state.Modified, 0);
+  EXPECT_FALSE(h.state.Modified);
   EXPECT_EQ(h.state.CurrentAttribute, 7);
 }
 

@@ -95,10 +95,10 @@ TEST_P(ReColorScreenAnswers, ChangeEveryCellOfTheCursorsColourOrNothing) {
   Run(keys::Alt('R'), std::string("S") + c.answer + "\r");
   if (c.newAttribute) {
     ExpectAttributes([&](int, int, std::uint8_t old) { return old == 7 ? *c.newAttribute : old; });
-    EXPECT_EQ(h.state.Modified, 1);
+    EXPECT_TRUE(h.state.Modified);
   } else {
     ExpectUnchanged();
-    EXPECT_EQ(h.state.Modified, 0);
+    EXPECT_FALSE(h.state.Modified);
   }
   ExpectStatusLineBack();
   EXPECT_TRUE(h.backend.tones.empty());
@@ -122,7 +122,7 @@ TEST_F(ColourCommands, ReColorIgnoresOtherKeysAndEndsOnEsc) {
   Run(keys::Alt('R'), "xq\x1b");
   ExpectUnchanged();
   EXPECT_FALSE(h.backend.sessionEnded);  // the ESC answered the question, not the editor
-  EXPECT_EQ(h.state.Modified, 0);
+  EXPECT_FALSE(h.state.Modified);
   ExpectStatusLineBack();
 
   Run(keys::Alt('R'), "xS14\r");
@@ -145,14 +145,14 @@ TEST_P(ReColorAreaAnswers, ColourTheRectangleFromTheCursor) {
   Run(keys::Alt('R'), std::string("A") + c.bottom + "\r" + c.right + "\r" + c.attribute + "\r");
   if (c.lastRow == 0) {
     ExpectUnchanged();
-    EXPECT_EQ(h.state.Modified, 0);
+    EXPECT_FALSE(h.state.Modified);
     return;
   }
   ExpectAttributes([&](int row, int column, std::uint8_t old) -> std::uint8_t {
     const bool inside = row >= 5 && row <= c.lastRow && column >= 10 && column <= c.lastColumn;
     return inside ? 31 : old;
   });
-  EXPECT_EQ(h.state.Modified, 1);
+  EXPECT_TRUE(h.state.Modified);
   ExpectStatusLineBack();
 }
 
@@ -269,7 +269,7 @@ TEST_P(FillScreenAnswers, FillTheDrawingOrLeaveIt) {
         ASSERT_EQ(h.Attr(row, column), 158) << row << "," << column;
       }
     }
-    EXPECT_EQ(h.state.Modified, 1);
+    EXPECT_TRUE(h.state.Modified);
   } else {
     ExpectUnchanged();
     EXPECT_EQ(h.state.Modified, c.modified);

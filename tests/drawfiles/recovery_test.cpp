@@ -90,14 +90,14 @@ TEST(Recovery, WorkThatLeavesModifiedAloneStillCounts) {
   EXPECT_FALSE(HasUnkeptWork(h.console, h.state));
   // Typing in insert mode leaves Modified at 0, but the drawing has changed.
   h.Key(keys::Ins).Type("kept?").Continue();
-  EXPECT_EQ(h.state.Modified, 0);
+  EXPECT_FALSE(h.state.Modified);
   EXPECT_TRUE(HasUnkeptWork(h.console, h.state));
   // Saved: Ascii, all rows and columns, yes to the colour warning, a name.
   h.Key(keys::Alt('S')).Type("i\r\rypic\r").Continue();
   EXPECT_EQ(dir.Read("PIC.ASC").substr(0, 22), "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
   EXPECT_FALSE(HasUnkeptWork(h.console, h.state));
   h.Key(keys::Home).Key(keys::Del).Continue();  // the row's text moves one Cell left
-  EXPECT_EQ(h.state.Modified, 0);
+  EXPECT_FALSE(h.state.Modified);
   EXPECT_TRUE(HasUnkeptWork(h.console, h.state));
 }
 

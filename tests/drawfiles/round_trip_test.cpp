@@ -98,11 +98,11 @@ PageImage SaveAndLoad(const PageImage& drawing, DrawingFormat format, test::Temp
   test::EditorHarness h;
   test::StartFresh(h);
   h.state.FileName = "PIC";
-  h.state.Modified = 1;
+  h.state.Modified = true;
   h.console.ArmErrorTrap();
   LoadDrawing(h.console, h.state);
   h.console.DisarmErrorTrap();
-  EXPECT_EQ(h.state.Modified, 0);
+  EXPECT_FALSE(h.state.Modified);
   formatFound = h.state.FormatName;
   return h.console.Page();
 }

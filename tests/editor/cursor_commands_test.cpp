@@ -79,7 +79,7 @@ TEST(CursorCommands, TypeoverPlacesInTheCurrentAttributeAndWraps) {
   EXPECT_EQ(h.Attr(6, 1), 30);
   EXPECT_EQ(h.state.Row, 6);
   EXPECT_EQ(h.state.Column, 2);
-  EXPECT_EQ(h.state.Modified, 1);
+  EXPECT_TRUE(h.state.Modified);
 }
 
 TEST(CursorCommands, TypeoverAtTheLastCellOverwritesIt) {
@@ -115,7 +115,7 @@ TEST(CursorCommands, InsertPushesTheRowRightWithItsAttributes) {
   EXPECT_EQ(h.Attr(2, 3), 30);
   EXPECT_EQ(h.Attr(2, 5), 30);
   EXPECT_EQ(h.state.Column, 3);
-  EXPECT_EQ(h.state.Modified, 0);  // inserting leaves it as it was
+  EXPECT_FALSE(h.state.Modified);  // inserting leaves it as it was
   EXPECT_EQ(h.backend.cursorShapes.back().firstLine, 4);
   EXPECT_EQ(h.backend.cursorShapes.back().lastLine, 7);
 }
@@ -172,7 +172,7 @@ TEST(CursorCommands, BackspaceMovesTheTextLeft) {
   EXPECT_EQ(h.Attr(3, 3), 12);
   EXPECT_EQ(h.Attr(3, 6), 30);  // the Cell the text left
   EXPECT_EQ(h.state.Column, 3);
-  EXPECT_EQ(h.state.Modified, 0);
+  EXPECT_FALSE(h.state.Modified);
   // At column 1 nothing moves.
   Place(h, 3, 1);
   h.Key(keys::Backspace).Continue();

@@ -75,7 +75,7 @@ TEST_P(OneScroll, MovesThePictureOneCellWithWrapAround) {
     }
   }
   ExpectStatusLine(h);
-  EXPECT_EQ(h.state.Modified, 1);
+  EXPECT_TRUE(h.state.Modified);
   EXPECT_EQ(h.state.Row, 12);
   EXPECT_EQ(h.state.Column, 40);
   EXPECT_EQ(h.backend.tones, (std::vector<ToneRecord>{{2500, 0.5}}));
@@ -136,7 +136,7 @@ TEST(DeleteRow, OnRowTwentyFourBlanksItAndLeavesTheRest) {
   ExpectRowsAsBefore(h, before, 1, 23);
   ExpectRowBlank(h, 24, 7);
   ExpectStatusLine(h);
-  EXPECT_EQ(h.state.Modified, 1);
+  EXPECT_TRUE(h.state.Modified);
   EXPECT_EQ(h.state.Row, 24);
   EXPECT_EQ(h.state.Column, 7);
   EXPECT_EQ(h.backend.tones, (std::vector<ToneRecord>{{2500, 0.5}}));
@@ -169,7 +169,7 @@ TEST(InsertRow, OnRowOneMovesTheRowsDownAndLosesRowTwentyFour) {
     }
   }
   ExpectStatusLine(h);
-  EXPECT_EQ(h.state.Modified, 1);
+  EXPECT_TRUE(h.state.Modified);
   EXPECT_EQ(h.state.Row, 1);
   EXPECT_EQ(h.state.Column, 30);
 }
@@ -235,7 +235,7 @@ TEST(ShowAlternate, ShowsABlackScreenAtStartUpUntilAKey) {
   const PageImage before = h.console.Page();
   h.Key(keys::Alt('N')).Type("A").Continue();
   EXPECT_EQ(h.console.Page(), before);  // the key is not placed
-  EXPECT_EQ(h.state.Modified, 0);
+  EXPECT_FALSE(h.state.Modified);
   EXPECT_EQ(h.state.Column, 40);
 }
 
@@ -292,7 +292,7 @@ TEST(CommandShell, HandsTheScreenToTheShellAndBringsEverythingBack) {
   EXPECT_EQ(h.state.Row, 7);
   EXPECT_EQ(h.state.Column, 33);
   EXPECT_EQ(h.state.CurrentAttribute, 30);
-  EXPECT_EQ(h.state.Modified, 0);
+  EXPECT_FALSE(h.state.Modified);
 }
 
 TEST(CommandShell, AShellThatCannotStartIsReportedUntilAKey) {
@@ -311,7 +311,7 @@ TEST(CommandShell, AShellThatCannotStartIsReportedUntilAKey) {
   h.backend.shellStatus = -1;
   h.Key(keys::Alt('D')).Type("Q").Continue();
   EXPECT_EQ(h.console.Page(), before);  // the key only ends the message
-  EXPECT_EQ(h.state.Modified, 0);
+  EXPECT_FALSE(h.state.Modified);
   EXPECT_FALSE(h.state.QuitRequested);
 }
 

@@ -43,7 +43,7 @@ TEST(Templates, StartUpBindsTemplateOneAndDrawsItsStrip) {
   EXPECT_EQ(h.Attr(12, 40), 30);
   EXPECT_EQ(h.Attr(12, 41), 30);
   EXPECT_EQ(h.state.Column, 42);
-  EXPECT_EQ(h.state.Modified, 1);
+  EXPECT_TRUE(h.state.Modified);
 }
 
 // The characters of every template in F-key order.
@@ -107,7 +107,7 @@ TEST(Templates, TemplateFiveShowsQuarterBeforeHalf) {
   ExpectStrip(h, " 1\xd7 2\xce 3\xc5 4\xd8 5\xac 6\xab 7\xaf 8\xae 9\xf1 10\xf6 ");
   // Selecting places nothing.
   EXPECT_EQ(h.Char(12, 40), 32);
-  EXPECT_EQ(h.state.Modified, 0);
+  EXPECT_FALSE(h.state.Modified);
 }
 
 TEST(Templates, ARedrawnStatusLineShowsTheTemplateChosenLast) {

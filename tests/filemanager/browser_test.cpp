@@ -350,7 +350,7 @@ TEST_F(Browser, EnterLoadsTheSelectedDrawing) {
   EXPECT_EQ(h().state.FileName, "pic.mnu");
   EXPECT_EQ(h().state.FormatName, "Heart");
   EXPECT_EQ(h().state.CurrentAttribute, 7);
-  EXPECT_EQ(h().state.Modified, 0);
+  EXPECT_FALSE(h().state.Modified);
   EXPECT_FALSE(h().console.ErrorTrapArmed());
   EXPECT_EQ(h().console.WindowTop(), 1);
   EXPECT_EQ(h().console.WindowBottom(), 25);
@@ -440,7 +440,7 @@ TEST_F(Browser, DeleteLeavesAReadOnlyFile) {
   Fresh().Type("*.ANS").Keys({keys::Enter, keys::Alt('D'), KeyCode::Char('Y')}).Continue();
   EXPECT_TRUE(std::filesystem::exists(dir / "KEEP.ANS"));
   EXPECT_NE(FindEntry("KEEP.ANS"), 0);
-  EXPECT_EQ(h().state.ErrorFlag, 1);
+  EXPECT_TRUE(h().state.ErrorFlag);
 }
 
 TEST_F(Browser, Renames) {
@@ -493,7 +493,7 @@ TEST_F(Browser, ALoadWaitsWhenTheSaveOfTheDrawingFails) {
   dir.Write("other.asc", "other");
   EditorHarness& e = Fresh();
   e.Put(3, 5, "mine", 30);
-  e.state.Modified = 1;
+  e.state.Modified = true;
   e.state.FileName = "MINE.ANS";
   e.state.FormatName = "Ansi";
   e.state.WriteFileBytes = [](std::string_view, std::string_view) {
@@ -506,7 +506,7 @@ TEST_F(Browser, ALoadWaitsWhenTheSaveOfTheDrawingFails) {
   e.Key(keys::Enter).Type("\ra\r\r ").Continue();
   for (int o = 0; o < 3840; ++o) ASSERT_EQ(e.console.Page()[o], drawing[o]) << o;
   EXPECT_EQ(e.state.FileName, "MINE.ANS");
-  EXPECT_EQ(e.state.Modified, 1);
+  EXPECT_TRUE(e.state.Modified);
   EXPECT_FALSE(e.console.ErrorTrapArmed());
   EXPECT_EQ(e.Text(25, 36, 43), "MINE.ANS");
 }

@@ -71,7 +71,7 @@ TEST_F(ScreensTest, AKeyPutsTheDrawingBackAndIsNotPlaced) {
   h.Key(keys::Alt('I')).Type("x").Continue();
   EXPECT_EQ(h.console.Page(), before);
   EXPECT_TRUE(h.console.CursorVisible());
-  EXPECT_EQ(h.state.Modified, 1);  // from the typing before; the screens change nothing
+  EXPECT_TRUE(h.state.Modified);  // from the typing before; the screens change nothing
 }
 
 TEST_F(ScreensTest, TheInformationBox) {
