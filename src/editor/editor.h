@@ -9,6 +9,7 @@
 #include "colour/chooser.h"
 #include "colour/colour_tables.h"
 #include "colour/recolour.h"
+#include "console/blocks.h"
 #include "console/console.h"
 #include "page/keycode.h"
 #include "drawfiles/names.h"
@@ -53,6 +54,8 @@ void InsertCharacter(Console&, EditorState&, KeyCode key);
 void ClearScreen(Console&, EditorState&);
 void DeleteRow(Console&, EditorState&);
 void InsertRow(Console&, EditorState&);
+// The whole picture one Cell up, down, left or right, with wrap-around.
+void ScrollPicture(Console&, Direction direction);
 void ScrollPictureLeft(Console&, EditorState&);
 void ScrollPictureRight(Console&, EditorState&);
 void ScrollPictureDown(Console&, EditorState&);
