@@ -2,6 +2,8 @@
 // Runs the real editor on the in-memory backend: start-up, then the key loop
 // over a script of KeyCodes, until the script runs out.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -83,5 +85,11 @@ inline void StartFresh(EditorHarness& h) {
   h.Key(KeyCode::Char(' '));
   h.Start();
 }
+
+// A test with a fresh editor, started and past its title.
+struct FreshEditor : ::testing::Test {
+  EditorHarness h;
+  void SetUp() override { StartFresh(h); }
+};
 
 }  // namespace kelip::test

@@ -123,9 +123,9 @@ TEST(ColorPicker, BackgroundIsAskedAtItsOwnQuestion) {
   EXPECT_EQ(h.console.CursorColumn(), 48);
 }
 
-TEST(ChangeColor, DrawingComesBackExactlyAndRowTwentyFiveIsRedrawn) {
-  EditorHarness h;
-  StartFresh(h);
+using ChangeColor = test::FreshEditor;
+
+TEST_F(ChangeColor, DrawingComesBackExactlyAndRowTwentyFiveIsRedrawn) {
   FillDrawing(h);
   const PageImage before = h.console.Page();
   h.Key(keys::Alt('A')).Type("31\r7\r").Continue();

@@ -94,9 +94,9 @@ TEST(Attributes, SplitAndComposeRoundTrip) {
   EXPECT_EQ(ComposeAttribute(16, 0), 128);
 }
 
-TEST(ChangeFormat, AltYCyclesAsciiAnsiHeartAndShowsTheName) {
-  test::EditorHarness h;
-  test::StartFresh(h);
+using ChangeFormat = test::FreshEditor;
+
+TEST_F(ChangeFormat, AltYCyclesAsciiAnsiHeartAndShowsTheName) {
   const KeyCode altY = keys::Alt('Y');
   const char* expected[] = {"Ansi ", "Heart", "Ascii", "Ansi "};
   for (const char* name : expected) {
@@ -108,9 +108,7 @@ TEST(ChangeFormat, AltYCyclesAsciiAnsiHeartAndShowsTheName) {
   EXPECT_EQ(h.state.CurrentAttribute, 7);
 }
 
-TEST(ChangeFormat, MovesOnFromItsOwnPlaceAfterTheNameWasSetElsewhere) {
-  test::EditorHarness h;
-  test::StartFresh(h);
+TEST_F(ChangeFormat, MovesOnFromItsOwnPlaceAfterTheNameWasSetElsewhere) {
   h.state.FormatName = "Ansi";  // as a loaded Ansi file leaves it, the cycle still at Ascii
   h.state.CurrentAttribute = 1;  // not in the HeartTable: stays all the same
   h.Key(keys::Alt('Y')).Continue();

@@ -16,9 +16,9 @@
 namespace kelip {
 namespace {
 
-TEST(Recovery, TheDrawingIsKnownWhileADialogCoversIt) {
-  test::TempDir dir;
-  test::InDirectory here(dir.path());
+using Recovery = test::InTempDir;
+
+TEST_F(Recovery, TheDrawingIsKnownWhileADialogCoversIt) {
   for (KeyCode dialog : {keys::Alt('H'), keys::Alt('I'), keys::Alt('N'), keys::Alt('A'), keys::Alt('L'),
                          keys::Alt('D')}) {
     SCOPED_TRACE(::testing::PrintToString(dialog));
@@ -41,9 +41,7 @@ TEST(Recovery, TheDrawingIsKnownWhileADialogCoversIt) {
   EXPECT_EQ(&CurrentDrawing(h.console, h.state), &h.console.Page());
 }
 
-TEST(Recovery, WritesTheNextFreeNameAndNeverReplaces) {
-  test::TempDir dir;
-  test::InDirectory here(dir.path());
+TEST_F(Recovery, WritesTheNextFreeNameAndNeverReplaces) {
   PageImage page{};
   for (int o = 0; o < kPageBytes; o += 2) {
     page[o] = 'x';
@@ -56,7 +54,7 @@ TEST(Recovery, WritesTheNextFreeNameAndNeverReplaces) {
   EXPECT_EQ(dir.Read("KELIP1.SAV"), DrawingFileBytes(page, DrawingFormat::Ansi, 24, 80));
 }
 
-TEST(Recovery, GoesToTheStartDirectoryElseHomeElseTmp) {
+TEST_F(Recovery, GoesToTheStartDirectoryElseHomeElseTmp) {
   test::TempDir start, home;
   PageImage page{};
   {
@@ -76,15 +74,8 @@ TEST(Recovery, GoesToTheStartDirectoryElseHomeElseTmp) {
   EXPECT_EQ(WriteRecoveryFile(page, {start / "missing", start / "file"}), std::nullopt);
 }
 
-}  // namespace
-}  // namespace kelip
 
-namespace kelip {
-namespace {
-
-TEST(Recovery, WorkThatLeavesModifiedAloneStillCounts) {
-  test::TempDir dir;
-  test::InDirectory here(dir.path());
+TEST_F(Recovery, WorkThatLeavesModifiedAloneStillCounts) {
   test::EditorHarness h;
   test::StartFresh(h);
   EXPECT_FALSE(HasUnkeptWork(h.console, h.state));

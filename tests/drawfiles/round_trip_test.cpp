@@ -118,9 +118,9 @@ void ExpectSamePicture(const PageImage& drawing, const PageImage& loaded, const 
   }
 }
 
-TEST(RoundTrip, SavedThenLoadedGivesTheSamePage) {
-  test::TempDir dir;
-  test::InDirectory here(dir.path());
+using RoundTrip = test::InTempDir;
+
+TEST_F(RoundTrip, SavedThenLoadedGivesTheSamePage) {
   std::mt19937 random(2026);
   for (DrawingFormat format : {DrawingFormat::Ascii, DrawingFormat::Heart, DrawingFormat::Ansi}) {
     const Palette palette = MakePalette(format);
@@ -135,9 +135,7 @@ TEST(RoundTrip, SavedThenLoadedGivesTheSamePage) {
 }
 
 // The cases the random pages may miss, each in every format.
-TEST(RoundTrip, TheCasesThatMovedPicturesComeBackInPlace) {
-  test::TempDir dir;
-  test::InDirectory here(dir.path());
+TEST_F(RoundTrip, TheCasesThatMovedPicturesComeBackInPlace) {
   struct Put {
     int row;
     int column;

@@ -126,9 +126,9 @@ void PutCursor(EditorHarness& h, int row, int column) {
   h.state.CursorOffset = CellOffset(row, column);
 }
 
-TEST(DeleteRow, OnRowTwentyFourBlanksItAndLeavesTheRest) {
-  EditorHarness h;
-  StartFresh(h);
+using DeleteRow = test::FreshEditor;
+
+TEST_F(DeleteRow, OnRowTwentyFourBlanksItAndLeavesTheRest) {
   FillDrawing(h);
   const PageImage before = h.console.Page();
   PutCursor(h, 24, 7);
@@ -142,9 +142,7 @@ TEST(DeleteRow, OnRowTwentyFourBlanksItAndLeavesTheRest) {
   EXPECT_EQ(h.backend.tones, (std::vector<ToneRecord>{{2500, 0.5}}));
 }
 
-TEST(DeleteRow, MovesTheRowsBelowUp) {
-  EditorHarness h;
-  StartFresh(h);
+TEST_F(DeleteRow, MovesTheRowsBelowUp) {
   FillDrawing(h);
   PutCursor(h, 5, 1);
   h.Key(keys::AltMinus).Continue();
@@ -155,9 +153,9 @@ TEST(DeleteRow, MovesTheRowsBelowUp) {
   ExpectStatusLine(h);
 }
 
-TEST(InsertRow, OnRowOneMovesTheRowsDownAndLosesRowTwentyFour) {
-  EditorHarness h;
-  StartFresh(h);
+using InsertRow = test::FreshEditor;
+
+TEST_F(InsertRow, OnRowOneMovesTheRowsDownAndLosesRowTwentyFour) {
   FillDrawing(h);
   PutCursor(h, 1, 30);
   h.Key(keys::AltPlus).Continue();
@@ -386,9 +384,9 @@ void TwiceCtrlF1(EditorHarness& h, const char* first, const char* second) {
   h.Key(keys::CtrlF1).Type(first).Key(keys::CtrlF1).Type(second).Continue();
 }
 
-TEST(SetCursorSpeed, TakesDelayAndRate) {
-  EditorHarness h;
-  StartFresh(h);
+using SetCursorSpeed = test::FreshEditor;
+
+TEST_F(SetCursorSpeed, TakesDelayAndRate) {
   h.backend.keyRepeats.clear();
   h.Key(keys::CtrlF1).Type("2\r5\r").Continue();
   EXPECT_EQ(h.state.CursorDelay, 2);
@@ -399,7 +397,7 @@ TEST(SetCursorSpeed, TakesDelayAndRate) {
   EXPECT_EQ(h.console.WindowBottom(), 25);
 }
 
-TEST(SetCursorSpeed, ShowsTheLastAnswersNextTime) {
+TEST_F(SetCursorSpeed, ShowsTheLastAnswersNextTime) {
   // The last answers stand after the questions, in red on light grey.
   EditorHarness delay;
   TwiceCtrlF1(delay, "2\r5\r", "");
@@ -420,9 +418,7 @@ TEST(SetCursorSpeed, ShowsTheLastAnswersNextTime) {
   EXPECT_EQ(kept.backend.keyRepeats, (std::vector<KeyRepeatRecord>{{2, 5}, {2, 5}}));
 }
 
-TEST(SetCursorSpeed, OutOfRangeFallsBackAndShowsTheFallback) {
-  EditorHarness h;
-  StartFresh(h);
+TEST_F(SetCursorSpeed, OutOfRangeFallsBackAndShowsTheFallback) {
   h.Key(keys::CtrlF1).Type("9\r40\r").Continue();
   EXPECT_EQ(h.backend.keyRepeats.back(), (KeyRepeatRecord{1, 11}));
   EXPECT_EQ(h.state.CursorDelayText, "1");

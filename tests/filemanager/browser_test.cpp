@@ -483,11 +483,6 @@ TEST_F(Browser, CopiesWithItsOwnCode) {
   EXPECT_EQ(h().Text(25, 1, 20).substr(0, 1), " ");
 }
 
-}  // namespace
-}  // namespace kelip
-
-namespace kelip {
-namespace {
 
 TEST_F(Browser, ALoadWaitsWhenTheSaveOfTheDrawingFails) {
   dir.Write("other.asc", "other");
@@ -522,11 +517,6 @@ TEST_F(Browser, AVeryLongLoadedNameStaysInItsStatusField) {
   EXPECT_EQ(h().Text(25, 35, 48), "\xb3" "a-picture-w~\xb3");
 }
 
-}  // namespace
-}  // namespace kelip
-
-namespace kelip {
-namespace {
 
 TEST_F(Browser, TypedTextIsKeptWholeAndShowsItsLastPartShortOfTheMenu) {
   dir.Write("A.ANS", "x");
@@ -566,11 +556,6 @@ TEST_F(Browser, ALongTypedPatternListsItsDirectory) {
   std::filesystem::current_path(dir.path());
 }
 
-}  // namespace
-}  // namespace kelip
-
-namespace kelip {
-namespace {
 
 TEST_F(Browser, EntersADirectoryDeeperThanAPatternHoldsAndDeletesThere) {
   // The listed directory's path alone is longer than a DOS pattern.
@@ -602,11 +587,6 @@ TEST_F(Browser, EntersADirectoryDeeperThanAPatternHoldsAndDeletesThere) {
   std::filesystem::current_path(dir.path());
 }
 
-}  // namespace
-}  // namespace kelip
-
-namespace kelip {
-namespace {
 
 TEST_F(Browser, CopyAsksBeforeReplacingTakesPatternsAndSaysWhyItFails) {
   dir.Write("PIC.ANS", "picture");
@@ -697,11 +677,6 @@ TEST_F(Browser, AttrSaysWhenTheAttributeCannotBeGiven) {
   EXPECT_EQ(h().Text(25, 1, 56), " SUB a directory keeps its attributes - Press any key.  ");
 }
 
-}  // namespace
-}  // namespace kelip
-
-namespace kelip {
-namespace {
 
 TEST_F(Browser, TheLoadingBannerReachesTheTerminalBeforeALongRead) {
   dir.Write("BIG.ASC", std::string(2 << 20, 'x'));
