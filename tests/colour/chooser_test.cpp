@@ -6,6 +6,7 @@
 
 #include "console/blocks.h"
 #include "harness.h"
+#include "table_cases.h"
 
 namespace kelip {
 namespace {
@@ -31,12 +32,11 @@ void StartIn(EditorHarness& h, const std::string& format, int attribute) {
 
 // --- ColorPicker (Ascii and Ansi) -----------------------------------------
 
-struct PickerCase {
-  const char* name;
-  int start;            // CurrentAttribute before ALT-A
-  const char* answers;  // typed lines, each ended by Enter
-  int expected;
+struct PickerCase : test::AnswerCase {
+  int start;  // CurrentAttribute before ALT-A
 };
+
+void PrintTo(const PickerCase& c, std::ostream* os) { *os << c.name; }
 
 class PickerAnswers : public ::testing::TestWithParam<PickerCase> {};
 
@@ -53,17 +53,17 @@ TEST_P(PickerAnswers, GiveTheAttribute) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PickerAnswers,
-    ::testing::Values(PickerCase{"BlinkingWhiteOnGrey", 7, "31\r7\r", 255},
-                      PickerCase{"BlinkingBlackOnBlack", 7, "16\r0\r", 128},
-                      PickerCase{"EmptyKeepsBoth", 30, "\r\r", 30},
-                      PickerCase{"EmptyForegroundKeepsF", 30, "\r3\r", 62},
-                      PickerCase{"EmptyBackgroundKeepsB", 30, "2\r\r", 18},
-                      PickerCase{"EmptyKeepsBlink", 255, "\r\r", 255},
-                      PickerCase{"ForegroundOutOfRangeAskedAgain", 7, "32\r-1\r123\r4\r2\r", 36},
-                      PickerCase{"BackgroundOutOfRangeAskedAgain", 7, "4\r8\r10\r2\r", 36},
-                      PickerCase{"LettersCountAsZero", 7, "x\r1\r", 16},
-                      PickerCase{"BlanksAroundAreSkipped", 7, "  9  \r 6\r", 105}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(PickerCase{{"BlinkingWhiteOnGrey", "31\r7\r", 255}, 7},
+                      PickerCase{{"BlinkingBlackOnBlack", "16\r0\r", 128}, 7},
+                      PickerCase{{"EmptyKeepsBoth", "\r\r", 30}, 30},
+                      PickerCase{{"EmptyForegroundKeepsF", "\r3\r", 62}, 30},
+                      PickerCase{{"EmptyBackgroundKeepsB", "2\r\r", 18}, 30},
+                      PickerCase{{"EmptyKeepsBlink", "\r\r", 255}, 255},
+                      PickerCase{{"ForegroundOutOfRangeAskedAgain", "32\r-1\r123\r4\r2\r", 36}, 7},
+                      PickerCase{{"BackgroundOutOfRangeAskedAgain", "4\r8\r10\r2\r", 36}, 7},
+                      PickerCase{{"LettersCountAsZero", "x\r1\r", 16}, 7},
+                      PickerCase{{"BlanksAroundAreSkipped", "  9  \r 6\r", 105}, 7}),
+    test::CaseName{});
 
 TEST(ColorPicker, ScreenIsLaidOutInItsColours) {
   EditorHarness h;
@@ -140,11 +140,7 @@ TEST_F(ChangeColor, DrawingComesBackExactlyAndRowTwentyFiveIsRedrawn) {
 
 // --- HeartCodeList (Heart) ------------------------------------------------
 
-struct HeartCase {
-  const char* name;
-  const char* answers;
-  int expected;
-};
+using HeartCase = test::AnswerCase;
 
 class HeartAnswers : public ::testing::TestWithParam<HeartCase> {};
 
@@ -165,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HeartAnswers,
                                            HeartCase{"Last", "36\r", 63}, HeartCase{"TwentyFive", "25\r", 112},
                                            HeartCase{"First", "1\r", 7}, HeartCase{"RoundedHalfToEven", "2.5\r", 11},
                                            HeartCase{"LettersRedoFromStart", "red\r13\r", 79}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName{});
 
 TEST(HeartCodeList, ScreenIsLaidOutInTheRowsOwnColours) {
   EditorHarness h;
@@ -216,6 +212,8 @@ struct StepCase {
   int expectedIndex;
 };
 
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
 class Stepping : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(Stepping, StaysWithinItsBounds) {
@@ -243,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"HeartDownStopsAt1", "Heart", 200, 1, keys::PgDn, 7, 1},
                       StepCase{"HeartUp", "Heart", 7, 1, keys::PgUp, 11, 2},
                       StepCase{"HeartDown", "Heart", 30, 20, keys::PgDn, 97, 19}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 TEST(Stepping, PgUpAfterChoosing255Gives254) {
   EditorHarness h;

@@ -9,6 +9,7 @@
 
 #include "console/memory_backend.h"
 #include "harness.h"
+#include "table_cases.h"
 
 namespace kelip::test {
 namespace {
@@ -88,6 +89,8 @@ struct ScreenCase {
   std::optional<int> newAttribute;  // nothing: the command ends without a change
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << "answer \"" << c.answer << "\""; }
+
 class ReColorScreenAnswers : public ColourCommands, public ::testing::WithParamInterface<ScreenCase> {};
 
 TEST_P(ReColorScreenAnswers, ChangeEveryCellOfTheCursorsColourOrNothing) {
@@ -136,6 +139,10 @@ struct AreaCase {
   int lastRow;     // 0: nothing changes
   int lastColumn;
 };
+
+void PrintTo(const AreaCase& c, std::ostream* os) {
+  *os << "bottom \"" << c.bottom << "\", right \"" << c.right << "\", colour \"" << c.attribute << "\"";
+}
 
 class ReColorAreaAnswers : public ColourCommands, public ::testing::WithParamInterface<AreaCase> {};
 
@@ -207,6 +214,8 @@ struct QuestionCase {
   QuestionRow row;
 };
 
+void PrintTo(const QuestionCase& c, std::ostream* os) { *os << c.name; }
+
 class Questions : public ::testing::TestWithParam<QuestionCase> {};
 
 TEST_P(Questions, StandAloneOnRow25InTheirColours) {
@@ -245,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {" Overwrite Current Screen? [y/N]: ", kBlackOnGrey, {}}},
         QuestionCase{"OverwriteAfterCharacter", 1, keys::Alt('F'), "H4\r",
                      {" Overwrite Current Screen? [y/N]: ", kBlackOnGrey, {}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 struct FillCase {
   const char* name;
@@ -254,6 +263,8 @@ struct FillCase {
   std::optional<int> character;   // nothing: the drawing stays as it was
   std::vector<int> toneHertz;     // every tone sounds for 2 ticks
 };
+
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 class FillScreenAnswers : public ColourCommands, public ::testing::WithParamInterface<FillCase> {};
 
@@ -297,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"CharacterOverwriteYes", 1, "H65\rY", 'A', {1500, 1500, 1200}},
         FillCase{"CharacterOverwriteNo", 1, "H65\rq", std::nullopt, {1500, 1500, 1200}},
         FillCase{"OtherKeyAsksAgain", 0, "q\x1b", std::nullopt, {1500, 1500}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 TEST_F(ColourCommands, FillLeavesRow25ToTheStatusLine) {
   h.Key(keys::Alt('F')).Type("H219\r");

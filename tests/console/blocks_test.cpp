@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "console/memory_backend.h"
+#include "table_cases.h"
 
 namespace kelip {
 namespace {
@@ -220,11 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {1, 2, 3, 0x4F, 5, 6, 7, 8, 0x70, 0x70}},
         ShiftCase{"left from column 1 loses the first Cell", 1, 4, -1, "BCD.EFGH  ",
                   {2, 3, 4, 0x4F, 5, 6, 7, 8, 0x70, 0x70}}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-      return name;
-    });
+    test::CaseName{});
 
 TEST_F(BlocksTest, ShiftCellsBeyondColumn80) {
   FillVaried();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "table_cases.h"
 
 namespace kelip {
 namespace {
@@ -58,6 +59,8 @@ struct ScrollCase {
   int columnFrom;  // before, wrapping around the picture
 };
 
+void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.name; }
+
 class OneScroll : public ::testing::TestWithParam<ScrollCase> {};
 
 TEST_P(OneScroll, MovesThePictureOneCellWithWrapAround) {
@@ -86,12 +89,14 @@ INSTANTIATE_TEST_SUITE_P(Table, OneScroll,
                                            ScrollCase{"Right", keys::CtrlRight, 0, -1},
                                            ScrollCase{"Down", keys::CtrlPgDn, -1, 0},
                                            ScrollCase{"Up", keys::CtrlPgUp, +1, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName{});
 
 struct RoundTrip {
   const char* name;
   std::vector<std::pair<KeyCode, int>> presses;
 };
+
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
 
 class ScrollRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
@@ -116,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{"EightyLeft", {{keys::CtrlLeft, 80}}},
                       RoundTrip{"EightyRight", {{keys::CtrlRight, 80}}},
                       RoundTrip{"ThreeDownThreeUp", {{keys::CtrlPgDn, 3}, {keys::CtrlPgUp, 3}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 // --- Rows -----------------------------------------------------------------
 
@@ -315,11 +320,7 @@ TEST(CommandShell, AShellThatCannotStartIsReportedUntilAKey) {
 
 // --- ALT-T ----------------------------------------------------------------
 
-struct TabCase {
-  const char* name;
-  const char* answers;
-  int expected;
-};
+using TabCase = test::AnswerCase;
 
 class TabSpaceAnswers : public ::testing::TestWithParam<TabCase> {};
 
@@ -344,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TabSpaceAnswers,
                                            TabCase{"HundredGives79", "100\r", 79}, TabCase{"One", "1\r", 1},
                                            TabCase{"Seventy9", "79\r", 79}, TabCase{"HalfToEven", "2.5\r", 2},
                                            TabCase{"LettersRedo", "abc\r12\r", 12}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName{});
 
 TEST(SetTabSpace, AsksInBlackOnGreyAndRefusesLetters) {
   EditorHarness asked;
@@ -439,6 +440,8 @@ struct SpeedCase {
   int rate;
 };
 
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.name; }
+
 class CursorSpeedAnswers : public ::testing::TestWithParam<SpeedCase> {};
 
 TEST_P(CursorSpeedAnswers, SetTheKeyRepeat) {
@@ -457,7 +460,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CursorSpeedAnswers,
                                            SpeedCase{"NegativeFallsBack", "-1\r-1\r", 1, 11},
                                            SpeedCase{"Rounded", "2.5\r4.5\r", 2, 4},
                                            SpeedCase{"NumberThenText", "3 fast\r7x\r", 3, 7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName{});
 
 }  // namespace
 }  // namespace kelip

@@ -52,6 +52,8 @@ struct TemplateCase {
   const char* codes;
 };
 
+void PrintTo(const TemplateCase& c, std::ostream* os) { *os << "template " << c.n; }
+
 class EveryTemplate : public ::testing::TestWithParam<TemplateCase> {};
 
 TEST_P(EveryTemplate, ShiftFSelectsItAndTheFunctionKeysTypeIt) {
