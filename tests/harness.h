@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "page/cp437.h"
 #include "console/memory_backend.h"
 #include "editor/editor.h"
 
@@ -56,12 +57,18 @@ struct EditorHarness {
     for (int c = first; c <= last; ++c) text.push_back(static_cast<char>(Char(row, c)));
     return text;
   }
-  // A picture of the screen: its 25 rows of characters, each without the
-  // blanks at its end, one line each. A dialog is compared whole with it.
-  std::string Screen() const {
+  // A picture of the screen (or of its rows first to last) as it looks: the
+  // rows' glyphs in UTF-8, each row without the blanks (byte 32) at its end,
+  // one line each; bytes 0 and 255, which show as blanks too, are told apart
+  // as ␀ and a no-break space. A dialog is compared whole with it.
+  std::string Screen(int first = 1, int last = kRows) const {
     std::string screen;
-    for (int row = 1; row <= kRows; ++row) {
-      std::string line = Text(row);
+    for (int row = first; row <= last; ++row) {
+      std::string line;
+      for (int column = 1; column <= kColumns; ++column) {
+        const std::uint8_t byte = Char(row, column);
+        line += byte == 0 ? "\u2400" : byte == 255 ? "\u00a0" : Cp437Utf8(byte);
+      }
       line.erase(line.find_last_not_of(' ') + 1);
       screen += line + "\n";
     }
@@ -77,6 +84,13 @@ struct EditorHarness {
   }
   bool OffsetInStep() const { return state.CursorOffset == CellOffset(state.Row, state.Column); }
 };
+
+// A screen picture as a test writes it: a raw string whose first line
+// starts after its R"( and is left empty.
+inline std::string ScreenPicture(std::string_view picture) {
+  if (picture.starts_with('\n')) picture.remove_prefix(1);
+  return std::string(picture);
+}
 
 // A fresh editor, started, with the title ended; ready for Continue(). The
 // title ends with the first key and takes it: one key goes in front of the

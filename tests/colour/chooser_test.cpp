@@ -69,36 +69,51 @@ TEST(ColorPicker, ScreenIsLaidOutInItsColours) {
   EditorHarness h;
   StartIn(h, "Ansi", 30);  // foreground 14, background 1
   h.Key(keys::Alt('A')).Continue();  // the keys run out at the first question
-  EXPECT_EQ(h.Text(2, 34, 43), "Foreground");
+  EXPECT_EQ(h.Screen(1, 24), test::ScreenPicture(R"(
+
+                                 Foreground
+
+                   0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15
+
+              16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31
+
+
+                                 Background
+
+                              0 1 2 3 4 5 6 7
+
+                         ┌──────────────────────────┐
+                         │    Current Attribute     │
+                         │                          │
+                         │  Fore:  14     Back:  1  │
+                         └──────────────────────────┘
+
+
+                   Enter Foreground [0 to 31]:
+
+                   Enter Background [0 to 7] :
+
+
+)"));
   EXPECT_EQ(h.Attr(2, 34), 14);
-  EXPECT_EQ(h.Text(4, 20, 56), "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15");
   EXPECT_EQ(h.Attr(4, 20), 0x70);  // black on light grey
   EXPECT_EQ(h.Attr(4, 22), 1);
   EXPECT_EQ(h.Attr(4, 55), 15);
   EXPECT_EQ(h.Attr(4, 56), 15);
-  EXPECT_EQ(h.Text(6, 15, 61), "16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31");
   EXPECT_EQ(h.Attr(6, 15), ComposeAttribute(16, 7));
   EXPECT_EQ(h.Attr(6, 18), ComposeAttribute(17, 0));
   EXPECT_EQ(h.Attr(6, 61), ComposeAttribute(31, 0));
-  EXPECT_EQ(h.Text(9, 34, 43), "Background");
-  EXPECT_EQ(h.Text(11, 31, 45), "0 1 2 3 4 5 6 7");
   EXPECT_EQ(h.Attr(11, 31), 0x70);
   EXPECT_EQ(h.Attr(11, 45), 7);
   // The box, green on black.
-  EXPECT_EQ(h.Text(13, 26, 53), "\xda" + std::string(26, '\xc4') + "\xbf");
-  EXPECT_EQ(h.Text(17, 26, 53), "\xc0" + std::string(26, '\xc4') + "\xd9");
   EXPECT_EQ(h.Char(15, 26), 179);
   EXPECT_EQ(h.Char(15, 53), 179);
   EXPECT_EQ(h.Attr(13, 26), 2);
   EXPECT_EQ(h.Attr(17, 53), 2);
-  EXPECT_EQ(h.Text(14, 30, 48), " Current Attribute ");
   EXPECT_EQ(h.Attr(14, 30), 30);
   EXPECT_EQ(h.Attr(14, 48), 30);
-  EXPECT_EQ(h.Text(16, 29, 51), "Fore:  14     Back:  1 ");
   EXPECT_EQ(h.Attr(16, 29), 14);
   EXPECT_EQ(h.Attr(16, 36), 14);
-  EXPECT_EQ(h.Text(20, 20, 56), "Enter Foreground [0 to 31]:          ");
-  EXPECT_EQ(h.Text(22, 20, 56), "Enter Background [0 to 7] :          ");
   EXPECT_EQ(h.Attr(20, 20), 7);
   EXPECT_EQ(h.console.CursorRow(), 20);
   EXPECT_EQ(h.console.CursorColumn(), 48);
