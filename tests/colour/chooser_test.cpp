@@ -182,12 +182,32 @@ TEST(HeartCodeList, ScreenIsLaidOutInTheRowsOwnColours) {
   EditorHarness h;
   StartIn(h, "Heart", 30);
   h.Key(keys::Alt('A')).Continue();
-  EXPECT_EQ(h.Text(1, 1, 73), "Heart  CTRL-P     Description             Heart  CTRL-P       Description");
-  EXPECT_EQ(h.Text(2), std::string(40, '\xc4') + "\xc2" + std::string(39, '\xc4'));
-  EXPECT_EQ(h.Text(21), std::string(40, '\xc4') + "\xc1" + std::string(39, '\xc4'));
-  EXPECT_EQ(h.Text(3), " 1 .... (0)   Light Grey on Black       \xb3 19 .... (I)   Blue on Brown           ");
-  EXPECT_EQ(h.Text(12), "10 .... (9)   Cyan on Black             \xb3 28 .... (R)   Intense White on Lt Grey");
-  EXPECT_EQ(h.Text(20), "18 .... (H)   Red on Brown              \xb3 36 .... (Z)   Intense White on Cyan   ");
+  EXPECT_EQ(h.Screen(1, 24), test::ScreenPicture(R"(
+Heart  CTRL-P     Description             Heart  CTRL-P       Description
+────────────────────────────────────────┬───────────────────────────────────────
+ 1 .... (0)   Light Grey on Black       │ 19 .... (I)   Blue on Brown
+ 2 .... (1)   Intense Cyan on Black     │ 20 .... (J)   Yellow on Blue
+ 3 .... (2)   Yellow on Black           │ 21 .... (K)   Cyan on Blue
+ 4 .... (3)   Magenta on Black          │ 22 .... (L)   Light Grey on Blue
+ 5 .... (4)   Intense White on Blue     │ 23 .... (M)   Light Grey on Magenta
+ 6 .... (5)   Intense Green on Black    │ 24 .... (N)   Black on Cyan
+ 7 .... (6)   Intense Red on Black      │ 25 .... (O)   Black on Light Grey
+ 8 .... (7)   Intense Blue on Black     │ 26 .... (P)   Red on Light Grey
+ 9 .... (8)   Brown on Black            │ 27 .... (Q)   Blue on Light Grey
+10 .... (9)   Cyan on Black             │ 28 .... (R)   Intense White on Lt Grey
+11 .... (A)   Green on Black            │ 29 .... (S)   Intense Red on Lt Grey
+12 .... (B)   Intense Magenta on Black  │ 30 .... (T)   Intense Blue on Lt Grey
+13 .... (C)   Intense White on Red      │ 31 .... (U)   Intense White on Black
+14 .... (D)   Yellow on Red             │ 32 .... (V)   Black on Red
+15 .... (E)   Intense Cyan on Red       │ 33 .... (W)   Black on Blue
+16 .... (F)   Light Grey on Red         │ 34 .... (X)   Black on Magenta
+17 .... (G)   Blue on Green             │ 35 .... (Y)   Intense White on Green
+18 .... (H)   Red on Brown              │ 36 .... (Z)   Intense White on Cyan
+────────────────────────────────────────┴───────────────────────────────────────
+                                Current Attribute
+
+Enter New Heart Code Color Attribute [1 to 36]:
+)"));
   // Index columns in light grey on black, description fields in their CCA,
   // blanks of the padding included.
   EXPECT_EQ(h.Attr(3, 1), 7);
@@ -198,9 +218,7 @@ TEST(HeartCodeList, ScreenIsLaidOutInTheRowsOwnColours) {
   EXPECT_EQ(h.Attr(12, 41), 7);
   EXPECT_EQ(h.Attr(12, 51), 127);
   EXPECT_EQ(h.Attr(20, 80), 63);
-  EXPECT_EQ(h.Text(22, 32, 50), " Current Attribute ");
   EXPECT_EQ(h.Attr(22, 32), 30);
-  EXPECT_EQ(h.Text(24, 1, 48), "Enter New Heart Code Color Attribute [1 to 36]: ");
   EXPECT_EQ(h.Attr(24, 1), 14);
   EXPECT_EQ(h.console.CursorRow(), 24);
   EXPECT_EQ(h.console.CursorColumn(), 49);
