@@ -79,6 +79,19 @@ int RepeatCode(std::string answer, std::string& lastText, int highest, int fallb
   return code;
 }
 
+// One of CTRL-F1's questions on row 25, with the last accepted answer shown
+// in red and typed over from the answer column.
+int AskRepeatCode(Console& console, QuestionRow& question, std::string_view text, std::string& lastText,
+                  int answerColumn, int highest, int fallback) {
+  question.Clear(0, 7);
+  console.Tone(2500, 2);
+  console.WriteText(text);
+  console.SetColours(4, 7);
+  console.WriteText(lastText);
+  console.MoveCursor(kStatusRow, answerColumn);
+  return RepeatCode(console.AskLine(), lastText, highest, fallback);
+}
+
 }  // namespace
 
 void ClearScreen(Console& console, EditorState& s) {
@@ -167,21 +180,8 @@ void SetTabSpace(Console& console, EditorState& s) {
 
 void SetCursorSpeed(Console& console, EditorState& s) {
   QuestionRow question(console);
-  question.Clear(0, 7);
-  console.Tone(2500, 2);
-  console.WriteText(kDelayQuestion);
-  console.SetColours(4, 7);
-  console.WriteText(s.CursorDelayText);
-  console.MoveCursor(kStatusRow, 58);
-  s.CursorDelay = RepeatCode(console.AskLine(), s.CursorDelayText, 3, 1);
-
-  question.Clear(0, 7);
-  console.Tone(2500, 2);
-  console.WriteText(kRateQuestion);
-  console.SetColours(4, 7);
-  console.WriteText(s.CursorRateText);
-  console.MoveCursor(kStatusRow, 51);
-  s.CursorRate = RepeatCode(console.AskLine(), s.CursorRateText, 31, 11);
+  s.CursorDelay = AskRepeatCode(console, question, kDelayQuestion, s.CursorDelayText, 58, 3, 1);
+  s.CursorRate = AskRepeatCode(console, question, kRateQuestion, s.CursorRateText, 51, 31, 11);
 
   console.SetKeyRepeat(s.CursorDelay, s.CursorRate);
 }
