@@ -27,6 +27,7 @@ struct StopSignal {
   const char* name;
   int number;
 };
+void PrintTo(const StopSignal& s, std::ostream* os) { *os << "SIG" << s.name; }
 class LimitsOnSignal : public ::testing::TestWithParam<StopSignal> {};
 
 TEST_P(LimitsOnSignal, EndsAsAHangupDoes) {

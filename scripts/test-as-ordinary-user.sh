@@ -5,10 +5,10 @@
 # skip. As root the tests run as the user nobody (65534), from a copy of the
 # test binary in a fresh directory that user owns, which is its home and
 # working directory. Exit 77 (a skip) where no ordinary user can be had.
-#   scripts/test-as-ordinary-user.sh <unit test binary> <gtest filter>
+#   scripts/test-as-ordinary-user.sh <unit test binary> [gtest filter]
 set -eu
 binary=$1
-filter=$2
+filter=${2:-*}
 skip() {
   echo "skipped: $*"
   exit 77

@@ -2,11 +2,14 @@
 // Runs the real editor on the in-memory backend: start-up, then the key loop
 // over a script of KeyCodes, until the script runs out.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "console/console.h"
+#include "page/cp437.h"
 #include "console/memory_backend.h"
 #include "editor/editor.h"
 
@@ -54,6 +57,23 @@ struct EditorHarness {
     for (int c = first; c <= last; ++c) text.push_back(static_cast<char>(Char(row, c)));
     return text;
   }
+  // A picture of the screen (or of its rows first to last) as it looks: the
+  // rows' glyphs in UTF-8, each row without the blanks (byte 32) at its end,
+  // one line each; bytes 0 and 255, which show as blanks too, are told apart
+  // as ␀ and a no-break space. A dialog is compared whole with it.
+  std::string Screen(int first = 1, int last = kRows) const {
+    std::string screen;
+    for (int row = first; row <= last; ++row) {
+      std::string line;
+      for (int column = 1; column <= kColumns; ++column) {
+        const std::uint8_t byte = Char(row, column);
+        line += byte == 0 ? "\u2400" : byte == 255 ? "\u00a0" : Cp437Utf8(byte);
+      }
+      line.erase(line.find_last_not_of(' ') + 1);
+      screen += line + "\n";
+    }
+    return screen;
+  }
   // Puts a text into the page at a row and column in one attribute.
   void Put(int row, int column, std::string_view text, std::uint8_t attribute = 7) {
     for (char c : text) {
@@ -65,6 +85,13 @@ struct EditorHarness {
   bool OffsetInStep() const { return state.CursorOffset == CellOffset(state.Row, state.Column); }
 };
 
+// A screen picture as a test writes it: a raw string whose first line
+// starts after its R"( and is left empty.
+inline std::string ScreenPicture(std::string_view picture) {
+  if (picture.starts_with('\n')) picture.remove_prefix(1);
+  return std::string(picture);
+}
+
 // A fresh editor, started, with the title ended; ready for Continue(). The
 // title ends with the first key and takes it: one key goes in front of the
 // script for it.
@@ -72,5 +99,11 @@ inline void StartFresh(EditorHarness& h) {
   h.Key(KeyCode::Char(' '));
   h.Start();
 }
+
+// A test with a fresh editor, started and past its title.
+struct FreshEditor : ::testing::Test {
+  EditorHarness h;
+  void SetUp() override { StartFresh(h); }
+};
 
 }  // namespace kelip::test

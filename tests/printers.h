@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "page/keycode.h"
+#include "terminal/colour_mode.h"
 
 namespace kelip {
 
@@ -16,5 +17,7 @@ inline void PrintTo(const KeyCode& key, std::ostream* os) {
     *os << static_cast<int>(key.first());
   }
 }
+
+inline void PrintTo(ColourMode mode, std::ostream* os) { *os << (mode == ColourMode::Sgr16 ? "Sgr16" : "TrueColour"); }
 
 }  // namespace kelip

@@ -1,6 +1,8 @@
 #pragma once
 // A fresh directory for a test, removed with everything in it afterwards.
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +52,12 @@ class InDirectory {
 
  private:
   std::filesystem::path before_;
+};
+
+// A test that runs in a fresh directory of its own.
+struct InTempDir : ::testing::Test {
+  TempDir dir;
+  InDirectory here{dir.path()};
 };
 
 }  // namespace kelip::test

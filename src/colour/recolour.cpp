@@ -73,7 +73,7 @@ void ReColorScreen(Console& console, EditorState& s, int cursorOffset) {
   const auto newAttribute = AskAttribute(console, kNewScreenColour);
   if (!newAttribute) return;
   ReplaceAttribute(console, 0, oldAttribute, *newAttribute);
-  s.Modified = 1;
+  s.Modified = true;
 }
 
 // The rectangle runs from the cursor's row and column to the answers. A right
@@ -95,7 +95,7 @@ void ReColorArea(Console& console, EditorState& s, int row, int column) {
   const auto attribute = AskAttribute(console, kAreaColour);
   if (!attribute) return;
   FillAttributeRect(console, 0, row, column, bottom, right, *attribute);
-  s.Modified = 1;
+  s.Modified = true;
 }
 
 // Asked before a fill overwrites unsaved changes; true to go on.
@@ -108,12 +108,12 @@ bool OverwritePrompt(Console& console) {
 }
 
 void FillColor(Console& console, EditorState& s) {
-  if (s.Modified == 1 && !OverwritePrompt(console)) return;
+  if (s.Modified && !OverwritePrompt(console)) return;
   const ColourNumbers colours = SplitAttribute(static_cast<std::uint8_t>(s.CurrentAttribute));
   console.SetTextWindow(1, kDrawingRows);
   console.SetColours(colours.foreground, colours.background);
   console.ClearWindow();
-  s.Modified = 1;
+  s.Modified = true;
 }
 
 // How a character fill ends: done (filled or turned down), or back at the
@@ -128,13 +128,13 @@ FillEnd FillCharacter(Console& console, EditorState& s) {
   const std::string answer = console.AskLine();
   if (answer.empty() || answer.size() > 3) return FillEnd::AskAgain;
   const auto character = static_cast<std::uint8_t>(NumberOf(answer) & 0xFF);
-  if (s.Modified == 1 && !OverwritePrompt(console)) return FillEnd::Done;
+  if (s.Modified && !OverwritePrompt(console)) return FillEnd::Done;
   const auto attribute = static_cast<std::uint8_t>(s.CurrentAttribute);
   for (int offset = 0; offset < kDrawingRows * kRowBytes; offset += 2) {
     console.WritePageByte(offset, character);
     console.WritePageByte(offset + 1, attribute);
   }
-  s.Modified = 1;
+  s.Modified = true;
   return FillEnd::Done;
 }
 

@@ -113,7 +113,7 @@ FileWriteResult WriteDrawingFile(Console& console, EditorState& state, int rows,
   FileWriteResult result = state.WriteFileBytes ? state.WriteFileBytes(state.FileName, bytes)
                                                 : FileWriteResult{false, "No file writer"};
   if (result.written) {
-    state.Modified = 0;
+    state.Modified = false;
     NoteDrawingKept(console, state);
   }
   return result;

@@ -72,7 +72,7 @@ std::optional<std::string> AskNewFileName(Console& console, const EditorState& s
 
 void ChangeFileName(Console& console, EditorState& state, std::string& fileName) {
   if (const std::optional<std::string> accepted = AskNewFileName(console, state)) fileName = *accepted;
-  state.Modified = 1;
+  state.Modified = true;
 }
 
 void PARSEFSP(std::string_view pattern, std::string& drive, int& driveLength, std::string& directory,

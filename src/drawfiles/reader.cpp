@@ -210,9 +210,9 @@ void ShowRead(Console& console, EditorState& state, ReadMode mode, const Picture
   state.CurrentAttribute = read.attribute;
   if (mode == ReadMode::Load) {
     state.FormatName = read.format;
-    state.Modified = 0;
+    state.Modified = false;
   }
-  state.ErrorFlag = read.picture.readEnd == ReadEnd::Failed && console.ErrorTrapArmed() ? 1 : 0;
+  state.ErrorFlag = read.picture.readEnd == ReadEnd::Failed && console.ErrorTrapArmed();
 }
 
 // Row 25 says that only the first part of the file was read and waits for a key.

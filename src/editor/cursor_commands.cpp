@@ -2,6 +2,8 @@
 
 #include "editor/editor.h"
 
+#include "console/blocks.h"
+
 #include <algorithm>
 
 namespace kelip {
@@ -83,8 +85,8 @@ void RowEnd(Console& console, EditorState& s) {
 }
 
 void ToggleInsert(Console& console, EditorState& s) {
-  s.InsertMode = 1 - s.InsertMode;
-  if (s.InsertMode == 0) {
+  s.InsertMode = !s.InsertMode;
+  if (!s.InsertMode) {
     console.SetCursorShape(Visibility::Shown, 7, 7);
   } else {
     console.SetCursorShape(Visibility::Shown, 4, 7);
@@ -92,44 +94,37 @@ void ToggleInsert(Console& console, EditorState& s) {
 }
 
 void DeleteBehind(Console& console, EditorState& s) {
-  CopyRowPart(console, s);
-  PlaceCursor(s, s.Row, std::max(s.Column - 1, 1));
-  console.WritePageByte(s.CursorOffset, 32);
-  const int length = static_cast<int>(s.LineText.size());
-  if (length >= 1) {
-    for (int i = 1; i <= length; ++i) {
-      WriteCell(console, s.CursorOffset + 2 * (i - 1), s.LineChars[static_cast<std::size_t>(i)],
-                s.LineAttrs[static_cast<std::size_t>(i)]);
+  const int from = s.Column;
+  const int length = CopyRowPart(console, s);
+  const Cell blank{32, static_cast<std::uint8_t>(s.CurrentAttribute)};
+  if (from == 1) {
+    // Nothing moves and the cursor stays; the Cell after the text takes the colour.
+    if (length >= 1 && 1 + length <= kColumns) {
+      WriteCell(console, CellOffset(s.Row, 1 + length), blank.character, blank.attribute);
     }
-    if (s.Column + length <= 80) WriteCell(console, s.CursorOffset + 2 * length, 32, s.CurrentAttribute);
+    return;
   }
+  PlaceCursor(s, s.Row, from - 1);
+  console.WritePageByte(s.CursorOffset, 32);  // the character behind the cursor goes
+  if (length >= 1) ShiftCells(console.Page(), s.Row, from, from + length - 1, -1, blank);
 }
 
 void DeleteUnder(Console& console, EditorState& s) {
-  const int cells = 81 - s.Column;
   const int length = CopyRowPart(console, s);
-  WriteCell(console, s.CursorOffset, 32, s.CurrentAttribute);
-  if (length >= 1) {
-    for (int i = 2; i <= length + 1; ++i) {
-      const int offset = s.CursorOffset + 2 * (i - 2);
-      if (i > cells) {
-        WriteCell(console, offset, 32, s.CurrentAttribute);
-      } else {
-        WriteCell(console, offset, s.LineChars[static_cast<std::size_t>(i)], s.LineAttrs[static_cast<std::size_t>(i)]);
-      }
-    }
-    if (s.Column + length <= 80) WriteCell(console, s.CursorOffset + 2 * length, 32, s.CurrentAttribute);
-  }
+  const Cell blank{32, static_cast<std::uint8_t>(s.CurrentAttribute)};
+  WriteCell(console, s.CursorOffset, blank.character, blank.attribute);
+  // The text after the cursor moves left with the first blank after it.
+  if (length >= 1) ShiftCells(console.Page(), s.Row, s.Column + 1, s.Column + length, -1, blank);
   console.MoveCursor(s.Row, s.Column);
 }
 
 void PlaceCharacter(Console& console, EditorState& s, KeyCode key) {
-  if (s.InsertMode == 1) {
+  if (s.InsertMode) {
     InsertCharacter(console, s, key);
     return;
   }
   WriteCell(console, s.CursorOffset, key.first(), s.CurrentAttribute);
-  s.Modified = 1;
+  s.Modified = true;
   if (s.CursorOffset == kLastOffset) {
     console.MoveCursor(kDrawingRows, kColumns);
     return;
@@ -148,11 +143,8 @@ void InsertCharacter(Console& console, EditorState& s, KeyCode key) {
     console.Tone(1500, 2);
     return;
   }
-  WriteCell(console, s.CursorOffset, key.first(), s.CurrentAttribute);
-  for (int i = 1; i <= length; ++i) {
-    WriteCell(console, s.CursorOffset + 2 * i, s.LineChars[static_cast<std::size_t>(i)],
-              s.LineAttrs[static_cast<std::size_t>(i)]);
-  }
+  ShiftCells(console.Page(), s.Row, s.Column, s.Column + length - 1, +1,
+             {key.first(), static_cast<std::uint8_t>(s.CurrentAttribute)});
   // Insert mode never leaves the row: a character placed in column 80 keeps
   // the cursor there, with the tone.
   if (s.Column == kColumns) {

@@ -40,7 +40,7 @@ void Dispatch(Console& console, EditorState& state, KeyCode key) {
   if (after & kFrame) DrawStatusFrame(console, state);
   if (after & kFields) DrawStatusFields(console, state);
   if (after & kTemplate) ReapplyTemplate(console, state);
-  if (after & kModified) state.Modified = 1;
+  if (after & kModified) state.Modified = true;
   if (after & kHomeCursor) PlaceCursor(state, kHomeRow, kHomeColumn);
 }
 
@@ -52,7 +52,7 @@ void KeyLoopTurn(Console& console, EditorState& state) {
 void StartEditor(Console& console, EditorState& state, std::string_view startFile) {
   // The tables are constant data and the page images live in the state.
   console.ClearWindow();
-  const int isColour = console.IsColourAdapter();
+  const bool isColour = console.IsColourAdapter() != 0;
   state = EditorState{};
   state.IsColour = isColour;
   console.SetKeyRepeat(0, 8);

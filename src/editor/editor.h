@@ -9,6 +9,7 @@
 #include "colour/chooser.h"
 #include "colour/colour_tables.h"
 #include "colour/recolour.h"
+#include "console/blocks.h"
 #include "console/console.h"
 #include "page/keycode.h"
 #include "drawfiles/names.h"
@@ -53,6 +54,8 @@ void InsertCharacter(Console&, EditorState&, KeyCode key);
 void ClearScreen(Console&, EditorState&);
 void DeleteRow(Console&, EditorState&);
 void InsertRow(Console&, EditorState&);
+// The whole picture one Cell up, down, left or right, with wrap-around.
+void ScrollPicture(Console&, Direction direction);
 void ScrollPictureLeft(Console&, EditorState&);
 void ScrollPictureRight(Console&, EditorState&);
 void ScrollPictureDown(Console&, EditorState&);
@@ -96,10 +99,21 @@ struct KeyMatch {
   }
 };
 
+// How the user learns a command: the key's name as the README's key table
+// and the manual list it, its entry on the help screen (helpLabel, dots,
+// description; no helpLabel for the keys the fixed help text leaves out),
+// and what it does in the help screen's and the README's words.
+struct KeyHelp {
+  std::string_view key;
+  std::string_view helpLabel;
+  std::string_view description;
+};
+
 struct DispatchRow {
   KeyMatch match;
   Command command;
   unsigned afterwards;
+  KeyHelp help;
 };
 
 namespace dispatch {
@@ -117,43 +131,80 @@ constexpr KeyMatch Key(KeyCode k) { return {KeyMatch::Exact, k, {}}; }
 }  // namespace dispatch
 
 inline constexpr DispatchRow kDispatchTable[] = {
-    {dispatch::Key(keys::Left), dispatch::Run<CursorLeft>, kNothing},
-    {dispatch::Key(keys::Right), dispatch::Run<CursorRight>, kNothing},
-    {dispatch::Key(keys::Down), dispatch::Run<CursorDown>, kNothing},
-    {dispatch::Key(keys::Up), dispatch::Run<CursorUp>, kNothing},
-    {dispatch::Key(keys::Tab), dispatch::Run<TabRight>, kNothing},
-    {dispatch::Key(keys::Alt('T')), dispatch::Run<SetTabSpace>, kFrame},
-    {dispatch::Key(keys::Backspace), dispatch::Run<DeleteBehind>, kNothing},
-    {dispatch::Key(keys::Del), dispatch::Run<DeleteUnder>, kNothing},
-    {dispatch::Key(keys::AltMinus), dispatch::Run<DeleteRow>, kFrame | kTemplate | kModified},
-    {dispatch::Key(keys::PgUp), dispatch::StepUp, kNothing},
-    {dispatch::Key(keys::PgDn), dispatch::StepDown, kNothing},
-    {dispatch::Key(keys::Enter), dispatch::Run<NextRow>, kNothing},
-    {dispatch::Key(keys::Alt('C')), dispatch::Run<ClearScreen>, kFrame | kTemplate},
-    {dispatch::Key(keys::CtrlHome), dispatch::Run<TopLeft>, kNothing},
-    {dispatch::Key(keys::Home), dispatch::Run<RowStart>, kNothing},
-    {dispatch::Key(keys::Ins), dispatch::Run<ToggleInsert>, kNothing},
-    {dispatch::Key(keys::AltPlus), dispatch::Run<InsertRow>, kFrame | kTemplate | kModified},
-    {dispatch::Key(keys::End), dispatch::Run<RowEnd>, kNothing},
-    {dispatch::Key(keys::CtrlLeft), dispatch::Run<ScrollPictureLeft>, kFrame | kTemplate | kModified},
-    {dispatch::Key(keys::CtrlRight), dispatch::Run<ScrollPictureRight>, kFrame | kTemplate | kModified},
-    {dispatch::Key(keys::CtrlPgDn), dispatch::Run<ScrollPictureDown>, kFrame | kTemplate | kModified},
-    {dispatch::Key(keys::CtrlPgUp), dispatch::Run<ScrollPictureUp>, kFrame | kTemplate | kModified},
-    {dispatch::Key(keys::Alt('N')), dispatch::Run<ShowAlternate>, kNothing},
-    {dispatch::Key(keys::Alt('A')), dispatch::ChangeColour, kColours71 | kFrame | kFields | kTemplate},
-    {dispatch::Key(keys::Alt('R')), dispatch::ReColour, kFrame | kTemplate},
-    {dispatch::Key(keys::Alt('F')), dispatch::Run<FillScreen>, kFrame | kTemplate},
-    {dispatch::Key(keys::Alt('Y')), dispatch::Run<ChangeFormat>, kNothing},
-    {dispatch::Key(keys::Alt('S')), dispatch::Run<SaveDrawing>, kFrame | kTemplate},
-    {dispatch::Key(keys::Alt('L')), dispatch::Run<FileBrowser>, kFrame | kTemplate | kHomeCursor},
-    {{KeyMatch::Between, keys::Del, keys::CtrlF1}, SelectTemplate, kNothing},
-    {dispatch::Key(keys::Esc), dispatch::Run<ConfirmQuit>, kFrame | kTemplate},
-    {dispatch::Key(keys::CtrlC), dispatch::NewFileName, kFrame | kTemplate},
-    {dispatch::Key(keys::CtrlF1), dispatch::Run<SetCursorSpeed>, kFrame | kTemplate},
-    {dispatch::Key(keys::Alt('H')), dispatch::Run<ShowHelp>, kNothing},
-    {dispatch::Key(keys::Alt('D')), dispatch::Run<CommandShell>, kNothing},
-    {dispatch::Key(keys::Alt('I')), dispatch::Info, kNothing},
-    {{KeyMatch::Any, {}, {}}, PlaceCharacter, kNothing},
+    {dispatch::Key(keys::Left), dispatch::Run<CursorLeft>, kNothing,
+     {"Left", "", "Move the cursor"}},
+    {dispatch::Key(keys::Right), dispatch::Run<CursorRight>, kNothing,
+     {"Right", "", "Move the cursor"}},
+    {dispatch::Key(keys::Down), dispatch::Run<CursorDown>, kNothing,
+     {"Down", "", "Move the cursor"}},
+    {dispatch::Key(keys::Up), dispatch::Run<CursorUp>, kNothing,
+     {"Up", "", "Move the cursor"}},
+    {dispatch::Key(keys::Tab), dispatch::Run<TabRight>, kNothing,
+     {"Tab", "Tab", "Tab cursor right"}},
+    {dispatch::Key(keys::Alt('T')), dispatch::Run<SetTabSpace>, kFrame,
+     {"ALT-T", "ALT-T", "Set Tab Space"}},
+    {dispatch::Key(keys::Backspace), dispatch::Run<DeleteBehind>, kNothing,
+     {"Backspace", "BackSpace", "Delete Char behind Crs"}},
+    {dispatch::Key(keys::Del), dispatch::Run<DeleteUnder>, kNothing,
+     {"Del", "Del", "Del Char under Cursor"}},
+    {dispatch::Key(keys::AltMinus), dispatch::Run<DeleteRow>, kFrame | kTemplate | kModified,
+     {"ALT-minus", "ALT -", "Delete Row"}},
+    {dispatch::Key(keys::PgUp), dispatch::StepUp, kNothing,
+     {"PgUp", "Pg Up/Dn", "Up/Dn-list Attributes"}},
+    {dispatch::Key(keys::PgDn), dispatch::StepDown, kNothing,
+     {"PgDn", "Pg Up/Dn", "Up/Dn-list Attributes"}},
+    {dispatch::Key(keys::Enter), dispatch::Run<NextRow>, kNothing,
+     {"Enter", "", "Column 1 of the next row"}},
+    {dispatch::Key(keys::Alt('C')), dispatch::Run<ClearScreen>, kFrame | kTemplate,
+     {"ALT-C", "ALT-C", "Clear Screen"}},
+    {dispatch::Key(keys::CtrlHome), dispatch::Run<TopLeft>, kNothing,
+     {"CTRL-Home", "CTRL-Home", "Put cursor on 1, 1"}},
+    {dispatch::Key(keys::Home), dispatch::Run<RowStart>, kNothing,
+     {"Home", "Home", "Put cursor in col 1"}},
+    {dispatch::Key(keys::Ins), dispatch::Run<ToggleInsert>, kNothing,
+     {"Ins", "Insert", "Insert Mode (Toggle)"}},
+    {dispatch::Key(keys::AltPlus), dispatch::Run<InsertRow>, kFrame | kTemplate | kModified,
+     {"ALT-plus", "ALT +", "Insert Row"}},
+    {dispatch::Key(keys::End), dispatch::Run<RowEnd>, kNothing,
+     {"End", "End", "Put cursor end of line"}},
+    {dispatch::Key(keys::CtrlLeft), dispatch::Run<ScrollPictureLeft>, kFrame | kTemplate | kModified,
+     {"CTRL-Left", "CTRL-Lt Arrow", "Scroll screen left"}},
+    {dispatch::Key(keys::CtrlRight), dispatch::Run<ScrollPictureRight>, kFrame | kTemplate | kModified,
+     {"CTRL-Right", "CTRL-Rt Arrow", "Scroll screen right"}},
+    {dispatch::Key(keys::CtrlPgDn), dispatch::Run<ScrollPictureDown>, kFrame | kTemplate | kModified,
+     {"CTRL-PgDn", "CTRL-Pg Dwn", "Scroll screen down"}},
+    {dispatch::Key(keys::CtrlPgUp), dispatch::Run<ScrollPictureUp>, kFrame | kTemplate | kModified,
+     {"CTRL-PgUp", "CTRL-Pg Up", "Scroll screen up"}},
+    {dispatch::Key(keys::Alt('N')), dispatch::Run<ShowAlternate>, kNothing,
+     {"ALT-N", "ALT-N", "Toggle Screens"}},
+    {dispatch::Key(keys::Alt('A')), dispatch::ChangeColour, kColours71 | kFrame | kFields | kTemplate,
+     {"ALT-A", "ALT-A", "Change Color"}},
+    {dispatch::Key(keys::Alt('R')), dispatch::ReColour, kFrame | kTemplate,
+     {"ALT-R", "ALT-R", "Re-Color Text"}},
+    {dispatch::Key(keys::Alt('F')), dispatch::Run<FillScreen>, kFrame | kTemplate,
+     {"ALT-F", "ALT-F", "Fill Screen"}},
+    {dispatch::Key(keys::Alt('Y')), dispatch::Run<ChangeFormat>, kNothing,
+     {"ALT-Y", "ALT Y", "Change Format"}},
+    {dispatch::Key(keys::Alt('S')), dispatch::Run<SaveDrawing>, kFrame | kTemplate,
+     {"ALT-S", "ALT-S", "Save File"}},
+    {dispatch::Key(keys::Alt('L')), dispatch::Run<FileBrowser>, kFrame | kTemplate | kHomeCursor,
+     {"ALT-L", "ALT-L", "Load File"}},
+    {{KeyMatch::Between, keys::Del, keys::CtrlF1}, SelectTemplate, kNothing,
+     {"SHIFT-F1", "SHIFT-F1 to F10", "Select graphic templates"}},
+    {dispatch::Key(keys::Esc), dispatch::Run<ConfirmQuit>, kFrame | kTemplate,
+     {"ESC", "ESC", "Quit KELIP"}},
+    {dispatch::Key(keys::CtrlC), dispatch::NewFileName, kFrame | kTemplate,
+     {"CTRL-C", "CTRL-C", "Chg current file name"}},
+    {dispatch::Key(keys::CtrlF1), dispatch::Run<SetCursorSpeed>, kFrame | kTemplate,
+     {"CTRL-F1", "CTRL-F1", "Set Cursor speed"}},
+    {dispatch::Key(keys::Alt('H')), dispatch::Run<ShowHelp>, kNothing,
+     {"ALT-H", "ALT-H", "This Help"}},
+    {dispatch::Key(keys::Alt('D')), dispatch::Run<CommandShell>, kNothing,
+     {"ALT-D", "ALT-D", "Shell to DOS"}},
+    {dispatch::Key(keys::Alt('I')), dispatch::Info, kNothing,
+     {"ALT-I", "ALT-I", "KELIP Info"}},
+    {{KeyMatch::Any, {}, {}}, PlaceCharacter, kNothing,
+     {"F1", "F1 to F10", "Place graphic char on screen"}},
 };
 
 // The row of the dispatch table that takes this key.

@@ -23,33 +23,47 @@ constexpr std::string_view kRateQuestion = " Enter rate at which to repeat a key
 // The tone of the row and picture moves.
 void MoveTone(Console& console) { console.Tone(2500, 0.5); }
 
+// A picture scroll puts the Cells that fall off one edge back in at the
+// opposite one: a column for left and right, a row for up and down.
+struct ScrollEdges {
+  bool isColumn;
+  int saved;
+  int writtenBack;
+};
+
+constexpr ScrollEdges EdgesOf(Direction direction) {
+  switch (direction) {
+    case Direction::Left: return {true, 1, kColumns};
+    case Direction::Right: return {true, kColumns, 1};
+    case Direction::Down: return {false, kDrawingRows, 1};
+    case Direction::Up: return {false, 1, kDrawingRows};
+  }
+  return {};
+}
+
 // The Cells of one picture column (24) or row (80): character, attribute.
 using EdgeCells = std::array<std::uint8_t, 2 * kColumns>;
 
-void ReadColumn(const Console& console, int column, EdgeCells& edge) {
-  for (int row = 1; row <= kDrawingRows; ++row) {
-    const int offset = CellOffset(row, column);
-    edge[static_cast<std::size_t>(2 * (row - 1))] = console.ReadPageByte(offset);
-    edge[static_cast<std::size_t>(2 * (row - 1) + 1)] = console.ReadPageByte(offset + 1);
+// The offset of the i-th Cell (from 1) of a column or row, top to bottom or
+// left to right.
+int EdgeCellOffset(bool isColumn, int edge, int i) { return isColumn ? CellOffset(i, edge) : CellOffset(edge, i); }
+
+void ReadEdge(const Console& console, bool isColumn, int edge, EdgeCells& cells) {
+  const int count = isColumn ? kDrawingRows : kColumns;
+  for (int i = 1; i <= count; ++i) {
+    const int offset = EdgeCellOffset(isColumn, edge, i);
+    cells[static_cast<std::size_t>(2 * (i - 1))] = console.ReadPageByte(offset);
+    cells[static_cast<std::size_t>(2 * (i - 1) + 1)] = console.ReadPageByte(offset + 1);
   }
 }
 
-void WriteColumn(Console& console, int column, const EdgeCells& edge) {
-  for (int row = 1; row <= kDrawingRows; ++row) {
-    const int offset = CellOffset(row, column);
-    console.WritePageByte(offset, edge[static_cast<std::size_t>(2 * (row - 1))]);
-    console.WritePageByte(offset + 1, edge[static_cast<std::size_t>(2 * (row - 1) + 1)]);
+void WriteEdge(Console& console, bool isColumn, int edge, const EdgeCells& cells) {
+  const int count = isColumn ? kDrawingRows : kColumns;
+  for (int i = 1; i <= count; ++i) {
+    const int offset = EdgeCellOffset(isColumn, edge, i);
+    console.WritePageByte(offset, cells[static_cast<std::size_t>(2 * (i - 1))]);
+    console.WritePageByte(offset + 1, cells[static_cast<std::size_t>(2 * (i - 1) + 1)]);
   }
-}
-
-void ReadRow(const Console& console, int row, EdgeCells& edge) {
-  const int start = CellOffset(row, 1);
-  for (std::size_t i = 0; i < edge.size(); ++i) edge[i] = console.ReadPageByte(start + static_cast<int>(i));
-}
-
-void WriteRow(Console& console, int row, const EdgeCells& edge) {
-  const int start = CellOffset(row, 1);
-  for (std::size_t i = 0; i < edge.size(); ++i) console.WritePageByte(start + static_cast<int>(i), edge[i]);
 }
 
 // Takes a typed repeat code: an empty answer keeps the last accepted text, an
@@ -63,6 +77,19 @@ int RepeatCode(std::string answer, std::string& lastText, int highest, int fallb
     return fallback;
   }
   return code;
+}
+
+// One of CTRL-F1's questions on row 25, with the last accepted answer shown
+// in red and typed over from the answer column.
+int AskRepeatCode(Console& console, QuestionRow& question, std::string_view text, std::string& lastText,
+                  int answerColumn, int highest, int fallback) {
+  question.Clear(0, 7);
+  console.Tone(2500, 2);
+  console.WriteText(text);
+  console.SetColours(4, 7);
+  console.WriteText(lastText);
+  console.MoveCursor(kStatusRow, answerColumn);
+  return RepeatCode(console.AskLine(), lastText, highest, fallback);
 }
 
 }  // namespace
@@ -97,37 +124,19 @@ void InsertRow(Console& console, EditorState& s) {
   InsertScreenRow(console, s.Row, 7);
 }
 
-void ScrollPictureLeft(Console& console, EditorState&) {
-  EdgeCells edge{};
-  ReadColumn(console, 1, edge);
+void ScrollPicture(Console& console, Direction direction) {
+  const ScrollEdges edges = EdgesOf(direction);
+  EdgeCells cells{};
+  ReadEdge(console, edges.isColumn, edges.saved, cells);
   MoveTone(console);
-  ScrollRegionLeft(console, 1, 1, kDrawingRows, kColumns, 1);
-  WriteColumn(console, kColumns, edge);
+  ScrollRegion(console, direction, 1, 1, kDrawingRows, kColumns, 1);
+  WriteEdge(console, edges.isColumn, edges.writtenBack, cells);
 }
 
-void ScrollPictureRight(Console& console, EditorState&) {
-  EdgeCells edge{};
-  ReadColumn(console, kColumns, edge);
-  MoveTone(console);
-  ScrollRegionRight(console, 1, 1, kDrawingRows, kColumns, 1);
-  WriteColumn(console, 1, edge);
-}
-
-void ScrollPictureDown(Console& console, EditorState&) {
-  EdgeCells edge{};
-  ReadRow(console, kDrawingRows, edge);
-  MoveTone(console);
-  ScrollRegionDown(console, 1, 1, kDrawingRows, kColumns, 1);
-  WriteRow(console, 1, edge);
-}
-
-void ScrollPictureUp(Console& console, EditorState&) {
-  EdgeCells edge{};
-  ReadRow(console, 1, edge);
-  MoveTone(console);
-  ScrollRegionUp(console, 1, 1, kDrawingRows, kColumns, 1);
-  WriteRow(console, kDrawingRows, edge);
-}
+void ScrollPictureLeft(Console& console, EditorState&) { ScrollPicture(console, Direction::Left); }
+void ScrollPictureRight(Console& console, EditorState&) { ScrollPicture(console, Direction::Right); }
+void ScrollPictureDown(Console& console, EditorState&) { ScrollPicture(console, Direction::Down); }
+void ScrollPictureUp(Console& console, EditorState&) { ScrollPicture(console, Direction::Up); }
 
 void ShowAlternate(Console& console, EditorState& s) {
   CoverDrawing(console, s);
@@ -171,21 +180,8 @@ void SetTabSpace(Console& console, EditorState& s) {
 
 void SetCursorSpeed(Console& console, EditorState& s) {
   QuestionRow question(console);
-  question.Clear(0, 7);
-  console.Tone(2500, 2);
-  console.WriteText(kDelayQuestion);
-  console.SetColours(4, 7);
-  console.WriteText(s.CursorDelayText);
-  console.MoveCursor(kStatusRow, 58);
-  s.CursorDelay = RepeatCode(console.AskLine(), s.CursorDelayText, 3, 1);
-
-  question.Clear(0, 7);
-  console.Tone(2500, 2);
-  console.WriteText(kRateQuestion);
-  console.SetColours(4, 7);
-  console.WriteText(s.CursorRateText);
-  console.MoveCursor(kStatusRow, 51);
-  s.CursorRate = RepeatCode(console.AskLine(), s.CursorRateText, 31, 11);
+  s.CursorDelay = AskRepeatCode(console, question, kDelayQuestion, s.CursorDelayText, 58, 3, 1);
+  s.CursorRate = AskRepeatCode(console, question, kRateQuestion, s.CursorRateText, 51, 31, 11);
 
   console.SetKeyRepeat(s.CursorDelay, s.CursorRate);
 }

@@ -187,7 +187,7 @@ void ReportNotFound(Console& console, BrowserListing& listing) {
 
 // A failed directory change sets ErrorFlag, as the error trap does.
 void ChangeDirectoryOrFail(EditorState& state, std::string_view directory) {
-  if (ChangeDirectory(directory) != dos::kOk) state.ErrorFlag = 1;
+  if (ChangeDirectory(directory) != dos::kOk) state.ErrorFlag = true;
 }
 
 void Enter(Console& console, EditorState& state, BrowserListing& listing) {
@@ -458,7 +458,7 @@ void EndBrowser(Console& console, EditorState& state, BrowserListing& listing) {
   listing.EntryHostNames.clear();
   listing.EntryKinds.clear();
   console.DisarmErrorTrap();
-  state.ErrorFlag = 0;
+  state.ErrorFlag = false;
   listing.finished = true;
 }
 

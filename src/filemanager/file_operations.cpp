@@ -122,7 +122,7 @@ void CopyOperation(Console& console, EditorState& state, BrowserListing& listing
       }
       if (copying && CopyFile(source, destination, plan.exists, &failure) == dos::kOk) failure.clear();
       if ((copying || plan.code != dos::kOk) && !failure.empty()) {
-        state.ErrorFlag = 1;
+        state.ErrorFlag = true;
         Tell(console, question, listing.SelectedShownName(), " Not copied: " + failure);
       }
     }
@@ -137,7 +137,7 @@ void DeleteOperation(Console& console, EditorState& state, BrowserListing& listi
     question.Clear(0, 7);
     Write(console, 0, " Are you sure you want to Delete " + listing.SelectedShownName() + " [y/N]: ");
     deleting = AnswersYes(console.WaitKey(), DefaultAnswer::No);
-    if (deleting && DeleteFile(listing.SelectedName()) != dos::kOk) state.ErrorFlag = 1;
+    if (deleting && DeleteFile(listing.SelectedName()) != dos::kOk) state.ErrorFlag = true;
   }
   if (!deleting) {
     DrawBrowserRow25(console, listing);

@@ -37,7 +37,7 @@ void ShowPicture(Console& console, EditorState& state, const Picture& picture) {
 void NoteDrawingKept(const Console& console, EditorState& state) { state.KeptDrawing = CurrentDrawing(console, state); }
 
 bool HasUnkeptWork(const Console& console, const EditorState& state) {
-  if (state.Modified == 1) return true;
+  if (state.Modified) return true;
   const PageImage& drawing = CurrentDrawing(console, state);
   const auto rows = static_cast<std::ptrdiff_t>(kDrawingRows * kRowBytes);
   return !std::equal(drawing.begin(), drawing.begin() + rows, state.KeptDrawing.begin());

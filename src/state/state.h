@@ -35,16 +35,16 @@ struct EditorState {
   int CurrentAttribute = 7;  // 0-255
   DrawingFormat FormatName = DrawingFormat::Ascii;
   DrawingFormat FormatCycle = DrawingFormat::Ascii;  // ALT-Y's place
-  int InsertMode = 0;
-  int Modified = 0;
+  bool InsertMode = false;  // typed characters push the rest of the row right
+  bool Modified = false;    // changed since last loaded or saved
   std::string FileName = "  No Name!";
   std::string FileMask = "*.*";
   int TabSpace = 5;       // 1-79
   int HeartIndex = 1;     // 1-36
   int TemplateIndex = 1;  // 1-10
   int PageNumber = 1;
-  int IsColour = -1;
-  int ErrorFlag = 0;
+  bool IsColour = true;     // a colour adapter, not a monochrome one
+  bool ErrorFlag = false;   // a file step failed while the error trap was armed
   int CursorDelay = 0;  // 0-3, set by CTRL-F1
   int CursorRate = 0;   // 0-31, set by CTRL-F1
   std::string CursorDelayText;

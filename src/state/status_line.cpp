@@ -47,7 +47,7 @@ void DrawStatusFields(Console& console, EditorState& s) {
   console.MoveCursor(kStatusRow, 20);
   console.WriteText(std::string(3, ' '));
   console.MoveCursor(kStatusRow, 20);
-  if (s.InsertMode == 1) {
+  if (s.InsertMode) {
     console.SetColours(31, 1);
     console.WriteText("Ins");
   } else {

@@ -34,7 +34,6 @@ class Renderer {
   // The terminal's screen is not known any more (start, resize, after a
   // shell): the next Render draws every cell.
   void Invalidate();
-  ColourMode Mode() const { return mode_; }
 
   // Bytes that set the colours of an attribute byte from scratch.
   std::string FullSgr(std::uint8_t attribute) const;

@@ -6,6 +6,7 @@
 
 #include "console/blocks.h"
 #include "harness.h"
+#include "table_cases.h"
 
 namespace kelip {
 namespace {
@@ -31,12 +32,11 @@ void StartIn(EditorHarness& h, DrawingFormat format, int attribute) {
 
 // --- ColorPicker (Ascii and Ansi) -----------------------------------------
 
-struct PickerCase {
-  const char* name;
-  int start;            // CurrentAttribute before ALT-A
-  const char* answers;  // typed lines, each ended by Enter
-  int expected;
+struct PickerCase : test::AnswerCase {
+  int start;  // CurrentAttribute before ALT-A
 };
+
+void PrintTo(const PickerCase& c, std::ostream* os) { *os << c.name; }
 
 class PickerAnswers : public ::testing::TestWithParam<PickerCase> {};
 
@@ -53,52 +53,67 @@ TEST_P(PickerAnswers, GiveTheAttribute) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PickerAnswers,
-    ::testing::Values(PickerCase{"BlinkingWhiteOnGrey", 7, "31\r7\r", 255},
-                      PickerCase{"BlinkingBlackOnBlack", 7, "16\r0\r", 128},
-                      PickerCase{"EmptyKeepsBoth", 30, "\r\r", 30},
-                      PickerCase{"EmptyForegroundKeepsF", 30, "\r3\r", 62},
-                      PickerCase{"EmptyBackgroundKeepsB", 30, "2\r\r", 18},
-                      PickerCase{"EmptyKeepsBlink", 255, "\r\r", 255},
-                      PickerCase{"ForegroundOutOfRangeAskedAgain", 7, "32\r-1\r123\r4\r2\r", 36},
-                      PickerCase{"BackgroundOutOfRangeAskedAgain", 7, "4\r8\r10\r2\r", 36},
-                      PickerCase{"LettersCountAsZero", 7, "x\r1\r", 16},
-                      PickerCase{"BlanksAroundAreSkipped", 7, "  9  \r 6\r", 105}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(PickerCase{{"BlinkingWhiteOnGrey", "31\r7\r", 255}, 7},
+                      PickerCase{{"BlinkingBlackOnBlack", "16\r0\r", 128}, 7},
+                      PickerCase{{"EmptyKeepsBoth", "\r\r", 30}, 30},
+                      PickerCase{{"EmptyForegroundKeepsF", "\r3\r", 62}, 30},
+                      PickerCase{{"EmptyBackgroundKeepsB", "2\r\r", 18}, 30},
+                      PickerCase{{"EmptyKeepsBlink", "\r\r", 255}, 255},
+                      PickerCase{{"ForegroundOutOfRangeAskedAgain", "32\r-1\r123\r4\r2\r", 36}, 7},
+                      PickerCase{{"BackgroundOutOfRangeAskedAgain", "4\r8\r10\r2\r", 36}, 7},
+                      PickerCase{{"LettersCountAsZero", "x\r1\r", 16}, 7},
+                      PickerCase{{"BlanksAroundAreSkipped", "  9  \r 6\r", 105}, 7}),
+    test::CaseName{});
 
 TEST(ColorPicker, ScreenIsLaidOutInItsColours) {
   EditorHarness h;
   StartIn(h, DrawingFormat::Ansi, 30);  // foreground 14, background 1
   h.Key(keys::Alt('A')).Continue();  // the keys run out at the first question
-  EXPECT_EQ(h.Text(2, 34, 43), "Foreground");
+  EXPECT_EQ(h.Screen(1, 24), test::ScreenPicture(R"(
+
+                                 Foreground
+
+                   0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15
+
+              16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31
+
+
+                                 Background
+
+                              0 1 2 3 4 5 6 7
+
+                         ┌──────────────────────────┐
+                         │    Current Attribute     │
+                         │                          │
+                         │  Fore:  14     Back:  1  │
+                         └──────────────────────────┘
+
+
+                   Enter Foreground [0 to 31]:
+
+                   Enter Background [0 to 7] :
+
+
+)"));
   EXPECT_EQ(h.Attr(2, 34), 14);
-  EXPECT_EQ(h.Text(4, 20, 56), "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15");
   EXPECT_EQ(h.Attr(4, 20), 0x70);  // black on light grey
   EXPECT_EQ(h.Attr(4, 22), 1);
   EXPECT_EQ(h.Attr(4, 55), 15);
   EXPECT_EQ(h.Attr(4, 56), 15);
-  EXPECT_EQ(h.Text(6, 15, 61), "16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31");
   EXPECT_EQ(h.Attr(6, 15), ComposeAttribute(16, 7));
   EXPECT_EQ(h.Attr(6, 18), ComposeAttribute(17, 0));
   EXPECT_EQ(h.Attr(6, 61), ComposeAttribute(31, 0));
-  EXPECT_EQ(h.Text(9, 34, 43), "Background");
-  EXPECT_EQ(h.Text(11, 31, 45), "0 1 2 3 4 5 6 7");
   EXPECT_EQ(h.Attr(11, 31), 0x70);
   EXPECT_EQ(h.Attr(11, 45), 7);
   // The box, green on black.
-  EXPECT_EQ(h.Text(13, 26, 53), "\xda" + std::string(26, '\xc4') + "\xbf");
-  EXPECT_EQ(h.Text(17, 26, 53), "\xc0" + std::string(26, '\xc4') + "\xd9");
   EXPECT_EQ(h.Char(15, 26), 179);
   EXPECT_EQ(h.Char(15, 53), 179);
   EXPECT_EQ(h.Attr(13, 26), 2);
   EXPECT_EQ(h.Attr(17, 53), 2);
-  EXPECT_EQ(h.Text(14, 30, 48), " Current Attribute ");
   EXPECT_EQ(h.Attr(14, 30), 30);
   EXPECT_EQ(h.Attr(14, 48), 30);
-  EXPECT_EQ(h.Text(16, 29, 51), "Fore:  14     Back:  1 ");
   EXPECT_EQ(h.Attr(16, 29), 14);
   EXPECT_EQ(h.Attr(16, 36), 14);
-  EXPECT_EQ(h.Text(20, 20, 56), "Enter Foreground [0 to 31]:          ");
-  EXPECT_EQ(h.Text(22, 20, 56), "Enter Background [0 to 7] :          ");
   EXPECT_EQ(h.Attr(20, 20), 7);
   EXPECT_EQ(h.console.CursorRow(), 20);
   EXPECT_EQ(h.console.CursorColumn(), 48);
@@ -123,9 +138,9 @@ TEST(ColorPicker, BackgroundIsAskedAtItsOwnQuestion) {
   EXPECT_EQ(h.console.CursorColumn(), 48);
 }
 
-TEST(ChangeColor, DrawingComesBackExactlyAndRowTwentyFiveIsRedrawn) {
-  EditorHarness h;
-  StartFresh(h);
+using ChangeColor = test::FreshEditor;
+
+TEST_F(ChangeColor, DrawingComesBackExactlyAndRowTwentyFiveIsRedrawn) {
   FillDrawing(h);
   const PageImage before = h.console.Page();
   h.Key(keys::Alt('A')).Type("31\r7\r").Continue();
@@ -140,11 +155,7 @@ TEST(ChangeColor, DrawingComesBackExactlyAndRowTwentyFiveIsRedrawn) {
 
 // --- HeartCodeList (Heart) ------------------------------------------------
 
-struct HeartCase {
-  const char* name;
-  const char* answers;
-  int expected;
-};
+using HeartCase = test::AnswerCase;
 
 class HeartAnswers : public ::testing::TestWithParam<HeartCase> {};
 
@@ -165,18 +176,38 @@ INSTANTIATE_TEST_SUITE_P(Table, HeartAnswers,
                                            HeartCase{"Last", "36\r", 63}, HeartCase{"TwentyFive", "25\r", 112},
                                            HeartCase{"First", "1\r", 7}, HeartCase{"RoundedHalfToEven", "2.5\r", 11},
                                            HeartCase{"LettersRedoFromStart", "red\r13\r", 79}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName{});
 
 TEST(HeartCodeList, ScreenIsLaidOutInTheRowsOwnColours) {
   EditorHarness h;
   StartIn(h, DrawingFormat::Heart, 30);
   h.Key(keys::Alt('A')).Continue();
-  EXPECT_EQ(h.Text(1, 1, 73), "Heart  CTRL-P     Description             Heart  CTRL-P       Description");
-  EXPECT_EQ(h.Text(2), std::string(40, '\xc4') + "\xc2" + std::string(39, '\xc4'));
-  EXPECT_EQ(h.Text(21), std::string(40, '\xc4') + "\xc1" + std::string(39, '\xc4'));
-  EXPECT_EQ(h.Text(3), " 1 .... (0)   Light Grey on Black       \xb3 19 .... (I)   Blue on Brown           ");
-  EXPECT_EQ(h.Text(12), "10 .... (9)   Cyan on Black             \xb3 28 .... (R)   Intense White on Lt Grey");
-  EXPECT_EQ(h.Text(20), "18 .... (H)   Red on Brown              \xb3 36 .... (Z)   Intense White on Cyan   ");
+  EXPECT_EQ(h.Screen(1, 24), test::ScreenPicture(R"(
+Heart  CTRL-P     Description             Heart  CTRL-P       Description
+────────────────────────────────────────┬───────────────────────────────────────
+ 1 .... (0)   Light Grey on Black       │ 19 .... (I)   Blue on Brown
+ 2 .... (1)   Intense Cyan on Black     │ 20 .... (J)   Yellow on Blue
+ 3 .... (2)   Yellow on Black           │ 21 .... (K)   Cyan on Blue
+ 4 .... (3)   Magenta on Black          │ 22 .... (L)   Light Grey on Blue
+ 5 .... (4)   Intense White on Blue     │ 23 .... (M)   Light Grey on Magenta
+ 6 .... (5)   Intense Green on Black    │ 24 .... (N)   Black on Cyan
+ 7 .... (6)   Intense Red on Black      │ 25 .... (O)   Black on Light Grey
+ 8 .... (7)   Intense Blue on Black     │ 26 .... (P)   Red on Light Grey
+ 9 .... (8)   Brown on Black            │ 27 .... (Q)   Blue on Light Grey
+10 .... (9)   Cyan on Black             │ 28 .... (R)   Intense White on Lt Grey
+11 .... (A)   Green on Black            │ 29 .... (S)   Intense Red on Lt Grey
+12 .... (B)   Intense Magenta on Black  │ 30 .... (T)   Intense Blue on Lt Grey
+13 .... (C)   Intense White on Red      │ 31 .... (U)   Intense White on Black
+14 .... (D)   Yellow on Red             │ 32 .... (V)   Black on Red
+15 .... (E)   Intense Cyan on Red       │ 33 .... (W)   Black on Blue
+16 .... (F)   Light Grey on Red         │ 34 .... (X)   Black on Magenta
+17 .... (G)   Blue on Green             │ 35 .... (Y)   Intense White on Green
+18 .... (H)   Red on Brown              │ 36 .... (Z)   Intense White on Cyan
+────────────────────────────────────────┴───────────────────────────────────────
+                                Current Attribute
+
+Enter New Heart Code Color Attribute [1 to 36]:
+)"));
   // Index columns in light grey on black, description fields in their CCA,
   // blanks of the padding included.
   EXPECT_EQ(h.Attr(3, 1), 7);
@@ -187,9 +218,7 @@ TEST(HeartCodeList, ScreenIsLaidOutInTheRowsOwnColours) {
   EXPECT_EQ(h.Attr(12, 41), 7);
   EXPECT_EQ(h.Attr(12, 51), 127);
   EXPECT_EQ(h.Attr(20, 80), 63);
-  EXPECT_EQ(h.Text(22, 32, 50), " Current Attribute ");
   EXPECT_EQ(h.Attr(22, 32), 30);
-  EXPECT_EQ(h.Text(24, 1, 48), "Enter New Heart Code Color Attribute [1 to 36]: ");
   EXPECT_EQ(h.Attr(24, 1), 14);
   EXPECT_EQ(h.console.CursorRow(), 24);
   EXPECT_EQ(h.console.CursorColumn(), 49);
@@ -215,6 +244,8 @@ struct StepCase {
   int expectedAttribute;
   int expectedIndex;
 };
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 class Stepping : public ::testing::TestWithParam<StepCase> {};
 
@@ -243,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"HeartDownStopsAt1", DrawingFormat::Heart, 200, 1, keys::PgDn, 7, 1},
                       StepCase{"HeartUp", DrawingFormat::Heart, 7, 1, keys::PgUp, 11, 2},
                       StepCase{"HeartDown", DrawingFormat::Heart, 30, 20, keys::PgDn, 97, 19}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 TEST(Stepping, PgUpAfterChoosing255Gives254) {
   EditorHarness h;

@@ -94,23 +94,21 @@ TEST(Attributes, SplitAndComposeRoundTrip) {
   EXPECT_EQ(ComposeAttribute(16, 0), 128);
 }
 
-TEST(ChangeFormat, AltYCyclesAsciiAnsiHeartAndShowsTheName) {
-  test::EditorHarness h;
-  test::StartFresh(h);
+using ChangeFormat = test::FreshEditor;
+
+TEST_F(ChangeFormat, AltYCyclesAsciiAnsiHeartAndShowsTheName) {
   const KeyCode altY = keys::Alt('Y');
   const char* expected[] = {"Ansi ", "Heart", "Ascii", "Ansi "};
   for (const char* name : expected) {
     h.Key(altY).Continue();
     EXPECT_EQ(h.Text(25, 12, 16), name);
   }
-  EXPECT_EQ(h.state.FormatCycle, 1);
-  EXPECT_EQ(h.state.Modified, 0);
+  EXPECT_EQ(h.state.FormatCycle, DrawingFormat::Ansi);
+  EXPECT_FALSE(h.state.Modified);
   EXPECT_EQ(h.state.CurrentAttribute, 7);
 }
 
-TEST(ChangeFormat, MovesOnFromItsOwnPlaceAfterTheNameWasSetElsewhere) {
-  test::EditorHarness h;
-  test::StartFresh(h);
+TEST_F(ChangeFormat, MovesOnFromItsOwnPlaceAfterTheNameWasSetElsewhere) {
   h.state.FormatName = DrawingFormat::Ansi;  // as a loaded Ansi file leaves it, the cycle still at Ascii
   h.state.CurrentAttribute = 1;  // not in the HeartTable: stays all the same
   h.Key(keys::Alt('Y')).Continue();

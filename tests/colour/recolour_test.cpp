@@ -9,6 +9,7 @@
 
 #include "console/memory_backend.h"
 #include "harness.h"
+#include "table_cases.h"
 
 namespace kelip::test {
 namespace {
@@ -88,6 +89,8 @@ struct ScreenCase {
   std::optional<int> newAttribute;  // nothing: the command ends without a change
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << "answer \"" << c.answer << "\""; }
+
 class ReColorScreenAnswers : public ColourCommands, public ::testing::WithParamInterface<ScreenCase> {};
 
 TEST_P(ReColorScreenAnswers, ChangeEveryCellOfTheCursorsColourOrNothing) {
@@ -95,10 +98,10 @@ TEST_P(ReColorScreenAnswers, ChangeEveryCellOfTheCursorsColourOrNothing) {
   Run(keys::Alt('R'), std::string("S") + c.answer + "\r");
   if (c.newAttribute) {
     ExpectAttributes([&](int, int, std::uint8_t old) { return old == 7 ? *c.newAttribute : old; });
-    EXPECT_EQ(h.state.Modified, 1);
+    EXPECT_TRUE(h.state.Modified);
   } else {
     ExpectUnchanged();
-    EXPECT_EQ(h.state.Modified, 0);
+    EXPECT_FALSE(h.state.Modified);
   }
   ExpectStatusLineBack();
   EXPECT_TRUE(h.backend.tones.empty());
@@ -122,7 +125,7 @@ TEST_F(ColourCommands, ReColorIgnoresOtherKeysAndEndsOnEsc) {
   Run(keys::Alt('R'), "xq\x1b");
   ExpectUnchanged();
   EXPECT_FALSE(h.backend.sessionEnded);  // the ESC answered the question, not the editor
-  EXPECT_EQ(h.state.Modified, 0);
+  EXPECT_FALSE(h.state.Modified);
   ExpectStatusLineBack();
 
   Run(keys::Alt('R'), "xS14\r");
@@ -137,6 +140,10 @@ struct AreaCase {
   int lastColumn;
 };
 
+void PrintTo(const AreaCase& c, std::ostream* os) {
+  *os << "bottom \"" << c.bottom << "\", right \"" << c.right << "\", colour \"" << c.attribute << "\"";
+}
+
 class ReColorAreaAnswers : public ColourCommands, public ::testing::WithParamInterface<AreaCase> {};
 
 TEST_P(ReColorAreaAnswers, ColourTheRectangleFromTheCursor) {
@@ -145,14 +152,14 @@ TEST_P(ReColorAreaAnswers, ColourTheRectangleFromTheCursor) {
   Run(keys::Alt('R'), std::string("A") + c.bottom + "\r" + c.right + "\r" + c.attribute + "\r");
   if (c.lastRow == 0) {
     ExpectUnchanged();
-    EXPECT_EQ(h.state.Modified, 0);
+    EXPECT_FALSE(h.state.Modified);
     return;
   }
   ExpectAttributes([&](int row, int column, std::uint8_t old) -> std::uint8_t {
     const bool inside = row >= 5 && row <= c.lastRow && column >= 10 && column <= c.lastColumn;
     return inside ? 31 : old;
   });
-  EXPECT_EQ(h.state.Modified, 1);
+  EXPECT_TRUE(h.state.Modified);
   ExpectStatusLineBack();
 }
 
@@ -207,6 +214,8 @@ struct QuestionCase {
   QuestionRow row;
 };
 
+void PrintTo(const QuestionCase& c, std::ostream* os) { *os << c.name; }
+
 class Questions : public ::testing::TestWithParam<QuestionCase> {};
 
 TEST_P(Questions, StandAloneOnRow25InTheirColours) {
@@ -245,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {" Overwrite Current Screen? [y/N]: ", kBlackOnGrey, {}}},
         QuestionCase{"OverwriteAfterCharacter", 1, keys::Alt('F'), "H4\r",
                      {" Overwrite Current Screen? [y/N]: ", kBlackOnGrey, {}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 struct FillCase {
   const char* name;
@@ -254,6 +263,8 @@ struct FillCase {
   std::optional<int> character;   // nothing: the drawing stays as it was
   std::vector<int> toneHertz;     // every tone sounds for 2 ticks
 };
+
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 class FillScreenAnswers : public ColourCommands, public ::testing::WithParamInterface<FillCase> {};
 
@@ -269,7 +280,7 @@ TEST_P(FillScreenAnswers, FillTheDrawingOrLeaveIt) {
         ASSERT_EQ(h.Attr(row, column), 158) << row << "," << column;
       }
     }
-    EXPECT_EQ(h.state.Modified, 1);
+    EXPECT_TRUE(h.state.Modified);
   } else {
     ExpectUnchanged();
     EXPECT_EQ(h.state.Modified, c.modified);
@@ -297,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"CharacterOverwriteYes", 1, "H65\rY", 'A', {1500, 1500, 1200}},
         FillCase{"CharacterOverwriteNo", 1, "H65\rq", std::nullopt, {1500, 1500, 1200}},
         FillCase{"OtherKeyAsksAgain", 0, "q\x1b", std::nullopt, {1500, 1500}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 TEST_F(ColourCommands, FillLeavesRow25ToTheStatusLine) {
   h.Key(keys::Alt('F')).Type("H219\r");

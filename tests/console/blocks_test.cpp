@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "console/memory_backend.h"
+#include "table_cases.h"
 
 namespace kelip {
 namespace {
@@ -160,6 +165,84 @@ TEST(Attributes, ComposeAndSplitUndoEachOther) {
     const ColourNumbers n = SplitAttribute(static_cast<std::uint8_t>(a));
     EXPECT_EQ(ComposeAttribute(n.foreground, n.background), a);
   }
+}
+
+// Row 5 holds "ABCDEFGH" in columns 1-8 (attributes 1-8), then blanks in
+// attribute 0x70; the text shown is columns 1 to 10 and the attributes of
+// the first 10 Cells. Column 80 holds 'Z' in 0x0E.
+struct ShiftCase {
+  const char* name;
+  int from, to, delta;
+  std::string text;
+  std::vector<int> attributes;
+};
+
+void PrintTo(const ShiftCase& c, std::ostream* out) { *out << c.name; }
+
+class ShiftCellsTest : public BlocksTest, public ::testing::WithParamInterface<ShiftCase> {};
+
+TEST_P(ShiftCellsTest, MovesTheRunWithItsAttributesAndFillsWhatItLeaves) {
+  const ShiftCase& c = GetParam();
+  FillVaried();
+  PageImage& page = console.Page();
+  for (int column = 1; column <= 80; ++column) {
+    CharAt(page, 5, column) = column <= 8 ? static_cast<std::uint8_t>('A' + column - 1) : ' ';
+    AttrAt(page, 5, column) = column <= 8 ? static_cast<std::uint8_t>(column) : 0x70;
+  }
+  CharAt(page, 5, 80) = 'Z';
+  AttrAt(page, 5, 80) = 0x0E;
+  const PageImage before = page;
+  ShiftCells(page, 5, c.from, c.to, c.delta, {'.', 0x4F});
+  std::string text;
+  std::vector<int> attributes;
+  for (int column = 1; column <= 10; ++column) {
+    text.push_back(static_cast<char>(CharAt(page, 5, column)));
+    attributes.push_back(AttrAt(page, 5, column));
+  }
+  EXPECT_EQ(text, c.text);
+  EXPECT_EQ(attributes, c.attributes);
+  for (int row = 1; row <= 25; ++row) {
+    if (row == 5) continue;
+    for (int column = 1; column <= 80; ++column) {
+      ASSERT_EQ(CharAt(page, row, column), CharAt(before, row, column)) << row << "," << column;
+      ASSERT_EQ(AttrAt(page, row, column), AttrAt(before, row, column)) << row << "," << column;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ShiftCellsTest,
+    ::testing::Values(
+        ShiftCase{"left by one", 3, 8, -1, "ACDEFGH.  ", {1, 3, 4, 5, 6, 7, 8, 0x4F, 0x70, 0x70}},
+        ShiftCase{"right by one", 3, 8, +1, "AB.CDEFGH ", {1, 2, 0x4F, 3, 4, 5, 6, 7, 8, 0x70}},
+        ShiftCase{"right by two", 1, 3, +2, "..ABCFGH  ", {0x4F, 0x4F, 1, 2, 3, 6, 7, 8, 0x70, 0x70}},
+        ShiftCase{"an empty run moved right fills its first Cell", 4, 3, +1, "ABC.EFGH  ",
+                  {1, 2, 3, 0x4F, 5, 6, 7, 8, 0x70, 0x70}},
+        ShiftCase{"left from column 1 loses the first Cell", 1, 4, -1, "BCD.EFGH  ",
+                  {2, 3, 4, 0x4F, 5, 6, 7, 8, 0x70, 0x70}}),
+    test::CaseName{});
+
+TEST_F(BlocksTest, ShiftCellsBeyondColumn80) {
+  FillVaried();
+  PageImage& page = console.Page();
+  const PageImage before = page;
+  // Left from a run that reaches past the row: column 80 becomes the fill.
+  ShiftCells(page, 7, 78, 81, -1, {'.', 0x4F});
+  EXPECT_EQ(CharAt(page, 7, 77), CharAt(before, 7, 78));
+  EXPECT_EQ(CharAt(page, 7, 79), CharAt(before, 7, 80));
+  EXPECT_EQ(AttrAt(page, 7, 79), AttrAt(before, 7, 80));
+  EXPECT_EQ(CharAt(page, 7, 80), '.');
+  EXPECT_EQ(AttrAt(page, 7, 80), 0x4F);
+  // Right: the Cell pushed past column 80 is lost, row 8 keeps its own.
+  ShiftCells(page, 8, 79, 80, +1, {'.', 0x4F});
+  EXPECT_EQ(CharAt(page, 8, 80), CharAt(before, 8, 79));
+  EXPECT_EQ(CharAt(page, 8, 79), '.');
+  EXPECT_EQ(CharAt(page, 9, 1), CharAt(before, 9, 1));
+  // Rows off the page change nothing.
+  const PageImage afterRows = page;
+  ShiftCells(page, 0, 1, 80, -1, {'.', 0x4F});
+  ShiftCells(page, 26, 1, 80, +1, {'.', 0x4F});
+  EXPECT_EQ(page, afterRows);
 }
 
 }  // namespace

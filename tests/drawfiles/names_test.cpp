@@ -136,7 +136,7 @@ struct ChangeFileNameTest : ::testing::Test {
 TEST_F(ChangeFileNameTest, TakesTheNameAfterTheRuleAndMarksTheDrawingModified) {
   h.Key(keys::CtrlC).Type("art\r").Continue();
   EXPECT_EQ(h.state.FileName, "ART.ASC");
-  EXPECT_EQ(h.state.Modified, 1);
+  EXPECT_TRUE(h.state.Modified);
   EXPECT_EQ(h.Text(25, 36, 42), "ART.ASC");  // the status line shows it
   EXPECT_EQ(h.console.WindowTop(), 1);
 }
@@ -162,7 +162,7 @@ TEST_F(ChangeFileNameTest, AnEmptyAnswerKeepsTheNameButMarksModified) {
   h.state.FileName = "KEEP.ANS";
   h.Key(keys::CtrlC).Type("\r").Continue();
   EXPECT_EQ(h.state.FileName, "KEEP.ANS");
-  EXPECT_EQ(h.state.Modified, 1);
+  EXPECT_TRUE(h.state.Modified);
 }
 
 TEST_F(ChangeFileNameTest, AnExistingFileIsNamedAndAskedAbout) {

@@ -48,7 +48,7 @@ TEST_F(QuitTest, TheQuestionAndAnyKeyButYGoBack) {
 
 TEST_F(QuitTest, AnUnmodifiedDrawingEndsWithTheInformationBox) {
   // As just saved: Modified 0, and the drawing the one kept.
-  h.state.Modified = 0;
+  h.state.Modified = false;
   NoteDrawingKept(h.console, h.state);
   h.Key(keys::Esc).Type("y").Continue();
   ASSERT_TRUE(h.state.QuitRequested);
@@ -114,7 +114,7 @@ TEST_F(QuitTest, ASaveAtQuitWritesTheFileAndEnds) {
   h.Key(keys::Esc).Type("y").Key(keys::Esc).Type("apic\r1\r5\r").Continue();
   EXPECT_TRUE(h.state.QuitRequested);
   EXPECT_EQ(dir.Read("PIC.ANS"), "\x1b[40;37m\r\n\x1b[0m");  // ESC at the question means yes
-  EXPECT_EQ(h.state.Modified, 0);
+  EXPECT_FALSE(h.state.Modified);
 }
 
 TEST_F(QuitTest, AFailedSaveGoesBackToTheEditorWithTheDrawing) {
@@ -125,7 +125,7 @@ TEST_F(QuitTest, AFailedSaveGoesBackToTheEditorWithTheDrawing) {
   h.Key(keys::Esc).Type("y\rapic\r\r\r ").Continue();
   EXPECT_FALSE(h.state.QuitRequested);
   EXPECT_FALSE(h.backend.sessionEnded);
-  EXPECT_EQ(h.state.Modified, 1);
+  EXPECT_TRUE(h.state.Modified);
   EXPECT_EQ(h.Text(12, 40, 45), "drawn ");
   EXPECT_EQ(h.Text(25, 36, 42), "PIC.ANS");  // the status row is back, with the name
   EXPECT_EQ(h.Attr(25, 1), 0x17);

@@ -16,9 +16,9 @@
 namespace kelip {
 namespace {
 
-TEST(Recovery, TheDrawingIsKnownWhileADialogCoversIt) {
-  test::TempDir dir;
-  test::InDirectory here(dir.path());
+using Recovery = test::InTempDir;
+
+TEST_F(Recovery, TheDrawingIsKnownWhileADialogCoversIt) {
   for (KeyCode dialog : {keys::Alt('H'), keys::Alt('I'), keys::Alt('N'), keys::Alt('A'), keys::Alt('L'),
                          keys::Alt('D')}) {
     SCOPED_TRACE(::testing::PrintToString(dialog));
@@ -41,9 +41,7 @@ TEST(Recovery, TheDrawingIsKnownWhileADialogCoversIt) {
   EXPECT_EQ(&CurrentDrawing(h.console, h.state), &h.console.Page());
 }
 
-TEST(Recovery, WritesTheNextFreeNameAndNeverReplaces) {
-  test::TempDir dir;
-  test::InDirectory here(dir.path());
+TEST_F(Recovery, WritesTheNextFreeNameAndNeverReplaces) {
   PageImage page{};
   for (int o = 0; o < kPageBytes; o += 2) {
     page[o] = 'x';
@@ -56,7 +54,7 @@ TEST(Recovery, WritesTheNextFreeNameAndNeverReplaces) {
   EXPECT_EQ(dir.Read("KELIP1.SAV"), PictureFileBytes(PictureOf(page), DrawingFormat::Ansi, 24, 80));
 }
 
-TEST(Recovery, GoesToTheStartDirectoryElseHomeElseTmp) {
+TEST_F(Recovery, GoesToTheStartDirectoryElseHomeElseTmp) {
   test::TempDir start, home;
   PageImage page{};
   {
@@ -76,28 +74,21 @@ TEST(Recovery, GoesToTheStartDirectoryElseHomeElseTmp) {
   EXPECT_EQ(WriteRecoveryFile(page, {start / "missing", start / "file"}), std::nullopt);
 }
 
-}  // namespace
-}  // namespace kelip
 
-namespace kelip {
-namespace {
-
-TEST(Recovery, WorkThatLeavesModifiedAloneStillCounts) {
-  test::TempDir dir;
-  test::InDirectory here(dir.path());
+TEST_F(Recovery, WorkThatLeavesModifiedAloneStillCounts) {
   test::EditorHarness h;
   test::StartFresh(h);
   EXPECT_FALSE(HasUnkeptWork(h.console, h.state));
   // Typing in insert mode leaves Modified at 0, but the drawing has changed.
   h.Key(keys::Ins).Type("kept?").Continue();
-  EXPECT_EQ(h.state.Modified, 0);
+  EXPECT_FALSE(h.state.Modified);
   EXPECT_TRUE(HasUnkeptWork(h.console, h.state));
   // Saved: Ascii, all rows and columns, yes to the colour warning, a name.
   h.Key(keys::Alt('S')).Type("i\r\rypic\r").Continue();
   EXPECT_EQ(dir.Read("PIC.ASC").substr(0, 22), "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
   EXPECT_FALSE(HasUnkeptWork(h.console, h.state));
   h.Key(keys::Home).Key(keys::Del).Continue();  // the row's text moves one Cell left
-  EXPECT_EQ(h.state.Modified, 0);
+  EXPECT_FALSE(h.state.Modified);
   EXPECT_TRUE(HasUnkeptWork(h.console, h.state));
 }
 

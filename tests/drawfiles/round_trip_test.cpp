@@ -98,11 +98,11 @@ PageImage SaveAndLoad(const PageImage& drawing, DrawingFormat format, test::Temp
   test::EditorHarness h;
   test::StartFresh(h);
   h.state.FileName = "PIC";
-  h.state.Modified = 1;
+  h.state.Modified = true;
   h.console.ArmErrorTrap();
   LoadDrawing(h.console, h.state);
   h.console.DisarmErrorTrap();
-  EXPECT_EQ(h.state.Modified, 0);
+  EXPECT_FALSE(h.state.Modified);
   formatFound = FormatText(h.state.FormatName);
   return h.console.Page();
 }
@@ -118,9 +118,9 @@ void ExpectSamePicture(const PageImage& drawing, const PageImage& loaded, const 
   }
 }
 
-TEST(RoundTrip, SavedThenLoadedGivesTheSamePage) {
-  test::TempDir dir;
-  test::InDirectory here(dir.path());
+using RoundTrip = test::InTempDir;
+
+TEST_F(RoundTrip, SavedThenLoadedGivesTheSamePage) {
   std::mt19937 random(2026);
   for (DrawingFormat format : {DrawingFormat::Ascii, DrawingFormat::Heart, DrawingFormat::Ansi}) {
     const Palette palette = MakePalette(format);
@@ -135,9 +135,7 @@ TEST(RoundTrip, SavedThenLoadedGivesTheSamePage) {
 }
 
 // The cases the random pages may miss, each in every format.
-TEST(RoundTrip, TheCasesThatMovedPicturesComeBackInPlace) {
-  test::TempDir dir;
-  test::InDirectory here(dir.path());
+TEST_F(RoundTrip, TheCasesThatMovedPicturesComeBackInPlace) {
   struct Put {
     int row;
     int column;

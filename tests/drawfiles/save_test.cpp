@@ -58,7 +58,7 @@ TEST_F(SaveTest, NewNameInANewFormatWritesTheWholeDrawing) {
   EXPECT_EQ(dir.Read("PIC.ANS"), expected);
   EXPECT_EQ(h.state.FileName, "PIC.ANS");
   EXPECT_EQ(FormatText(h.state.FormatName), "Ansi");
-  EXPECT_EQ(h.state.Modified, 0);
+  EXPECT_FALSE(h.state.Modified);
   EXPECT_EQ(h.Text(25, 12, 15), "Ansi");
   EXPECT_EQ(h.Text(25, 36, 42), "PIC.ANS");
   EXPECT_EQ(h.Text(12, 40, 41), "Hi");  // the drawing is only read
@@ -80,7 +80,7 @@ TEST_F(SaveTest, EscAtTheFormatQuestionChangesNothing) {
   h.Key(keys::Alt('S')).Type("q").Key(keys::F(1)).Key(keys::Esc).Continue();
   EXPECT_EQ(FormatText(h.state.FormatName), "Ascii");
   EXPECT_EQ(h.state.FileName, "  No Name!");
-  EXPECT_EQ(h.state.Modified, 1);
+  EXPECT_TRUE(h.state.Modified);
   EXPECT_EQ(QuestionTones(), 1);  // other keys are ignored without a sound
   EXPECT_TRUE(Files().empty());
   EXPECT_EQ(h.Text(12, 40, 41), "x ");  // neither q nor F1 reached the drawing
@@ -99,12 +99,12 @@ TEST_F(SaveTest, SameFormatAndANameAlreadySetWritesOverWithoutAsking) {
   dir.Write("OLD.ANS", "the old drawing");
   h.state.FileName = "OLD.ANS";
   h.state.FormatName = DrawingFormat::Ansi;
-  h.state.Modified = 1;
+  h.state.Modified = true;
   h.Key(keys::Alt('S')).Type("A\r\r").Continue();
   EXPECT_EQ(dir.Read("OLD.ANS"), PictureFileBytes(PictureOf(h.console.Page()), DrawingFormat::Ansi, 24, 80));
   EXPECT_EQ(TonesOf({800, 2}), 0);
   EXPECT_EQ(QuestionTones(), 3);  // format, rows, columns
-  EXPECT_EQ(h.state.Modified, 0);
+  EXPECT_FALSE(h.state.Modified);
 }
 
 TEST_F(SaveTest, RowsAndColumnsAnswers) {
@@ -211,7 +211,7 @@ TEST_F(SaveTest, AFailedWriteIsReportedAndKeepsTheDrawingModified) {
   EXPECT_EQ(h.Attr(25, 2), 0x74);
   EXPECT_EQ(h.Attr(25, 12), 0x70);
   EXPECT_EQ(TonesOf({2000, 2}), 1);
-  EXPECT_EQ(h.state.Modified, 1);
+  EXPECT_TRUE(h.state.Modified);
 }
 
 // A loaded host name is UTF-8; the message spells it in the page's glyphs.
@@ -229,7 +229,7 @@ TEST_F(SaveTest, AfterAFailedWriteAKeyGoesBackToTheEditor) {
   FailWrites("Permission denied");
   h.Type("ab");
   h.Key(keys::Alt('S')).Type("apic\r\r\r").Type("z").Continue();
-  EXPECT_EQ(h.state.Modified, 1);
+  EXPECT_TRUE(h.state.Modified);
   EXPECT_EQ(h.Text(12, 40, 42), "ab ");  // the key was taken by the message
   EXPECT_EQ(h.Text(25, 36, 42), "PIC.ANS");  // the status line is back
   EXPECT_EQ(h.Attr(25, 1), 0x17);
@@ -241,7 +241,7 @@ TEST_F(SaveTest, TheRealWriterFailsOnADirectoryAndLeavesNothingBehind) {
   h.Type("ab");
   h.Key(keys::Alt('S')).Type("apic\r\r\r").Continue();
   EXPECT_NE(h.Text(25).find("Is a directory - Press any key."), std::string::npos) << h.Text(25);
-  EXPECT_EQ(h.state.Modified, 1);
+  EXPECT_TRUE(h.state.Modified);
   EXPECT_EQ(Files(), std::vector<std::string>{"PIC.ANS"});
   EXPECT_TRUE(std::filesystem::is_empty(dir / "PIC.ANS"));
 }

@@ -34,7 +34,7 @@ struct UnkeptWork : ::testing::Test {
 TEST_F(UnkeptWork, TheQuitAfterTypingInInsertModeAsks) {
   test::EditorHarness& h = Fresh();
   h.Key(keys::Ins).Type("Menu").Continue();
-  ASSERT_EQ(h.state.Modified, 0);  // insert mode leaves it alone
+  ASSERT_FALSE(h.state.Modified);  // insert mode leaves it alone
   h.Key(keys::Esc).Type("y").Continue();
   EXPECT_FALSE(h.state.QuitRequested);
   EXPECT_EQ(h.Text(25), kSaveQuestion);

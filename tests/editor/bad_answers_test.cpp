@@ -87,7 +87,7 @@ void ExpectStateInRange(const EditorState& s) {
   EXPECT_LE(s.CursorDelay, 3);
   EXPECT_GE(s.CursorRate, 0);
   EXPECT_LE(s.CursorRate, 31);
-  EXPECT_TRUE(s.Modified == 0 || s.Modified == 1);
+  EXPECT_TRUE(s.Modified == 0 || s.Modified);
   EXPECT_FALSE(s.QuitRequested);
 }
 

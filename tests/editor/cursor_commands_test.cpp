@@ -79,7 +79,7 @@ TEST(CursorCommands, TypeoverPlacesInTheCurrentAttributeAndWraps) {
   EXPECT_EQ(h.Attr(6, 1), 30);
   EXPECT_EQ(h.state.Row, 6);
   EXPECT_EQ(h.state.Column, 2);
-  EXPECT_EQ(h.state.Modified, 1);
+  EXPECT_TRUE(h.state.Modified);
 }
 
 TEST(CursorCommands, TypeoverAtTheLastCellOverwritesIt) {
@@ -115,7 +115,7 @@ TEST(CursorCommands, InsertPushesTheRowRightWithItsAttributes) {
   EXPECT_EQ(h.Attr(2, 3), 30);
   EXPECT_EQ(h.Attr(2, 5), 30);
   EXPECT_EQ(h.state.Column, 3);
-  EXPECT_EQ(h.state.Modified, 0);  // inserting leaves it as it was
+  EXPECT_FALSE(h.state.Modified);  // inserting leaves it as it was
   EXPECT_EQ(h.backend.cursorShapes.back().firstLine, 4);
   EXPECT_EQ(h.backend.cursorShapes.back().lastLine, 7);
 }
@@ -172,7 +172,7 @@ TEST(CursorCommands, BackspaceMovesTheTextLeft) {
   EXPECT_EQ(h.Attr(3, 3), 12);
   EXPECT_EQ(h.Attr(3, 6), 30);  // the Cell the text left
   EXPECT_EQ(h.state.Column, 3);
-  EXPECT_EQ(h.state.Modified, 0);
+  EXPECT_FALSE(h.state.Modified);
   // At column 1 nothing moves.
   Place(h, 3, 1);
   h.Key(keys::Backspace).Continue();
@@ -214,6 +214,108 @@ TEST(CursorCommands, DelOnAFullRowLeavesColumn80BlankAndTheNextRowAlone) {
   EXPECT_EQ(h.Attr(7, 80), 30);
   EXPECT_EQ(h.Text(8, 1, 4), "next");
   EXPECT_EQ(h.Attr(8, 1), 5);
+}
+
+// Backspace, Del and typing in insert mode, step by step as the line edits
+// are described (copy the row part, trim it, write the Cells back one by
+// one), against the commands, on rows of text, blanks and colours.
+struct StepwiseRow {
+  PageImage page;
+  int row, column, attribute;
+  std::vector<std::uint8_t> chars, attrs;  // element 1 is the cursor's Cell
+  int length = 0;
+
+  void Write(int column_, int character, int attr) {
+    CharAt(page, row, column_) = static_cast<std::uint8_t>(character);
+    AttrAt(page, row, column_) = static_cast<std::uint8_t>(attr);
+  }
+  void CopyRowPart() {
+    chars.assign(1, 0);
+    attrs.assign(1, 0);
+    for (int c = column; c <= 80; ++c) {
+      chars.push_back(CharAt(page, row, c));
+      attrs.push_back(AttrAt(page, row, c));
+    }
+    length = 0;
+    for (int i = 1; i < static_cast<int>(chars.size()); ++i) {
+      if (chars[static_cast<std::size_t>(i)] != ' ') length = i;
+    }
+  }
+  void Backspace() {
+    CopyRowPart();
+    if (column > 1) --column;
+    CharAt(page, row, column) = ' ';
+    if (length >= 1) {
+      for (int i = 1; i <= length; ++i) Write(column + i - 1, chars[static_cast<std::size_t>(i)], attrs[static_cast<std::size_t>(i)]);
+      if (column + length <= 80) Write(column + length, ' ', attribute);
+    }
+  }
+  void Del() {
+    CopyRowPart();
+    const int cells = 81 - column;
+    Write(column, ' ', attribute);
+    if (length >= 1) {
+      for (int i = 2; i <= length + 1; ++i) {
+        if (i > cells) {
+          Write(column + i - 2, ' ', attribute);
+        } else {
+          Write(column + i - 2, chars[static_cast<std::size_t>(i)], attrs[static_cast<std::size_t>(i)]);
+        }
+      }
+      if (column + length <= 80) Write(column + length, ' ', attribute);
+    }
+  }
+  void Insert(std::uint8_t character) {
+    CopyRowPart();
+    if (1 + length + column > 81) return;
+    Write(column, character, attribute);
+    ++column;
+    for (int i = 1; i <= length; ++i) Write(column + i - 1, chars[static_cast<std::size_t>(i)], attrs[static_cast<std::size_t>(i)]);
+    if (column > 80) column = 80;
+  }
+};
+
+TEST(CursorCommands, LineEditsMatchTheirStepsOnManyRows) {
+  unsigned seed = 12345;
+  const auto next = [&seed](unsigned below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % below;
+  };
+  for (int round = 0; round < 300; ++round) {
+    EditorHarness h;
+    test::StartFresh(h);
+    const int row = 1 + static_cast<int>(next(24));
+    // Text up to a random column, with blanks among it, in varied colours.
+    const int textEnd = static_cast<int>(next(81));
+    for (int column = 1; column <= 80; ++column) {
+      const bool text = column <= textEnd && next(4) != 0;
+      h.Put(row, column, std::string(1, text ? static_cast<char>('a' + next(26)) : ' '),
+            static_cast<std::uint8_t>(next(256)));
+    }
+    h.state.CurrentAttribute = static_cast<int>(next(256));
+    const int column = 1 + static_cast<int>(next(80));
+    Place(h, row, column);
+    StepwiseRow expected{h.console.Page(), row, column, h.state.CurrentAttribute, {}, {}};
+    const unsigned edit = next(3);
+    if (edit == 0) {
+      expected.Backspace();
+      h.Key(keys::Backspace);
+    } else if (edit == 1) {
+      expected.Del();
+      h.Key(keys::Del);
+    } else {
+      expected.Insert('#');
+      h.Key(keys::Ins).Type("#");
+    }
+    h.Continue();
+    const PageImage& page = h.console.Page();
+    for (int c = 1; c <= 80; ++c) {
+      ASSERT_EQ(CharAt(page, row, c), CharAt(expected.page, row, c)) << "round " << round << " edit " << edit << " column " << c;
+      ASSERT_EQ(AttrAt(page, row, c), AttrAt(expected.page, row, c)) << "round " << round << " edit " << edit << " column " << c;
+    }
+    ASSERT_EQ(h.state.Column, expected.column) << "round " << round << " edit " << edit;
+    ASSERT_TRUE(h.OffsetInStep());
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "table_cases.h"
 
 namespace kelip {
 namespace {
@@ -58,6 +59,8 @@ struct ScrollCase {
   int columnFrom;  // before, wrapping around the picture
 };
 
+void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.name; }
+
 class OneScroll : public ::testing::TestWithParam<ScrollCase> {};
 
 TEST_P(OneScroll, MovesThePictureOneCellWithWrapAround) {
@@ -75,7 +78,7 @@ TEST_P(OneScroll, MovesThePictureOneCellWithWrapAround) {
     }
   }
   ExpectStatusLine(h);
-  EXPECT_EQ(h.state.Modified, 1);
+  EXPECT_TRUE(h.state.Modified);
   EXPECT_EQ(h.state.Row, 12);
   EXPECT_EQ(h.state.Column, 40);
   EXPECT_EQ(h.backend.tones, (std::vector<ToneRecord>{{2500, 0.5}}));
@@ -86,12 +89,14 @@ INSTANTIATE_TEST_SUITE_P(Table, OneScroll,
                                            ScrollCase{"Right", keys::CtrlRight, 0, -1},
                                            ScrollCase{"Down", keys::CtrlPgDn, -1, 0},
                                            ScrollCase{"Up", keys::CtrlPgUp, +1, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName{});
 
 struct RoundTrip {
   const char* name;
   std::vector<std::pair<KeyCode, int>> presses;
 };
+
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
 
 class ScrollRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
@@ -116,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{"EightyLeft", {{keys::CtrlLeft, 80}}},
                       RoundTrip{"EightyRight", {{keys::CtrlRight, 80}}},
                       RoundTrip{"ThreeDownThreeUp", {{keys::CtrlPgDn, 3}, {keys::CtrlPgUp, 3}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 // --- Rows -----------------------------------------------------------------
 
@@ -126,9 +131,9 @@ void PutCursor(EditorHarness& h, int row, int column) {
   h.state.CursorOffset = CellOffset(row, column);
 }
 
-TEST(DeleteRow, OnRowTwentyFourBlanksItAndLeavesTheRest) {
-  EditorHarness h;
-  StartFresh(h);
+using DeleteRow = test::FreshEditor;
+
+TEST_F(DeleteRow, OnRowTwentyFourBlanksItAndLeavesTheRest) {
   FillDrawing(h);
   const PageImage before = h.console.Page();
   PutCursor(h, 24, 7);
@@ -136,15 +141,13 @@ TEST(DeleteRow, OnRowTwentyFourBlanksItAndLeavesTheRest) {
   ExpectRowsAsBefore(h, before, 1, 23);
   ExpectRowBlank(h, 24, 7);
   ExpectStatusLine(h);
-  EXPECT_EQ(h.state.Modified, 1);
+  EXPECT_TRUE(h.state.Modified);
   EXPECT_EQ(h.state.Row, 24);
   EXPECT_EQ(h.state.Column, 7);
   EXPECT_EQ(h.backend.tones, (std::vector<ToneRecord>{{2500, 0.5}}));
 }
 
-TEST(DeleteRow, MovesTheRowsBelowUp) {
-  EditorHarness h;
-  StartFresh(h);
+TEST_F(DeleteRow, MovesTheRowsBelowUp) {
   FillDrawing(h);
   PutCursor(h, 5, 1);
   h.Key(keys::AltMinus).Continue();
@@ -155,9 +158,9 @@ TEST(DeleteRow, MovesTheRowsBelowUp) {
   ExpectStatusLine(h);
 }
 
-TEST(InsertRow, OnRowOneMovesTheRowsDownAndLosesRowTwentyFour) {
-  EditorHarness h;
-  StartFresh(h);
+using InsertRow = test::FreshEditor;
+
+TEST_F(InsertRow, OnRowOneMovesTheRowsDownAndLosesRowTwentyFour) {
   FillDrawing(h);
   PutCursor(h, 1, 30);
   h.Key(keys::AltPlus).Continue();
@@ -169,7 +172,7 @@ TEST(InsertRow, OnRowOneMovesTheRowsDownAndLosesRowTwentyFour) {
     }
   }
   ExpectStatusLine(h);
-  EXPECT_EQ(h.state.Modified, 1);
+  EXPECT_TRUE(h.state.Modified);
   EXPECT_EQ(h.state.Row, 1);
   EXPECT_EQ(h.state.Column, 30);
 }
@@ -235,7 +238,7 @@ TEST(ShowAlternate, ShowsABlackScreenAtStartUpUntilAKey) {
   const PageImage before = h.console.Page();
   h.Key(keys::Alt('N')).Type("A").Continue();
   EXPECT_EQ(h.console.Page(), before);  // the key is not placed
-  EXPECT_EQ(h.state.Modified, 0);
+  EXPECT_FALSE(h.state.Modified);
   EXPECT_EQ(h.state.Column, 40);
 }
 
@@ -292,7 +295,7 @@ TEST(CommandShell, HandsTheScreenToTheShellAndBringsEverythingBack) {
   EXPECT_EQ(h.state.Row, 7);
   EXPECT_EQ(h.state.Column, 33);
   EXPECT_EQ(h.state.CurrentAttribute, 30);
-  EXPECT_EQ(h.state.Modified, 0);
+  EXPECT_FALSE(h.state.Modified);
 }
 
 TEST(CommandShell, AShellThatCannotStartIsReportedUntilAKey) {
@@ -311,17 +314,13 @@ TEST(CommandShell, AShellThatCannotStartIsReportedUntilAKey) {
   h.backend.shellStatus = -1;
   h.Key(keys::Alt('D')).Type("Q").Continue();
   EXPECT_EQ(h.console.Page(), before);  // the key only ends the message
-  EXPECT_EQ(h.state.Modified, 0);
+  EXPECT_FALSE(h.state.Modified);
   EXPECT_FALSE(h.state.QuitRequested);
 }
 
 // --- ALT-T ----------------------------------------------------------------
 
-struct TabCase {
-  const char* name;
-  const char* answers;
-  int expected;
-};
+using TabCase = test::AnswerCase;
 
 class TabSpaceAnswers : public ::testing::TestWithParam<TabCase> {};
 
@@ -346,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TabSpaceAnswers,
                                            TabCase{"HundredGives79", "100\r", 79}, TabCase{"One", "1\r", 1},
                                            TabCase{"Seventy9", "79\r", 79}, TabCase{"HalfToEven", "2.5\r", 2},
                                            TabCase{"LettersRedo", "abc\r12\r", 12}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName{});
 
 TEST(SetTabSpace, AsksInBlackOnGreyAndRefusesLetters) {
   EditorHarness asked;
@@ -386,9 +385,9 @@ void TwiceCtrlF1(EditorHarness& h, const char* first, const char* second) {
   h.Key(keys::CtrlF1).Type(first).Key(keys::CtrlF1).Type(second).Continue();
 }
 
-TEST(SetCursorSpeed, TakesDelayAndRate) {
-  EditorHarness h;
-  StartFresh(h);
+using SetCursorSpeed = test::FreshEditor;
+
+TEST_F(SetCursorSpeed, TakesDelayAndRate) {
   h.backend.keyRepeats.clear();
   h.Key(keys::CtrlF1).Type("2\r5\r").Continue();
   EXPECT_EQ(h.state.CursorDelay, 2);
@@ -399,7 +398,7 @@ TEST(SetCursorSpeed, TakesDelayAndRate) {
   EXPECT_EQ(h.console.WindowBottom(), 25);
 }
 
-TEST(SetCursorSpeed, ShowsTheLastAnswersNextTime) {
+TEST_F(SetCursorSpeed, ShowsTheLastAnswersNextTime) {
   // The last answers stand after the questions, in red on light grey.
   EditorHarness delay;
   TwiceCtrlF1(delay, "2\r5\r", "");
@@ -420,9 +419,7 @@ TEST(SetCursorSpeed, ShowsTheLastAnswersNextTime) {
   EXPECT_EQ(kept.backend.keyRepeats, (std::vector<KeyRepeatRecord>{{2, 5}, {2, 5}}));
 }
 
-TEST(SetCursorSpeed, OutOfRangeFallsBackAndShowsTheFallback) {
-  EditorHarness h;
-  StartFresh(h);
+TEST_F(SetCursorSpeed, OutOfRangeFallsBackAndShowsTheFallback) {
   h.Key(keys::CtrlF1).Type("9\r40\r").Continue();
   EXPECT_EQ(h.backend.keyRepeats.back(), (KeyRepeatRecord{1, 11}));
   EXPECT_EQ(h.state.CursorDelayText, "1");
@@ -443,6 +440,8 @@ struct SpeedCase {
   int rate;
 };
 
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.name; }
+
 class CursorSpeedAnswers : public ::testing::TestWithParam<SpeedCase> {};
 
 TEST_P(CursorSpeedAnswers, SetTheKeyRepeat) {
@@ -461,7 +460,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CursorSpeedAnswers,
                                            SpeedCase{"NegativeFallsBack", "-1\r-1\r", 1, 11},
                                            SpeedCase{"Rounded", "2.5\r4.5\r", 2, 4},
                                            SpeedCase{"NumberThenText", "3 fast\r7x\r", 3, 7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName{});
 
 }  // namespace
 }  // namespace kelip

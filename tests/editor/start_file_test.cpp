@@ -38,10 +38,10 @@ TEST_F(StartFileTest, LoadsTheFileAsEnterInTheFileManagerDoes) {
 
     EXPECT_EQ(started.state.FileName, name);
     EXPECT_EQ(started.state.FileName, loaded.state.FileName);
-    EXPECT_EQ(FormatText(started.state.FormatName), loaded.state.FormatName);
+    EXPECT_EQ(started.state.FormatName, loaded.state.FormatName);
     EXPECT_EQ(started.state.CurrentAttribute, loaded.state.CurrentAttribute);
-    EXPECT_EQ(started.state.Modified, 0);
-    EXPECT_EQ(loaded.state.Modified, 0);
+    EXPECT_FALSE(started.state.Modified);
+    EXPECT_FALSE(loaded.state.Modified);
     EXPECT_FALSE(HasUnkeptWork(started.console, started.state));
     for (int row = 1; row <= kDrawingRows; ++row) {
       EXPECT_EQ(started.Text(row), loaded.Text(row)) << row;
@@ -89,7 +89,7 @@ TEST_F(StartFileTest, ANameWithNoFileIsANewDrawingInItsExtensionsFormat) {
     EXPECT_EQ(h.state.FileName, name);
     EXPECT_EQ(FormatText(h.state.FormatName), format) << name;
     EXPECT_EQ(h.Text(12, 40, 41), "x ");
-    EXPECT_EQ(h.state.Modified, 1);
+    EXPECT_TRUE(h.state.Modified);
   }
 }
 

@@ -30,9 +30,9 @@ void ExpectStrip(const EditorHarness& h, const std::string& text) {
   EXPECT_EQ(h.Attr(25, 79), kCharacter);
 }
 
-TEST(Templates, StartUpBindsTemplateOneAndDrawsItsStrip) {
-  EditorHarness h;
-  StartFresh(h);
+using Templates = test::FreshEditor;
+
+TEST_F(Templates, StartUpBindsTemplateOneAndDrawsItsStrip) {
   ExpectStrip(h, " 1\xda 2\xbf 3\xc0 4\xd9 5\xc4 6\xb3 7\xc3 8\xb4 9\xc1 10\xc2 ");
   EXPECT_EQ(h.Attr(25, 80), kCharacter);
 
@@ -43,7 +43,7 @@ TEST(Templates, StartUpBindsTemplateOneAndDrawsItsStrip) {
   EXPECT_EQ(h.Attr(12, 40), 30);
   EXPECT_EQ(h.Attr(12, 41), 30);
   EXPECT_EQ(h.state.Column, 42);
-  EXPECT_EQ(h.state.Modified, 1);
+  EXPECT_TRUE(h.state.Modified);
 }
 
 // The characters of every template in F-key order.
@@ -51,6 +51,8 @@ struct TemplateCase {
   int n;
   const char* codes;
 };
+
+void PrintTo(const TemplateCase& c, std::ostream* os) { *os << "template " << c.n; }
 
 class EveryTemplate : public ::testing::TestWithParam<TemplateCase> {};
 
@@ -85,34 +87,26 @@ INSTANTIATE_TEST_SUITE_P(
                       TemplateCase{10, "\x9e\x9f\xa0\xa1\xa2\xa3\xa4\xa5\xa6\xa7"}),
     [](const auto& info) { return "Template" + std::to_string(info.param.n); });
 
-TEST(Templates, ShiftFSixThenFFourPlacesAFullBlock) {
-  EditorHarness h;
-  StartFresh(h);
+TEST_F(Templates, ShiftFSixThenFFourPlacesAFullBlock) {
   h.Keys({keys::ShiftF(6), keys::F(4)}).Continue();
   EXPECT_EQ(h.Char(12, 40), 219);
   EXPECT_EQ(h.Attr(12, 40), 7);
 }
 
-TEST(Templates, ShiftFTenThenFOnePlacesPeseta) {
-  EditorHarness h;
-  StartFresh(h);
+TEST_F(Templates, ShiftFTenThenFOnePlacesPeseta) {
   h.Keys({keys::ShiftF(10), keys::F(1)}).Continue();
   EXPECT_EQ(h.Char(12, 40), 158);
 }
 
-TEST(Templates, TemplateFiveShowsQuarterBeforeHalf) {
-  EditorHarness h;
-  StartFresh(h);
+TEST_F(Templates, TemplateFiveShowsQuarterBeforeHalf) {
   h.Key(keys::ShiftF(5)).Continue();
   ExpectStrip(h, " 1\xd7 2\xce 3\xc5 4\xd8 5\xac 6\xab 7\xaf 8\xae 9\xf1 10\xf6 ");
   // Selecting places nothing.
   EXPECT_EQ(h.Char(12, 40), 32);
-  EXPECT_EQ(h.state.Modified, 0);
+  EXPECT_FALSE(h.state.Modified);
 }
 
-TEST(Templates, ARedrawnStatusLineShowsTheTemplateChosenLast) {
-  EditorHarness h;
-  StartFresh(h);
+TEST_F(Templates, ARedrawnStatusLineShowsTheTemplateChosenLast) {
   // ALT-C answered N redraws the frame, which blanks the strip; the strip of
   // template 3 comes back and the keys still type it.
   h.Keys({keys::ShiftF(3), keys::Alt('C'), KeyCode::Char('n'), keys::F(1)}).Continue();
@@ -121,17 +115,13 @@ TEST(Templates, ARedrawnStatusLineShowsTheTemplateChosenLast) {
   EXPECT_EQ(h.Char(12, 40), 201);
 }
 
-TEST(Templates, InInsertModeAFunctionKeyInserts) {
-  EditorHarness h;
-  StartFresh(h);
+TEST_F(Templates, InInsertModeAFunctionKeyInserts) {
   h.Put(12, 40, "AB");
   h.Keys({keys::Ins, keys::F(5)}).Continue();
   EXPECT_EQ(h.Text(12, 40, 42), "\xc4" "AB");
 }
 
-TEST(Templates, DelAndCtrlF1SelectNoTemplate) {
-  EditorHarness h;
-  StartFresh(h);
+TEST_F(Templates, DelAndCtrlF1SelectNoTemplate) {
   h.Keys({keys::ShiftF(2), keys::Del, keys::CtrlF1, KeyCode::Char('\r'), KeyCode::Char('\r')}).Continue();
   EXPECT_EQ(h.state.TemplateIndex, 2);
   EXPECT_EQ(h.Char(25, 51), 214);

@@ -350,7 +350,7 @@ TEST_F(Browser, EnterLoadsTheSelectedDrawing) {
   EXPECT_EQ(h().state.FileName, "pic.mnu");
   EXPECT_EQ(FormatText(h().state.FormatName), "Heart");
   EXPECT_EQ(h().state.CurrentAttribute, 7);
-  EXPECT_EQ(h().state.Modified, 0);
+  EXPECT_FALSE(h().state.Modified);
   EXPECT_FALSE(h().console.ErrorTrapArmed());
   EXPECT_EQ(h().console.WindowTop(), 1);
   EXPECT_EQ(h().console.WindowBottom(), 25);
@@ -440,7 +440,7 @@ TEST_F(Browser, DeleteLeavesAReadOnlyFile) {
   Fresh().Type("*.ANS").Keys({keys::Enter, keys::Alt('D'), KeyCode::Char('Y')}).Continue();
   EXPECT_TRUE(std::filesystem::exists(dir / "KEEP.ANS"));
   EXPECT_NE(FindEntry("KEEP.ANS"), 0);
-  EXPECT_EQ(h().state.ErrorFlag, 1);
+  EXPECT_TRUE(h().state.ErrorFlag);
 }
 
 TEST_F(Browser, Renames) {
@@ -483,17 +483,12 @@ TEST_F(Browser, CopiesWithItsOwnCode) {
   EXPECT_EQ(h().Text(25, 1, 20).substr(0, 1), " ");
 }
 
-}  // namespace
-}  // namespace kelip
-
-namespace kelip {
-namespace {
 
 TEST_F(Browser, ALoadWaitsWhenTheSaveOfTheDrawingFails) {
   dir.Write("other.asc", "other");
   EditorHarness& e = Fresh();
   e.Put(3, 5, "mine", 30);
-  e.state.Modified = 1;
+  e.state.Modified = true;
   e.state.FileName = "MINE.ANS";
   e.state.FormatName = DrawingFormat::Ansi;
   e.state.WriteFileBytes = [](std::string_view, std::string_view) {
@@ -506,7 +501,7 @@ TEST_F(Browser, ALoadWaitsWhenTheSaveOfTheDrawingFails) {
   e.Key(keys::Enter).Type("\ra\r\r ").Continue();
   for (int o = 0; o < 3840; ++o) ASSERT_EQ(e.console.Page()[o], drawing[o]) << o;
   EXPECT_EQ(e.state.FileName, "MINE.ANS");
-  EXPECT_EQ(e.state.Modified, 1);
+  EXPECT_TRUE(e.state.Modified);
   EXPECT_FALSE(e.console.ErrorTrapArmed());
   EXPECT_EQ(e.Text(25, 36, 43), "MINE.ANS");
 }
@@ -522,11 +517,6 @@ TEST_F(Browser, AVeryLongLoadedNameStaysInItsStatusField) {
   EXPECT_EQ(h().Text(25, 35, 48), "\xb3" "a-picture-w~\xb3");
 }
 
-}  // namespace
-}  // namespace kelip
-
-namespace kelip {
-namespace {
 
 TEST_F(Browser, TypedTextIsKeptWholeAndShowsItsLastPartShortOfTheMenu) {
   dir.Write("A.ANS", "x");
@@ -566,11 +556,6 @@ TEST_F(Browser, ALongTypedPatternListsItsDirectory) {
   std::filesystem::current_path(dir.path());
 }
 
-}  // namespace
-}  // namespace kelip
-
-namespace kelip {
-namespace {
 
 TEST_F(Browser, EntersADirectoryDeeperThanAPatternHoldsAndDeletesThere) {
   // The listed directory's path alone is longer than a DOS pattern.
@@ -602,11 +587,6 @@ TEST_F(Browser, EntersADirectoryDeeperThanAPatternHoldsAndDeletesThere) {
   std::filesystem::current_path(dir.path());
 }
 
-}  // namespace
-}  // namespace kelip
-
-namespace kelip {
-namespace {
 
 TEST_F(Browser, CopyAsksBeforeReplacingTakesPatternsAndSaysWhyItFails) {
   dir.Write("PIC.ANS", "picture");
@@ -697,11 +677,6 @@ TEST_F(Browser, AttrSaysWhenTheAttributeCannotBeGiven) {
   EXPECT_EQ(h().Text(25, 1, 56), " SUB a directory keeps its attributes - Press any key.  ");
 }
 
-}  // namespace
-}  // namespace kelip
-
-namespace kelip {
-namespace {
 
 TEST_F(Browser, TheLoadingBannerReachesTheTerminalBeforeALongRead) {
   dir.Write("BIG.ASC", std::string(2 << 20, 'x'));

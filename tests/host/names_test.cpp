@@ -16,9 +16,9 @@
 namespace kelip {
 namespace {
 
-TEST(HostFiles, NamesResolveWithoutRegardToCase) {
-  test::TempDir dir;
-  test::InDirectory here(dir.path());
+using HostFiles = test::InTempDir;
+
+TEST_F(HostFiles, NamesResolveWithoutRegardToCase) {
   mkdir("Art", 0755);
   dir.Write("Art/pic.ans", "x");
   dir.Write("exact.ASC", "y");
@@ -34,9 +34,7 @@ TEST(HostFiles, NamesResolveWithoutRegardToCase) {
   EXPECT_EQ(HostPath(dir.path() + "/ART/PIC.ANS"), dir.path() + "/Art/pic.ans");
 }
 
-TEST(HostFiles, FileExistsWhenTheNameOpensForReading) {
-  test::TempDir dir;
-  test::InDirectory here(dir.path());
+TEST_F(HostFiles, FileExistsWhenTheNameOpensForReading) {
   mkdir("SUB", 0755);
   dir.Write("pic.ans", "x");
   EXPECT_TRUE(FileExists("PIC.ANS"));
@@ -47,15 +45,8 @@ TEST(HostFiles, FileExistsWhenTheNameOpensForReading) {
   EXPECT_FALSE(FileExists("B:PIC.ANS"));
 }
 
-}  // namespace
-}  // namespace kelip
 
-namespace kelip {
-namespace {
-
-TEST(HostFiles, AListedNameIsTakenAsItStands) {
-  test::TempDir dir;
-  test::InDirectory here(dir.path());
+TEST_F(HostFiles, AListedNameIsTakenAsItStands) {
   mkdir("x", 0755);
   dir.Write("x/y", "precious");
   dir.Write("x\\y", "listed");

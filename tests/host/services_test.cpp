@@ -49,9 +49,9 @@ bool XattrsWork(const std::string& path) {
   return true;
 }
 
-TEST(HostServices, ResultCodes) {
-  test::TempDir dir;
-  test::InDirectory here(dir.path());
+using HostServices = test::InTempDir;
+
+TEST_F(HostServices, ResultCodes) {
   dir.Write("ONE.ANS", "1");
   mkdir("SUB", 0755);
 
@@ -82,7 +82,7 @@ TEST(HostServices, ResultCodes) {
   for (const auto& [error, code] : codes) EXPECT_EQ(DosErrorCode(error), code) << error;
 }
 
-TEST(HostServices, MasksFollowDosRules) {
+TEST_F(HostServices, MasksFollowDosRules) {
   struct Case {
     const char* mask;
     const char* name;
@@ -102,9 +102,7 @@ TEST(HostServices, MasksFollowDosRules) {
   }
 }
 
-TEST(HostServices, SearchesListDotsFirstAndMatchWithoutRegardToCase) {
-  test::TempDir dir;
-  test::InDirectory here(dir.path());
+TEST_F(HostServices, SearchesListDotsFirstAndMatchWithoutRegardToCase) {
   dir.Write("pic.ans", "a");
   dir.Write("Menu.MNU", "b");
   dir.Write(".hidden.ans", "c");
@@ -153,9 +151,7 @@ TEST(HostServices, SearchesListDotsFirstAndMatchWithoutRegardToCase) {
 // A search with a limit reads the directory only until that many names match:
 // in a directory of 40 pictures and 40 others, a limit of 10 pictures holds
 // those 10 (and the others read on the way), never all 80.
-TEST(HostServices, ALimitedSearchStopsReadingAtTheLimit) {
-  test::TempDir dir;
-  test::InDirectory here(dir.path());
+TEST_F(HostServices, ALimitedSearchStopsReadingAtTheLimit) {
   for (int i = 0; i < 40; ++i) {
     dir.Write("P" + std::to_string(i) + ".ANS", "a");
     dir.Write("T" + std::to_string(i) + ".TXT", "b");
@@ -173,9 +169,7 @@ TEST(HostServices, ALimitedSearchStopsReadingAtTheLimit) {
   EXPECT_EQ(Search("*.ANS").size(), 40u);  // no limit: all of them
 }
 
-TEST(HostServices, DriveAndDirectory) {
-  test::TempDir dir;
-  test::InDirectory here(dir.path());
+TEST_F(HostServices, DriveAndDirectory) {
   mkdir("Art", 0755);
   std::string expected = std::filesystem::current_path().string();
   for (char& c : expected) c = c == '/' ? '\\' : c;
@@ -195,9 +189,7 @@ TEST(HostServices, DriveAndDirectory) {
   EXPECT_EQ(CurrentDirectory("C"), expected + "\\Art");
 }
 
-TEST(HostServices, AttributesFollowTheFileAndItsMarks) {
-  test::TempDir dir;
-  test::InDirectory here(dir.path());
+TEST_F(HostServices, AttributesFollowTheFileAndItsMarks) {
   dir.Write("PLAIN.ANS", "x");
   dir.Write(".dotted", "x");
   mkdir("SUB", 0755);
@@ -237,9 +229,7 @@ TEST(HostServices, AttributesFollowTheFileAndItsMarks) {
   EXPECT_EQ(AttributeOf("PLAIN.ANS"), 0x26);
 }
 
-TEST(HostServices, RenameNeverReplaces) {
-  test::TempDir dir;
-  test::InDirectory here(dir.path());
+TEST_F(HostServices, RenameNeverReplaces) {
   dir.Write("old.ans", "old");
   dir.Write("taken.ans", "taken");
   mkdir("SUB", 0755);
@@ -254,9 +244,7 @@ TEST(HostServices, RenameNeverReplaces) {
   EXPECT_EQ(dir.Read("SUB/moved.ans"), "old");
 }
 
-TEST(HostServices, DeleteRefusesReadOnlyFilesAndDirectories) {
-  test::TempDir dir;
-  test::InDirectory here(dir.path());
+TEST_F(HostServices, DeleteRefusesReadOnlyFilesAndDirectories) {
   dir.Write("keep.ans", "k");
   dir.Write("gone.ans", "g");
   mkdir("SUB", 0755);
@@ -269,9 +257,7 @@ TEST(HostServices, DeleteRefusesReadOnlyFilesAndDirectories) {
   EXPECT_FALSE(std::filesystem::exists(dir / "gone.ans"));
 }
 
-TEST(HostServices, CopyMakesANewFileAndReplacesNone) {
-  test::TempDir dir;
-  test::InDirectory here(dir.path());
+TEST_F(HostServices, CopyMakesANewFileAndReplacesNone) {
   dir.Write("pic.ans", "picture");
   dir.Write("other.ans", "other");
   mkdir("Art", 0755);

@@ -14,7 +14,60 @@
 namespace kelip {
 namespace {
 
-const std::string kTop = "\xda" + std::string(78, '\xc4') + "\xbf";
+// The screens as they look, rows 1 to 24.
+const std::string kHelpScreen = test::ScreenPicture(R"(
+┌──────────────────────────────────────────────────────────────────────────────┐
+│                                 K E L I P                                    │
+│     From:                          1.1a                          Mireth      │
+└──────────────────────────────────────────────────────────────────────────────┘
+
+      ALT-A....Change Color            CTRL-Pg Up ....Scroll screen up
+      ALT-C....Clear Screen            CTRL-Pg Dwn....Scroll screen down
+      ALT-D....Shell to DOS            CTRL-Lt Arrow..Scroll screen left
+      ALT-F....Fill Screen             CTRL-Rt Arrow..Scroll screen right
+      ALT-H....This Help               CTRL-F1........Set Cursor speed
+      ALT-I....KELIP Info              CTRL-Home......Put cursor on 1, 1
+      ALT-L....Load File               CTRL-C.........Chg current file name
+      ALT-N....Toggle Screens          Pg Up/Dn.......Up/Dn-list Attributes
+      ALT-R....Re-Color Text           Tab............Tab cursor right
+      ALT-S....Save File               BackSpace......Delete Char behind Crs
+      ALT-T....Set Tab Space           Insert.........Insert Mode (Toggle)
+      ALT Y....Change Format           Del............Del Char under Cursor
+      ALT -....Delete Row              Home...........Put cursor in col 1
+      ALT +....Insert Row              End............Put cursor end of line
+
+      SHIFT-F1 to F10 .. Select graphic templates
+      F1 to F10 ........ Place graphic char on screen
+      ESC .............. Quit KELIP
+
+)");
+
+const std::string kInfoScreen = test::ScreenPicture(R"(
+┌────────────────────────────────────────────────────────────────────────────┐
+│                K E L I P  -  the Colour Text Picture Editor                │
+│                                                                            │
+│                                  V 1.1a                                    │
+│                                                                            │
+│          Menu screens for bulletin boards: Ascii, Ansi and Heart           │
+│                       ------------------------------                       │
+│                    Written by the makers of KELIP 1.1a                     │
+│                                                                            │
+│                  Ideas, faults and pictures are welcome:                   │
+│                     send them to the makers of KELIP,                      │
+│                wherever you found this copy of KELIP 1.1a.                 │
+│                       ------------------------------                       │
+│      If you would like to see more enhancements to KELIP then please       │
+│      give a little to the cause.                                           │
+│                                           ╔═════════════════════════╗      │
+│      Look for other fine products from    ║ █▓▒  K  E  L  I  P  ▒▓█ ║      │
+│                                           ║   Colour Text Pictures  ║      │
+│                                           ╚═════════════════════════╝TM    │
+└────────────────────────────────────────────────────────────────────────────┘
+
+
+
+
+)");
 
 struct ScreensTest : ::testing::Test {
   test::EditorHarness h;
@@ -30,18 +83,7 @@ struct ScreensTest : ::testing::Test {
 
 TEST_F(ScreensTest, HelpShowsTheKeysInBlackOnGreen) {
   h.Key(keys::Alt('H')).Continue();
-  EXPECT_EQ(h.Text(1), kTop);
-  EXPECT_EQ(h.Text(2), "\xb3                                 K E L I P                                    \xb3");
-  EXPECT_EQ(h.Text(3), "\xb3     From:                          1.1a                          Mireth      \xb3");
-  EXPECT_EQ(h.Text(4), "\xc0" + std::string(78, '\xc4') + "\xd9");
-  EXPECT_EQ(h.Text(5), std::string(80, ' '));
-  const std::string row6 = "      ALT-A....Change Color            CTRL-Pg Up ....Scroll screen up";
-  EXPECT_EQ(h.Text(6), row6 + std::string(80 - row6.size(), ' '));
-  const std::string row17 = "      ALT Y....Change Format           Del............Del Char under Cursor";
-  EXPECT_EQ(h.Text(17, 1, static_cast<int>(row17.size())), row17);
-  const std::string row23 = "      ESC .............. Quit KELIP";
-  EXPECT_EQ(h.Text(23), row23 + std::string(80 - row23.size(), ' '));
-  EXPECT_EQ(h.Text(24), std::string(80, ' '));
+  EXPECT_EQ(h.Screen(1, 24), kHelpScreen);
   for (int r = 1; r <= 24; ++r) {
     for (int c = 1; c <= 80; ++c) ASSERT_EQ(h.Attr(r, c), 0x20) << r << "," << c;
   }
@@ -71,35 +113,18 @@ TEST_F(ScreensTest, AKeyPutsTheDrawingBackAndIsNotPlaced) {
   h.Key(keys::Alt('I')).Type("x").Continue();
   EXPECT_EQ(h.console.Page(), before);
   EXPECT_TRUE(h.console.CursorVisible());
-  EXPECT_EQ(h.state.Modified, 1);  // from the typing before; the screens change nothing
+  EXPECT_TRUE(h.state.Modified);  // from the typing before; the screens change nothing
 }
 
 TEST_F(ScreensTest, TheInformationBox) {
   h.Key(keys::Alt('I')).Continue();
+  EXPECT_EQ(h.Screen(1, 24), kInfoScreen);
   for (int r = 1; r <= 20; ++r) {
-    const std::string row = h.Text(r, 1, 78);
-    EXPECT_EQ(row, InfoRows()[static_cast<std::size_t>(r - 1)]) << r;
-    if (r > 1 && r < 20) {
-      EXPECT_EQ(row.front(), '\xb3') << r;
-      EXPECT_EQ(row.back(), '\xb3') << r;
-    }
     for (int c = 1; c <= 78; ++c) ASSERT_EQ(h.Attr(r, c), 0x4F) << r << "," << c;
     EXPECT_EQ(h.Text(r, 79, 80), "  ");
     EXPECT_EQ(h.Attr(r, 80), 0x07);
   }
-  for (int r = 21; r <= 24; ++r) {
-    EXPECT_EQ(h.Text(r), std::string(80, ' '));
-    EXPECT_EQ(h.Attr(r, 1), 0x07);
-  }
-  EXPECT_EQ(h.Text(1), "\xda" + std::string(76, '\xc4') + "\xbf  ");
-  EXPECT_EQ(h.Text(20, 1, 78), "\xc0" + std::string(76, '\xc4') + "\xd9");
-  EXPECT_EQ(h.Text(4, 1, 78), "\xb3                                  V 1.1a                                    \xb3");
-  EXPECT_EQ(h.Text(7, 1, 78), "\xb3                       ------------------------------                       \xb3");
-  EXPECT_EQ(h.Text(13, 1, 78), h.Text(7, 1, 78));
-  EXPECT_EQ(h.Text(14, 1, 78), "\xb3      If you would like to see more enhancements to KELIP then please       \xb3");
-  EXPECT_EQ(h.Text(15, 1, 78), "\xb3      give a little to the cause.                                           \xb3");
-  EXPECT_EQ(h.Text(17, 8, 40), "Look for other fine products from");
-  EXPECT_NE(h.Text(2).find("K E L I P"), std::string::npos);
+  for (int r = 21; r <= 24; ++r) EXPECT_EQ(h.Attr(r, 1), 0x07);
   EXPECT_FALSE(h.console.CursorVisible());
   // The logo's corners stand in columns 45 and 71 of rows 16 and 19.
   EXPECT_EQ(h.Char(16, 45), 0xC9);

@@ -224,7 +224,7 @@ void ExpectTitleOver(const test::EditorHarness& h) {
   EXPECT_EQ(h.console.Cursor().row, 12);
   EXPECT_EQ(h.console.Cursor().column, 40);
   EXPECT_TRUE(h.console.CursorVisible());
-  EXPECT_EQ(h.state.Modified, 0);
+  EXPECT_FALSE(h.state.Modified);
 }
 
 TEST(TitleScreen, AKeyDuringLineOneEndsTheTitleAndIsNotPlaced) {

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <tuple>
 
+#include "printers.h"
 #include "terminal/terminal_model.h"
 
 namespace kelip {
@@ -186,7 +188,11 @@ TEST_P(RendererTest, TerminalShowsEveryPageAfterItsBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Colours, RendererTest,
                          ::testing::Combine(::testing::Values(ColourMode::Sgr16, ColourMode::TrueColour),
-                                            ::testing::Bool()));
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) == ColourMode::Sgr16 ? "Sgr16" : "TrueColour") +
+                                  (std::get<1>(info.param) ? "WithErases" : "WithBlanks");
+                         });
 
 // The model tells an erase on a terminal without back-colour erase: erases
 // sent there would show wrong cells.
