@@ -196,8 +196,10 @@ TEST(RealTerminal, UrxvtBlanksAfterBlinkingTextAreBlack) {
     }
   }
   const std::string dir = MakeTempDirectory();
-  // No scroll bar and no border: the window is the 80x25 cells.
-  XTerminalSession x(*display, {"urxvt", "+sb", "-b", "0", "-pe", "-searchable-scrollback"}, kBinary, dir);
+  // No scroll bar and no border: the window is the 80x25 cells. urxvt's own
+  // rendering of blink is what is looked at, not the program's.
+  XTerminalSession x(*display, {"urxvt", "+sb", "-b", "0", "-pe", "-searchable-scrollback"},
+                     kBinary + " --blink=terminal", dir);
   const auto status = [&] { return Screen(x.Output()).RowText(25); };
   ASSERT_TRUE(x.WaitFor([](const std::string& out) { return out.find("K E L I P") != std::string::npos; }))
       << "the program did not start\n" << ReadFile(dir + "/terminal.log");

@@ -39,6 +39,19 @@ class Renderer {
   // Bytes that set the colours of an attribute byte from scratch.
   std::string FullSgr(std::uint8_t attribute) const;
 
+  // Blinking cells drawn by the program rather than by the terminal (SGR 5):
+  // their glyphs shown or blanked by the phase that RenderBlinkPhase sets.
+  void SetBlinkDrawnHere(bool drawnHere);
+  // iCE colours: the attribute's bit 7 is a bright background (8-15), not
+  // blink.
+  void SetIceColours(bool ice);
+  // The page has glyphs that the program makes blink.
+  bool HasBlinkingGlyphs(const PageImage& page) const;
+  // Appends what turns the blinking glyphs the terminal shows into the phase
+  // (hidden: blanked in their background), the cursor put back; no other
+  // cell is touched.
+  void RenderBlinkPhase(const PageImage& page, const CursorState& cursor, bool hidden, std::string& out);
+
  private:
   // Where the terminal's cursor stands (0 when not known) and which colours
   // are in force (-1 when not known).
@@ -102,8 +115,15 @@ class Renderer {
   // The blank attribute a cell may be erased to, or -1.
   static int ErasableAttribute(const PageImage& page, int row, int column);
 
+  int BackgroundOf(int attribute) const;
+  bool SgrBlink(int attribute) const;
+  bool GlyphHidden(int attribute) const;
+
   ColourMode mode_;
   bool erase_ = false;
+  bool blinkDrawnHere_ = false;
+  bool iceColours_ = false;
+  bool blinkHidden_ = false;
   PageImage shown_{};
   // Cells whose content the terminal made up (blanks of an inserted line or
   // character), to be drawn whatever shown_ says.
