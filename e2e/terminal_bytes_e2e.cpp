@@ -74,7 +74,9 @@ TEST(TerminalBytes, BlinkingCellsDrawnAndBlankedByTheProgram) {
   WaitForEditorOnPty(pty);
   const long idleFrom = WakeUps(pty.Pid());
   EXPECT_EQ(pty.ReadUntilQuiet(std::chrono::milliseconds(1200)), "");
-  if (idleFrom >= 0) EXPECT_EQ(WakeUps(pty.Pid()), idleFrom) << "woke up while nothing blinks";
+  if (idleFrom >= 0) {
+    EXPECT_EQ(WakeUps(pty.Pid()), idleFrom) << "woke up while nothing blinks";
+  }
 
   // Colour 23 (light grey, blinking) on black, then "AB" at 12,40.
   pty.Send("\x1b" "a");
