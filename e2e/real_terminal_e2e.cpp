@@ -33,28 +33,65 @@ bool RowHas(const std::string& output, int row, const std::string& text) {
   return Screen(output).RowText(row).find(text) != std::string::npos;
 }
 
-// Runs every check of one terminal; `setup` names it in the messages.
-void PressEveryKindOfKey(const std::vector<std::string>& terminal, const std::string& setup,
-                         const std::string& expectedMetaAfter, bool directColour) {
+bool Installed(const std::string& program) {
+  return Shell("command -v " + program + " >/dev/null && echo yes") == "yes\n";
+}
+
+// One terminal under test.
+struct Terminal {
+  std::string setup;                 // its name in the messages
+  std::vector<std::string> command;  // its command line up to "-e", an 80x25 window included
+  // Its answer for metaSendsEscape (DECRQM 1036) after the end; empty for a
+  // terminal that answers no mode question.
+  std::string metaAfter;
+  bool directColour = false;  // it is known to take 24-bit colour
+  // It draws with OpenGL, which may not start on a virtual display even with
+  // software rendering: then it is skipped, not failed.
+  bool needsGl = false;
+};
+
+// Runs every check of one terminal.
+void PressEveryKindOfKey(const Terminal& t) {
+  const std::string& setup = t.setup;
   std::string why;
   std::optional<VirtualDisplay> display = VirtualDisplay::Start(why);
   if (!display) GTEST_SKIP() << "no real-terminal test here: " << why;
-  if (Shell("command -v " + terminal[0] + " >/dev/null && echo yes") != "yes\n") {
-    GTEST_SKIP() << "no real-terminal test here: " << terminal[0] << " is not installed";
-  }
+  if (!Installed(t.command[0])) GTEST_SKIP() << "no real-terminal test here: " << t.command[0] << " is not installed";
   const std::string dir = MakeTempDirectory();
-  XTerminalSession x(*display, terminal, kBinary, dir);
+  XTerminalSession x(*display, t.command, kBinary, dir);
   const auto status = [&] { return Screen(x.Output()).RowText(25); };
-  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return out.find("K E L I P") != std::string::npos; }))
-      << setup << ": the program did not start\n" << ReadFile(dir + "/terminal.log");
+  const bool started =
+      x.WaitFor([](const std::string& out) { return out.find("K E L I P") != std::string::npos; },
+                std::chrono::seconds(t.needsGl ? 30 : 15));
+  if (!started && t.needsGl) {
+    GTEST_SKIP() << setup << " did not start here, not even with software GL (LIBGL_ALWAYS_SOFTWARE=1):\n"
+                 << ReadFile(dir + "/terminal.log");
+  }
+  ASSERT_TRUE(started) << setup << ": the program did not start\n" << ReadFile(dir + "/terminal.log");
   x.Keys("space");  // ends the title
   ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 40"); })) << setup;
+  if (t.needsGl) {
+    // Some GL terminals never see the modifiers of xdotool's key events
+    // (XTest) on a virtual display: SHIFT-F2 then arrives as F2 and places a
+    // character instead of selecting template 2.
+    const std::string templates = status().substr(50);
+    x.Keys("shift+F2");
+    ASSERT_TRUE(x.WaitFor([&](const std::string& out) {
+      return RowHas(out, 25, " 12, 41") || Screen(out).RowText(25).substr(50) != templates;
+    })) << setup << ": SHIFT-F2 " << status();
+    if (RowHas(x.Output(), 25, " 12, 41")) {
+      GTEST_SKIP() << setup << " here gets xdotool's key events without their modifiers (SHIFT-F2 came as F2)";
+    }
+    x.Keys("shift+F1");
+    ASSERT_TRUE(x.WaitFor([&](const std::string& out) { return Screen(out).RowText(25).substr(50) == templates; }))
+        << setup << ": SHIFT-F1 " << status();
+  }
 
   // Typeover's underline from the start (DECSCUSR 4), so Ins shows a change.
   EXPECT_EQ(Screen(x.Output()).CursorStyle(), 4) << setup;
   // xterm (by XTERM_VERSION) gets the exact VGA colours in 24-bit SGR, and
   // only those; urxvt its own sixteen.
-  EXPECT_EQ(x.Output().find(";38;2;") != std::string::npos, directColour) << setup;
+  EXPECT_EQ(x.Output().find(";38;2;") != std::string::npos, t.directColour) << setup;
   EXPECT_EQ(Screen(x.Output()).unknown.find("RGB"), std::string::npos) << setup;
 
   // F1 places template 1's first character; SHIFT-F6 selects template 6 and
@@ -70,17 +107,41 @@ void PressEveryKindOfKey(const std::vector<std::string>& terminal, const std::st
     EXPECT_NE(screen.RowText(25).find("1\xb0 2\xb1 3\xb2 4\xdb"), std::string::npos) << setup;  // template 6
   }
 
+  // Del on the ┌ takes it out and the █ moves under the cursor (st sends
+  // F1's bytes for Del outside the keypad-transmit mode: a ░ would come).
+  x.Keys("Left Left");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 40"); })) << setup << status();
+  x.Keys("Delete");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return Screen(out).CharAt(12, 40) == 219; }))
+      << setup << ": Del " << Screen(x.Output()).RowText(12);
+  EXPECT_TRUE(RowHas(x.Output(), 25, " 12, 40")) << setup << ": Del " << status();
+
   // CTRL-PgDn scrolls the picture down a row; CTRL-Home goes to the top left.
   x.Keys("ctrl+Next");
-  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return Screen(out).CharAt(13, 40) == 218; }))
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return Screen(out).CharAt(13, 40) == 219; }))
       << setup << ": CTRL-PgDn";
+  // st sends Home's bytes for CTRL-Home: there it goes to column 1 only.
   x.Keys("ctrl+Home");
-  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "  1,  1") || RowHas(out, 25, " 1, 1"); }))
-      << setup << ": CTRL-Home " << status();
+  const auto topLeft = [](const std::string& out) { return RowHas(out, 25, "  1,  1") || RowHas(out, 25, " 1, 1"); };
+  const bool ctrlHomeIsHome = t.setup == "st";
+  if (ctrlHomeIsHome) {
+    ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 1 "); }))
+        << setup << ": CTRL-Home as Home " << status();
+    x.Keys("ctrl+Up");  // nothing to scroll back: a way to the top row is CTRL-PgUp's
+    x.Keys("Up Up Up Up Up Up Up Up Up Up Up");
+  }
+  ASSERT_TRUE(x.WaitFor(topLeft)) << setup << ": CTRL-Home " << status();
+  if (ctrlHomeIsHome) {
+    // CTRL-Up scrolled the picture back up: the █ is at 12,40 again, and
+    // a row down once more keeps the rest of the test as it is elsewhere.
+    x.Keys("ctrl+Down");
+    ASSERT_TRUE(x.WaitFor([](const std::string& out) { return Screen(out).CharAt(13, 40) == 219; }))
+        << setup << ": CTRL-Down";
+  }
 
   // ALT-minus deletes row 1: the picture moves up a row again.
   x.Keys("alt+minus");
-  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return Screen(out).CharAt(12, 40) == 218; }))
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return Screen(out).CharAt(12, 40) == 219; }))
       << setup << ": ALT-minus";
 
   // Ins: insert's block (DECSCUSR 2), and back.
@@ -125,26 +186,60 @@ void PressEveryKindOfKey(const std::vector<std::string>& terminal, const std::st
   ASSERT_TRUE(x.WaitForEnd()) << setup << ": did not end";
   EXPECT_EQ(x.Status(), "0\n") << setup;
   const std::string after = x.ModesAfter();
-  EXPECT_NE(after.find("\x1b[?1036;" + expectedMetaAfter + "$y"), std::string::npos) << setup << ": " << after;
-  EXPECT_NE(after.find("\x1b[?1049;2$y"), std::string::npos) << setup << ": normal screen";
-  EXPECT_NE(after.find("\x1b[?7;1$y"), std::string::npos) << setup << ": autowrap";
-  EXPECT_NE(after.find("\x1b[?25;1$y"), std::string::npos) << setup << ": cursor shown";
+  if (!t.metaAfter.empty()) {
+    EXPECT_NE(after.find("\x1b[?1036;" + t.metaAfter + "$y"), std::string::npos) << setup << ": " << after;
+    EXPECT_NE(after.find("\x1b[?1049;2$y"), std::string::npos) << setup << ": normal screen";
+    EXPECT_NE(after.find("\x1b[?7;1$y"), std::string::npos) << setup << ": autowrap";
+    EXPECT_NE(after.find("\x1b[?25;1$y"), std::string::npos) << setup << ": cursor shown";
+  }
   EXPECT_EQ(after, x.ModesBefore()) << setup;
 }
 
+const std::vector<std::string> kXterm = {"xterm", "-geometry", "80x25+0+0"};
+
 // Stock xterm sends an 8-bit character for ALT unless asked; its own setting
 // (off) is what it has again at the end.
-TEST(RealTerminal, StockXterm) { PressEveryKindOfKey({"xterm"}, "xterm", "2", true); }
+TEST(RealTerminal, StockXterm) { PressEveryKindOfKey({"xterm", kXterm, "2", true}); }
 
 // An xterm whose user set metaSendsEscape keeps it set.
 TEST(RealTerminal, XtermWithMetaSendsEscape) {
-  PressEveryKindOfKey({"xterm", "-xrm", "XTerm*metaSendsEscape: true"}, "xterm metaSendsEscape", "1", true);
+  std::vector<std::string> command = kXterm;
+  command.insert(command.end(), {"-xrm", "XTerm*metaSendsEscape: true"});
+  PressEveryKindOfKey({"xterm metaSendsEscape", command, "1", true});
 }
 
 // urxvt: its own sequences for SHIFT-F keys and CTRL with the cursor pad.
 // Its searchable-scrollback extension takes ALT-S; without it ALT-S is free.
 // urxvt does not know mode 1036 and answers 0 for it.
-TEST(RealTerminal, Urxvt) { PressEveryKindOfKey({"urxvt", "-pe", "-searchable-scrollback"}, "urxvt", "0", false); }
+TEST(RealTerminal, Urxvt) {
+  PressEveryKindOfKey({"urxvt", {"urxvt", "-geometry", "80x25+0+0", "-pe", "-searchable-scrollback"}, "0", false});
+}
+
+// st (Debian's stterm): Ins and Del send their own sequences only in the
+// keypad-transmit mode; CTRL-Home sends Home's. It answers no mode question.
+TEST(RealTerminal, St) { PressEveryKindOfKey({"st", {"st", "-g", "80x25+0+0"}, "", false}); }
+
+// sakura, a VTE terminal, as GNOME Terminal and xfce4-terminal are: 24-bit
+// colour by VTE_VERSION. VTE answers that mode 1036 is set (ESC and the
+// letter for ALT is all it does).
+TEST(RealTerminal, SakuraVte) {
+  PressEveryKindOfKey({"sakura", {"sakura", "-c", "80", "-r", "25"}, "1", true});
+}
+
+// kitty and alacritty draw with OpenGL: on a virtual display only with
+// Mesa's software rendering.
+TEST(RealTerminal, Kitty) {
+  PressEveryKindOfKey({"kitty",
+                       {"kitty", "-o", "initial_window_width=80c", "-o", "initial_window_height=25c", "-o",
+                        "remember_window_size=no"},
+                       "0", true, true});
+}
+
+TEST(RealTerminal, Alacritty) {
+  PressEveryKindOfKey({"alacritty",
+                       {"alacritty", "-o", "window.dimensions.columns=80", "-o", "window.dimensions.lines=25"},
+                       "0", true, true});
+}
 
 // Whether any row of the model holds the text.
 bool ScreenHas(const std::string& output, const std::string& text) {
@@ -198,7 +293,7 @@ TEST(RealTerminal, UrxvtBlanksAfterBlinkingTextAreBlack) {
   const std::string dir = MakeTempDirectory();
   // No scroll bar and no border: the window is the 80x25 cells. urxvt's own
   // rendering of blink is what is looked at, not the program's.
-  XTerminalSession x(*display, {"urxvt", "+sb", "-b", "0", "-pe", "-searchable-scrollback"},
+  XTerminalSession x(*display, {"urxvt", "-geometry", "80x25+0+0", "+sb", "-b", "0", "-pe", "-searchable-scrollback"},
                      kBinary + " --blink=terminal", dir);
   const auto status = [&] { return Screen(x.Output()).RowText(25); };
   ASSERT_TRUE(x.WaitFor([](const std::string& out) { return out.find("K E L I P") != std::string::npos; }))
