@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -356,6 +358,114 @@ TEST(RealTerminal, UrxvtBlanksAfterBlinkingTextAreBlack) {
   ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "Save it Now?"); })) << status();
   x.Keys("n");
   ASSERT_TRUE(x.WaitForEnd());
+}
+
+// A window picture once it holds the 80x25 cells (kitty adds a pixel or so
+// beyond them) and two in a row agree; nothing when none does within the
+// attempts.
+template <typename Ready>
+std::optional<WindowImage> SteadyPicture(const XTerminalSession& x, Ready ready, int attempts = 100) {
+  std::optional<WindowImage> picture, previous;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    previous = std::move(picture);
+    picture = x.Picture();
+    if (picture && previous && picture->width % 80 < 4 && picture->height % 25 < 4 && ready(*picture) &&
+        picture->pixels == previous->pixels) {
+      return picture;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  }
+  return std::nullopt;
+}
+
+// kitty shows no blink: the program draws the blinking cells and blanks them
+// itself. Pictures of the window show "AB" in blinking light grey drawn and
+// blanked in turn, the cells beside it and the status row the same in both.
+TEST(RealTerminal, KittyShowsTheBlinkThatTheProgramDraws) {
+  std::string why;
+  std::optional<VirtualDisplay> display = VirtualDisplay::Start(why);
+  if (!display) GTEST_SKIP() << "no real-terminal test here: " << why;
+  for (const char* program : {"kitty", "xwd", "xwininfo"}) {
+    if (!Installed(program)) GTEST_SKIP() << "no real-terminal test here: " << program << " is not installed";
+  }
+  const std::string dir = MakeTempDirectory();
+  XTerminalSession x(*display,
+                     {"kitty", "-o", "initial_window_width=80c", "-o", "initial_window_height=25c", "-o",
+                      "remember_window_size=no", "-o", "window_padding_width=0"},
+                     kBinary, dir);
+  const auto status = [&] { return Screen(x.Output()).RowText(25); };
+  if (!x.WaitFor([](const std::string& out) { return out.find("K E L I P") != std::string::npos; },
+                 std::chrono::seconds(30))) {
+    GTEST_SKIP() << "kitty did not start here, not even with software GL:\n" << ReadFile(dir + "/terminal.log");
+  }
+  x.Keys("space");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 40"); })) << status();
+  x.Keys("alt+a");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return ScreenHas(out, "Enter Foreground"); })) << status();
+  x.Keys("2 3 Return Return");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return !ScreenHas(out, "Enter Foreground"); })) << status();
+  x.Keys("A B");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 42"); })) << status();
+  EXPECT_EQ(x.Output().find(";5;"), std::string::npos) << "SGR 5 sent to a terminal that does not blink";
+
+  const auto lit = [](const WindowImage& image) { return Cell(image, 12, 40).lit > 0 && Cell(image, 12, 41).lit > 0; };
+  const auto blank = [](const WindowImage& image) { return Cell(image, 12, 40).lit == 0 && Cell(image, 12, 41).lit == 0; };
+  const std::optional<WindowImage> drawn = SteadyPicture(x, lit);
+  const std::optional<WindowImage> blanked = SteadyPicture(x, blank);
+  ASSERT_TRUE(drawn) << "no picture with the blinking cells drawn";
+  ASSERT_TRUE(blanked) << "no picture with the blinking cells blanked";
+  // Drawn in VGA light grey (the glyph's edges are shades of it).
+  int grey = 0;
+  for (int y = 11 * (drawn->height / 25); y < 12 * (drawn->height / 25); ++y) {
+    for (int x0 = 39 * (drawn->width / 80); x0 < 40 * (drawn->width / 80); ++x0) grey += drawn->At(x0, y) == 0xaaaaaa;
+  }
+  EXPECT_GT(grey, 0) << Rgb(Cell(*drawn, 12, 40).sample);
+  // The cells on either side (the cursor's underline is in column 42).
+  for (int column : {39, 43}) {
+    EXPECT_EQ(Cell(*drawn, 12, column).lit, 0) << column;
+    EXPECT_EQ(Cell(*blanked, 12, column).lit, 0) << column;
+  }
+  for (int column = 1; column <= 80; ++column) {
+    EXPECT_EQ(Cell(*drawn, 25, column).lit, Cell(*blanked, 25, column).lit) << "status row, column " << column;
+  }
+  // The pictures, for a person to look at.
+  std::printf("pictures of the blink: %s/picture.xwd (the last taken)\n", dir.c_str());
+
+  x.Keys("Escape");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "Are you sure you want to Quit?"); }))
+      << status();
+  x.Keys("y");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "Save it Now?"); })) << status();
+  x.Keys("n");
+  ASSERT_TRUE(x.WaitForEnd());
+}
+
+// The window closed while the program runs on the terminal's own tty (not
+// under script(1), which would keep the pty open): a real hangup, and the
+// unsaved drawing goes to the recovery file.
+TEST(RealTerminal, WindowClosedIsAHangupThatKeepsTheDrawing) {
+  std::string why;
+  std::optional<VirtualDisplay> display = VirtualDisplay::Start(why);
+  if (!display) GTEST_SKIP() << "no real-terminal test here: " << why;
+  if (!Installed("xterm") || !Installed("xwininfo")) GTEST_SKIP() << "no real-terminal test here: no xterm or xwininfo";
+  const std::string dir = MakeTempDirectory();
+  XTerminalSession x(*display, kXterm, kBinary, dir, XTerminalSession::Run::OnTheTerminalsTty);
+  // No log of the output here: the program's start shows in its process.
+  const auto running = [&] {
+    const pid_t pid = x.ProgramPid();
+    return pid > 0 && ReadFile("/proc/" + std::to_string(pid) + "/comm") == "kelip\n";
+  };
+  ASSERT_TRUE(x.WaitFor([&](const std::string&) { return running(); })) << ReadFile(dir + "/terminal.log");
+  const pid_t pid = x.ProgramPid();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  x.Keys("space");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  x.Keys("H i");  // typed in typeover: the drawing is changed and not saved
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  x.CloseWindow();
+  ASSERT_TRUE(x.WaitFor([&](const std::string&) { return kill(pid, 0) != 0; })) << "the program did not end";
+  const std::string saved = ReadFile(dir + "/KELIP.SAV");
+  EXPECT_NE(saved.find("Hi"), std::string::npos) << "recovery file: " << saved;
 }
 
 }  // namespace
