@@ -468,5 +468,38 @@ TEST(RealTerminal, WindowClosedIsAHangupThatKeepsTheDrawing) {
   EXPECT_NE(saved.find("Hi"), std::string::npos) << "recovery file: " << saved;
 }
 
+// GNU screen passes a cursor style on to xterm but not the restore of its
+// cursor blink (XTRESTORE): there the program sets no style, and xterm's
+// cursor is as it was after a SIGTERM too, Ins pressed before it.
+TEST(RealTerminal, XtermCursorAsItWasAfterSigtermInGnuScreen) {
+  std::string why;
+  std::optional<VirtualDisplay> display = VirtualDisplay::Start(why);
+  if (!display) GTEST_SKIP() << "no real-terminal test here: " << why;
+  for (const char* program : {"xterm", "screen"}) {
+    if (!Installed(program)) GTEST_SKIP() << "no real-terminal test here: " << program << " is not installed";
+  }
+  const std::string dir = MakeTempDirectory();
+  std::FILE* script = std::fopen((dir + "/in-screen.sh").c_str(), "w");
+  ASSERT_NE(script, nullptr);
+  std::fprintf(script, "echo $$ > %s/kelip.pid\nexec %s\n", dir.c_str(), kBinary.c_str());
+  std::fclose(script);
+  // A row more than the page: screen shows no status line by default, but
+  // its window is the terminal's size.
+  XTerminalSession x(*display, {"xterm", "-geometry", "80x25+0+0"}, "screen -q /bin/sh " + dir + "/in-screen.sh", dir);
+  const auto status = [&] { return Screen(x.Output()).RowText(25); };
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return out.find("K E L I P") != std::string::npos; }))
+      << "the program did not start in screen\n" << ReadFile(dir + "/terminal.log");
+  x.Keys("space");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 40"); })) << status();
+  x.Keys("Insert");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "Ins"); })) << status();
+  const int pid = std::atoi(ReadFile(dir + "/kelip.pid").c_str());
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGTERM);
+  ASSERT_TRUE(x.WaitForEnd()) << "screen did not end";
+  EXPECT_EQ(x.ModesAfter(), x.ModesBefore());
+  EXPECT_NE(x.ModesBefore().find("\x1b[?12;"), std::string::npos) << "xterm answered no mode question";
+}
+
 }  // namespace
 }  // namespace kelip::e2e

@@ -563,7 +563,7 @@ std::optional<Renderer::Plan> Renderer::SavedCursorPlan(const PageImage& page, c
 
 void Renderer::SetCursorLook(const CursorState& cursor, std::string& out) {
   const int style = cursor.firstLine < 0 ? 0 : (cursor.lastLine - cursor.firstLine >= 2 ? 2 : 4);
-  if (style != cursorStyle_) {
+  if (cursorShapes_ && style != cursorStyle_) {
     out += "\x1b[";
     AppendNumber(out, style);
     out += " q";

@@ -42,6 +42,8 @@ class Renderer {
   // Blinking cells drawn by the program rather than by the terminal (SGR 5):
   // their glyphs shown or blanked by the phase that RenderBlinkPhase sets.
   void SetBlinkDrawnHere(bool drawnHere);
+  // Without, the cursor's shape is never set (only shown and hidden).
+  void SetCursorShapes(bool shapes) { cursorShapes_ = shapes; }
   // iCE colours: the attribute's bit 7 is a bright background (8-15), not
   // blink.
   void SetIceColours(bool ice);
@@ -124,6 +126,7 @@ class Renderer {
   bool blinkDrawnHere_ = false;
   bool iceColours_ = false;
   bool blinkHidden_ = false;
+  bool cursorShapes_ = true;
   PageImage shown_{};
   // Cells whose content the terminal made up (blanks of an inserted line or
   // character), to be drawn whatever shown_ says.

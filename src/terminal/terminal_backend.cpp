@@ -33,12 +33,16 @@ constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?12s\x1b[?1036s\x1b[?1036h\x1
 constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?12r\x1b[?25h\x1b[?1036r\x1b[?1049l";
 
 // The terminal's keypad-transmit mode off (terminfo's rmkx), then
-// kLeaveSequence: built before the screen is taken, for the signal handlers.
+// kLeaveSequence, without the cursor style where none was set: built before
+// the screen is taken, for the signal handlers.
 char gLeaveBytes[sizeof kLeaveSequence + 64];
 std::size_t gLeaveSize = 0;
 
-void SetLeaveBytes(const std::string& keypadLocal) {
-  const std::string bytes = keypadLocal + kLeaveSequence;
+void SetLeaveBytes(const std::string& keypadLocal, bool cursorShapes) {
+  std::string bytes = keypadLocal + kLeaveSequence;
+  if (!cursorShapes) {
+    for (const char* style : {"\x1b[0 q", "\x1b[?12r"}) bytes.erase(bytes.find(style), std::strlen(style));
+  }
   gLeaveSize = std::min(bytes.size(), sizeof gLeaveBytes);
   std::memcpy(gLeaveBytes, bytes.data(), gLeaveSize);
 }
@@ -248,7 +252,11 @@ TerminalBackend::TerminalBackend(int inputFd, int outputFd, BlinkChoice blink)
   decoder_ = KeyDecoder(KeyProfileFromEnvironment());
   const TerminalCapabilities terminal = UsersTerminal();
   keypadTransmit_ = terminal.keypadTransmit;
-  SetLeaveBytes(terminal.keypadLocal);
+  // In GNU screen the cursor keeps the shape the terminal gave it: the
+  // terminal's own cursor blink could not be given back through it.
+  const bool cursorShapes = !InsideGnuScreen();
+  renderer_.SetCursorShapes(cursorShapes);
+  SetLeaveBytes(terminal.keypadLocal, cursorShapes);
   renderer_.SetBlinkDrawnHere(ChooseBlink(blink) == BlinkChoice::Self);
   ownOut_ = out_ != outputFd;
   gTerminalFd = out_;

@@ -120,6 +120,15 @@ bool TerminalBlinks(const TerminalCapabilities& terminal, const EnvironmentLooku
   return !terminal.known || terminal.blink;
 }
 
+bool InsideGnuScreen(std::string_view term, const EnvironmentLookup& environment) {
+  return environment("STY") != nullptr || (StartsWith(term, "screen") && environment("TMUX") == nullptr);
+}
+
+bool InsideGnuScreen() {
+  const char* term = std::getenv("TERM");
+  return InsideGnuScreen(term ? term : "", [](const char* name) { return std::getenv(name); });
+}
+
 BlinkChoice ChooseBlink(BlinkChoice asked) {
   if (asked != BlinkChoice::Auto) return asked;
   const char* term = std::getenv("TERM");

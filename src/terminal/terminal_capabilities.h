@@ -47,6 +47,12 @@ enum class BlinkChoice : std::uint8_t { Auto, Terminal, Self };
 // count inside tmux and GNU screen too: the program's own blink shows
 // anywhere.
 bool TerminalBlinks(const TerminalCapabilities& terminal, const EnvironmentLookup& environment);
+// GNU screen (STY, or a TERM of screen outside tmux): it passes a cursor
+// style on to the terminal but not the restore of the terminal's cursor
+// blink, so a style set could not be given back.
+bool InsideGnuScreen(std::string_view term, const EnvironmentLookup& environment);
+bool InsideGnuScreen();
+
 // Terminal or Self for this process's TERM and environment; Auto decides by
 // TerminalBlinks.
 BlinkChoice ChooseBlink(BlinkChoice asked);

@@ -90,6 +90,19 @@ TEST(TerminalCapabilities, BlinkDrawnHereWhereTheTerminalDoesNotBlink) {
   }
 }
 
+// GNU screen by its STY or its TERM, not tmux with a TERM of screen.
+TEST(TerminalCapabilities, GnuScreenByItsVariableOrTerm) {
+  const auto none = [](const char*) -> const char* { return nullptr; };
+  EXPECT_TRUE(InsideGnuScreen("screen-256color", none));
+  EXPECT_TRUE(InsideGnuScreen("xterm", [](const char* name) -> const char* {
+    return std::string_view(name) == "STY" ? "1234.pts-0.host" : nullptr;
+  }));
+  EXPECT_FALSE(InsideGnuScreen("screen", [](const char* name) -> const char* {
+    return std::string_view(name) == "TMUX" ? "/tmp/tmux-0/default,1,0" : nullptr;
+  }));
+  EXPECT_FALSE(InsideGnuScreen("xterm-256color", none));
+}
+
 // The keypad-transmit mode on and off from the entry, padding left out.
 TEST(TerminalCapabilities, KeypadTransmitFromTheEntry) {
   EXPECT_EQ(ReadTerminalCapabilities("xterm-256color").keypadTransmit, "\x1b[?1h\x1b=");
