@@ -108,12 +108,6 @@ void Renderer::SetIceColours(bool ice) {
   Invalidate();
 }
 
-int Renderer::BackgroundOf(int attribute) const { return iceColours_ ? (attribute >> 4) & 15 : Background(attribute); }
-bool Renderer::SgrBlink(int attribute) const { return Blinks(attribute) && !iceColours_ && !blinkDrawnHere_; }
-bool Renderer::GlyphHidden(int attribute) const {
-  return blinkHidden_ && Blinks(attribute) && !iceColours_ && blinkDrawnHere_;
-}
-
 bool Renderer::HasBlinkingGlyphs(const PageImage& page) const {
   if (!blinkDrawnHere_ || iceColours_) return false;
   for (int o = 0; o < kPageBytes; o += 2) {
@@ -250,7 +244,7 @@ void Renderer::WriteCells(Pen& pen, const PageImage& page, int row, int first, i
     const std::uint8_t attribute = page[static_cast<std::size_t>(offset + 1)];
     const bool hidden = GlyphHidden(attribute);
     SetAttribute(pen, attribute, hidden || ShowsAsBlank(character), out);
-    out += hidden ? std::string(" ") : Cp437Utf8(character);
+    out += hidden ? std::string_view(" ") : Cp437Utf8(character);
     // After the last column a terminal may hold the cursor in a pending-wrap
     // state; treat its column as unknown.
     pen.column = column < kColumns ? column + 1 : 0;

@@ -117,9 +117,13 @@ class Renderer {
   // The blank attribute a cell may be erased to, or -1.
   static int ErasableAttribute(const PageImage& page, int row, int column);
 
-  int BackgroundOf(int attribute) const;
-  bool SgrBlink(int attribute) const;
-  bool GlyphHidden(int attribute) const;
+  // The background colour an attribute shows (8-15 with iCE colours), whether
+  // it is sent SGR 5, whether its glyph is blanked in this blink phase.
+  int BackgroundOf(int attribute) const { return (attribute >> 4) & (iceColours_ ? 15 : 7); }
+  bool SgrBlink(int attribute) const { return (attribute & 128) != 0 && !iceColours_ && !blinkDrawnHere_; }
+  bool GlyphHidden(int attribute) const {
+    return blinkHidden_ && (attribute & 128) != 0 && !iceColours_ && blinkDrawnHere_;
+  }
 
   ColourMode mode_;
   bool erase_ = false;
