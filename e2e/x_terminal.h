@@ -1,8 +1,9 @@
 #pragma once
-// Runs the program in a real terminal emulator (xterm, urxvt) on a virtual X
-// display of its own (Xvfb), presses real keys on it with xdotool, and reads
-// what the program wrote from a log of every byte (script(1) between the
-// terminal and the program). After the program ends, the terminal itself is
+// Runs the program in a real terminal emulator (xterm, urxvt, st, sakura,
+// kitty, alacritty) on a virtual X display of its own (Xvfb), presses real
+// keys on it with xdotool, and reads what the program wrote from a log of
+// every byte (script(1) between the terminal and the program), or runs it on
+// the terminal's own tty where a hangup matters. After the program ends, the terminal itself is
 // asked for its modes (DECRQM, DECRQSS), so that what it was given back is
 // the terminal's own answer. What it shows is read from a dump of its
 // window (xwd).

@@ -14,7 +14,6 @@ namespace {
 
 
 constexpr int Foreground(int attribute) { return attribute & 15; }
-constexpr int Background(int attribute) { return (attribute >> 4) & 7; }
 constexpr bool Blinks(int attribute) { return (attribute & 128) != 0; }
 
 // Two cells look alike when a terminal would show them the same: for a blank
