@@ -440,6 +440,22 @@ TEST(RealTerminal, KittyShowsTheBlinkThatTheProgramDraws) {
   ASSERT_TRUE(x.WaitForEnd());
 }
 
+// The read calls a process made so far, -1 when they cannot be read.
+long ReadCalls(pid_t pid) {
+  const std::string io = ReadFile("/proc/" + std::to_string(pid) + "/io");
+  const auto at = io.find("syscr: ");
+  return at == std::string::npos ? -1 : std::atol(io.c_str() + at + 7);
+}
+
+// The process waits in a poll and made no read for a while: it has taken
+// every key the terminal sent it (a key waiting would end the poll at once).
+bool WaitsForKeys(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid);
+  const long before = ReadCalls(pid);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  return ReadFile(path + "/wchan").find("poll") != std::string::npos && ReadCalls(pid) == before && before >= 0;
+}
+
 // The window closed while the program runs on the terminal's own tty (not
 // under script(1), which would keep the pty open): a real hangup, and the
 // unsaved drawing goes to the recovery file.
@@ -457,11 +473,12 @@ TEST(RealTerminal, WindowClosedIsAHangupThatKeepsTheDrawing) {
   };
   ASSERT_TRUE(x.WaitFor([&](const std::string&) { return running(); })) << ReadFile(dir + "/terminal.log");
   const pid_t pid = x.ProgramPid();
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  x.Keys("space");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  x.Keys("H i");  // typed in typeover: the drawing is changed and not saved
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const auto idle = [&](const std::string&) { return WaitsForKeys(pid); };
+  // Keys typed early wait in the tty for the program, in order: the first
+  // ends the title, the others are typed in typeover, which changes the
+  // drawing without saving it.
+  x.Keys("space H i");
+  ASSERT_TRUE(x.WaitFor(idle)) << "the program did not take the keys";
   x.CloseWindow();
   ASSERT_TRUE(x.WaitFor([&](const std::string&) { return kill(pid, 0) != 0; })) << "the program did not end";
   const std::string saved = ReadFile(dir + "/KELIP.SAV");
