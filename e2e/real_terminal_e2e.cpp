@@ -146,6 +146,14 @@ void PressEveryKindOfKey(const Terminal& t) {
   ASSERT_TRUE(x.WaitFor([](const std::string& out) { return Screen(out).CharAt(12, 40) == 219; }))
       << setup << ": ALT-minus";
 
+  // The keypad's arrows with NumLock off, which urxvt and st send as the
+  // keypad's application codes in the keypad-transmit mode.
+  x.Keys("KP_Right");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "  1,  2") || RowHas(out, 25, " 1, 2"); }))
+      << setup << ": keypad Right " << status();
+  x.Keys("KP_Left");
+  ASSERT_TRUE(x.WaitFor(topLeft)) << setup << ": keypad Left " << status();
+
   // Ins: insert's block (DECSCUSR 2), and back.
   x.Keys("Insert");
   EXPECT_TRUE(x.WaitFor([](const std::string& out) { return Screen(out).CursorStyle() == 2; })) << setup << ": Ins";

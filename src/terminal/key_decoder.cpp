@@ -160,26 +160,29 @@ constexpr RawKey kRawKeys[] = {
     {"\x1b" "9", Senders::All, keys::F(9)},
     {"\x1b" "0", Senders::All, keys::F(10)},
 
-    // The keypad in application mode (keypad transmit): Enter, the operators
-    // and the digits.
+    // The keypad in application mode (keypad transmit): Enter and the
+    // operators; and the keys of the digits, which urxvt and st send in this
+    // form with NumLock off (as measured: KP_Home is ESC O w), as the PC's
+    // keypad has them then: the cursor pad (5 is no key). With NumLock on they
+    // send the digits themselves.
     {"\x1bOM", Senders::All, keys::Enter},
     {"\x1bOX", Senders::All, KeyCode::Char('=')},
     {"\x1bOj", Senders::All, KeyCode::Char('*')},
     {"\x1bOk", Senders::All, KeyCode::Char('+')},
     {"\x1bOl", Senders::All, KeyCode::Char(',')},
     {"\x1bOm", Senders::All, KeyCode::Char('-')},
-    {"\x1bOn", Senders::All, KeyCode::Char('.')},
     {"\x1bOo", Senders::All, KeyCode::Char('/')},
-    {"\x1bOp", Senders::All, KeyCode::Char('0')},
-    {"\x1bOq", Senders::All, KeyCode::Char('1')},
-    {"\x1bOr", Senders::All, KeyCode::Char('2')},
-    {"\x1bOs", Senders::All, KeyCode::Char('3')},
-    {"\x1bOt", Senders::All, KeyCode::Char('4')},
-    {"\x1bOu", Senders::All, KeyCode::Char('5')},
-    {"\x1bOv", Senders::All, KeyCode::Char('6')},
-    {"\x1bOw", Senders::All, KeyCode::Char('7')},
-    {"\x1bOx", Senders::All, KeyCode::Char('8')},
-    {"\x1bOy", Senders::All, KeyCode::Char('9')},
+    {"\x1bOn", Senders::All, keys::Del},
+    {"\x1bOp", Senders::All, keys::Ins},
+    {"\x1bOq", Senders::All, keys::End},
+    {"\x1bOr", Senders::All, keys::Down},
+    {"\x1bOs", Senders::All, keys::PgDn},
+    {"\x1bOt", Senders::All, keys::Left},
+    {"\x1bOu", Senders::All, {}},
+    {"\x1bOv", Senders::All, keys::Right},
+    {"\x1bOw", Senders::All, keys::Home},
+    {"\x1bOx", Senders::All, keys::Up},
+    {"\x1bOy", Senders::All, keys::PgUp},
 };
 
 bool Sends(Senders senders, KeyProfile profile) {
