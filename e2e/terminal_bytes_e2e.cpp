@@ -105,6 +105,7 @@ TEST(TerminalBytes, BlinkingCellsDrawnAndBlankedByTheProgram) {
     EXPECT_LE(phase.size(), 48u) << "more than the two cells rewritten: " << phase;
     EXPECT_EQ(phase.find("\x1b[5"), std::string::npos);
     EXPECT_EQ(phase.find(";5;"), std::string::npos);
+    if (seen.empty()) std::printf("bytes of a blink phase: %zu\n", phase.size());
     model.Feed(phase);
     seen.insert(model.CharAt(12, 40) * 256 + model.CharAt(12, 41));
     EXPECT_EQ(model.RowText(25), row25);
@@ -114,6 +115,7 @@ TEST(TerminalBytes, BlinkingCellsDrawnAndBlankedByTheProgram) {
   EXPECT_EQ(seen, (std::set<int>{'A' * 256 + 'B', ' ' * 256 + ' '})) << "both phases, drawn and blanked";
   if (blinkFrom >= 0) {
     const long wakeUps = WakeUps(pty.Pid()) - blinkFrom;
+    std::printf("wake-ups in 2 s of blinking: %ld; phases seen: %zu\n", wakeUps, seen.size());
     EXPECT_GE(wakeUps, 4);  // about 1.9 blinks a second: a phase every 267 ms
     EXPECT_LE(wakeUps, 40);
   }
