@@ -11,7 +11,7 @@ jobs=$(nproc)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 # The end-to-end tests in real terminals on a virtual X display.
-scripts/ensure-packages.sh xvfb xterm rxvt-unicode xdotool x11-apps x11-utils
+scripts/ensure-packages.sh xvfb xterm rxvt-unicode stterm sakura kitty alacritty screen xdotool x11-apps x11-utils
 
 echo "== unit and end-to-end tests"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

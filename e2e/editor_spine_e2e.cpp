@@ -99,5 +99,32 @@ TEST(EditorSpine, SmallTerminalShowsANoticeAndHoldsKeysUntilResized) {
   EXPECT_EQ(lines[0].find("needs a terminal"), std::string::npos);
 }
 
+// The notice is wrapped at the window's width, its size kept whole, down to
+// a window of 20x5.
+TEST(EditorSpine, SmallTerminalNoticeFitsTheWidth) {
+  const std::string dir = MakeTempDirectory();
+  TmuxSession tmux(kBinary, dir);
+  ASSERT_TRUE(tmux.WaitForEditor());
+  for (const auto& [columns, rows] : {std::pair{55, 20}, std::pair{32, 8}, std::pair{20, 5}}) {
+    const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
+    tmux.Tmux("resize-window -t main -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+    const std::string notice = "KELIP needs a terminal of 80x25 or more; this one is " + size + ".";
+    std::string shown;
+    const bool fits = tmux.WaitFor([&](const std::vector<std::string>& lines) {
+      shown.clear();
+      for (std::string line : lines) {
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        if (line.empty()) continue;
+        if (!shown.empty()) shown += ' ';
+        shown += line;
+      }
+      return shown == notice;
+    });
+    EXPECT_TRUE(fits) << size << ": " << shown;
+  }
+  tmux.Tmux("resize-window -t main -x 80 -y 25");
+  EXPECT_TRUE(tmux.WaitForText(" 12, 40"));
+}
+
 }  // namespace
 }  // namespace kelip::e2e

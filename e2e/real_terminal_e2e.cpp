@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -33,28 +35,65 @@ bool RowHas(const std::string& output, int row, const std::string& text) {
   return Screen(output).RowText(row).find(text) != std::string::npos;
 }
 
-// Runs every check of one terminal; `setup` names it in the messages.
-void PressEveryKindOfKey(const std::vector<std::string>& terminal, const std::string& setup,
-                         const std::string& expectedMetaAfter, bool directColour) {
+bool Installed(const std::string& program) {
+  return Shell("command -v " + program + " >/dev/null && echo yes") == "yes\n";
+}
+
+// One terminal under test.
+struct Terminal {
+  std::string setup;                 // its name in the messages
+  std::vector<std::string> command;  // its command line up to "-e", an 80x25 window included
+  // Its answer for metaSendsEscape (DECRQM 1036) after the end; empty for a
+  // terminal that answers no mode question.
+  std::string metaAfter;
+  bool directColour = false;  // it is known to take 24-bit colour
+  // It draws with OpenGL, which may not start on a virtual display even with
+  // software rendering: then it is skipped, not failed.
+  bool needsGl = false;
+};
+
+// Runs every check of one terminal.
+void PressEveryKindOfKey(const Terminal& t) {
+  const std::string& setup = t.setup;
   std::string why;
   std::optional<VirtualDisplay> display = VirtualDisplay::Start(why);
   if (!display) GTEST_SKIP() << "no real-terminal test here: " << why;
-  if (Shell("command -v " + terminal[0] + " >/dev/null && echo yes") != "yes\n") {
-    GTEST_SKIP() << "no real-terminal test here: " << terminal[0] << " is not installed";
-  }
+  if (!Installed(t.command[0])) GTEST_SKIP() << "no real-terminal test here: " << t.command[0] << " is not installed";
   const std::string dir = MakeTempDirectory();
-  XTerminalSession x(*display, terminal, kBinary, dir);
+  XTerminalSession x(*display, t.command, kBinary, dir);
   const auto status = [&] { return Screen(x.Output()).RowText(25); };
-  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return out.find("K E L I P") != std::string::npos; }))
-      << setup << ": the program did not start\n" << ReadFile(dir + "/terminal.log");
+  const bool started =
+      x.WaitFor([](const std::string& out) { return out.find("K E L I P") != std::string::npos; },
+                std::chrono::seconds(t.needsGl ? 30 : 15));
+  if (!started && t.needsGl) {
+    GTEST_SKIP() << setup << " did not start here, not even with software GL (LIBGL_ALWAYS_SOFTWARE=1):\n"
+                 << ReadFile(dir + "/terminal.log");
+  }
+  ASSERT_TRUE(started) << setup << ": the program did not start\n" << ReadFile(dir + "/terminal.log");
   x.Keys("space");  // ends the title
   ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 40"); })) << setup;
+  if (t.needsGl) {
+    // Some GL terminals never see the modifiers of xdotool's key events
+    // (XTest) on a virtual display: SHIFT-F2 then arrives as F2 and places a
+    // character instead of selecting template 2.
+    const std::string templates = status().substr(50);
+    x.Keys("shift+F2");
+    ASSERT_TRUE(x.WaitFor([&](const std::string& out) {
+      return RowHas(out, 25, " 12, 41") || Screen(out).RowText(25).substr(50) != templates;
+    })) << setup << ": SHIFT-F2 " << status();
+    if (RowHas(x.Output(), 25, " 12, 41")) {
+      GTEST_SKIP() << setup << " here gets xdotool's key events without their modifiers (SHIFT-F2 came as F2)";
+    }
+    x.Keys("shift+F1");
+    ASSERT_TRUE(x.WaitFor([&](const std::string& out) { return Screen(out).RowText(25).substr(50) == templates; }))
+        << setup << ": SHIFT-F1 " << status();
+  }
 
   // Typeover's underline from the start (DECSCUSR 4), so Ins shows a change.
   EXPECT_EQ(Screen(x.Output()).CursorStyle(), 4) << setup;
   // xterm (by XTERM_VERSION) gets the exact VGA colours in 24-bit SGR, and
   // only those; urxvt its own sixteen.
-  EXPECT_EQ(x.Output().find(";38;2;") != std::string::npos, directColour) << setup;
+  EXPECT_EQ(x.Output().find(";38;2;") != std::string::npos, t.directColour) << setup;
   EXPECT_EQ(Screen(x.Output()).unknown.find("RGB"), std::string::npos) << setup;
 
   // F1 places template 1's first character; SHIFT-F6 selects template 6 and
@@ -70,18 +109,50 @@ void PressEveryKindOfKey(const std::vector<std::string>& terminal, const std::st
     EXPECT_NE(screen.RowText(25).find("1\xb0 2\xb1 3\xb2 4\xdb"), std::string::npos) << setup;  // template 6
   }
 
+  // Del on the ┌ takes it out and the █ moves under the cursor (st sends
+  // F1's bytes for Del outside the keypad-transmit mode: a ░ would come).
+  x.Keys("Left Left");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 40"); })) << setup << status();
+  x.Keys("Delete");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return Screen(out).CharAt(12, 40) == 219; }))
+      << setup << ": Del " << Screen(x.Output()).RowText(12);
+  EXPECT_TRUE(RowHas(x.Output(), 25, " 12, 40")) << setup << ": Del " << status();
+
   // CTRL-PgDn scrolls the picture down a row; CTRL-Home goes to the top left.
   x.Keys("ctrl+Next");
-  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return Screen(out).CharAt(13, 40) == 218; }))
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return Screen(out).CharAt(13, 40) == 219; }))
       << setup << ": CTRL-PgDn";
+  // st sends Home's bytes for CTRL-Home: there it goes to column 1 only.
   x.Keys("ctrl+Home");
-  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "  1,  1") || RowHas(out, 25, " 1, 1"); }))
-      << setup << ": CTRL-Home " << status();
+  const auto topLeft = [](const std::string& out) { return RowHas(out, 25, "  1,  1") || RowHas(out, 25, " 1, 1"); };
+  const bool ctrlHomeIsHome = t.setup == "st";
+  if (ctrlHomeIsHome) {
+    ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 1 "); }))
+        << setup << ": CTRL-Home as Home " << status();
+    x.Keys("ctrl+Up");  // nothing to scroll back: a way to the top row is CTRL-PgUp's
+    x.Keys("Up Up Up Up Up Up Up Up Up Up Up");
+  }
+  ASSERT_TRUE(x.WaitFor(topLeft)) << setup << ": CTRL-Home " << status();
+  if (ctrlHomeIsHome) {
+    // CTRL-Up scrolled the picture back up: the █ is at 12,40 again, and
+    // a row down once more keeps the rest of the test as it is elsewhere.
+    x.Keys("ctrl+Down");
+    ASSERT_TRUE(x.WaitFor([](const std::string& out) { return Screen(out).CharAt(13, 40) == 219; }))
+        << setup << ": CTRL-Down";
+  }
 
   // ALT-minus deletes row 1: the picture moves up a row again.
   x.Keys("alt+minus");
-  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return Screen(out).CharAt(12, 40) == 218; }))
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return Screen(out).CharAt(12, 40) == 219; }))
       << setup << ": ALT-minus";
+
+  // The keypad's arrows with NumLock off, which urxvt and st send as the
+  // keypad's application codes in the keypad-transmit mode.
+  x.Keys("KP_Right");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "  1,  2") || RowHas(out, 25, " 1, 2"); }))
+      << setup << ": keypad Right " << status();
+  x.Keys("KP_Left");
+  ASSERT_TRUE(x.WaitFor(topLeft)) << setup << ": keypad Left " << status();
 
   // Ins: insert's block (DECSCUSR 2), and back.
   x.Keys("Insert");
@@ -125,26 +196,60 @@ void PressEveryKindOfKey(const std::vector<std::string>& terminal, const std::st
   ASSERT_TRUE(x.WaitForEnd()) << setup << ": did not end";
   EXPECT_EQ(x.Status(), "0\n") << setup;
   const std::string after = x.ModesAfter();
-  EXPECT_NE(after.find("\x1b[?1036;" + expectedMetaAfter + "$y"), std::string::npos) << setup << ": " << after;
-  EXPECT_NE(after.find("\x1b[?1049;2$y"), std::string::npos) << setup << ": normal screen";
-  EXPECT_NE(after.find("\x1b[?7;1$y"), std::string::npos) << setup << ": autowrap";
-  EXPECT_NE(after.find("\x1b[?25;1$y"), std::string::npos) << setup << ": cursor shown";
+  if (!t.metaAfter.empty()) {
+    EXPECT_NE(after.find("\x1b[?1036;" + t.metaAfter + "$y"), std::string::npos) << setup << ": " << after;
+    EXPECT_NE(after.find("\x1b[?1049;2$y"), std::string::npos) << setup << ": normal screen";
+    EXPECT_NE(after.find("\x1b[?7;1$y"), std::string::npos) << setup << ": autowrap";
+    EXPECT_NE(after.find("\x1b[?25;1$y"), std::string::npos) << setup << ": cursor shown";
+  }
   EXPECT_EQ(after, x.ModesBefore()) << setup;
 }
 
+const std::vector<std::string> kXterm = {"xterm", "-geometry", "80x25+0+0"};
+
 // Stock xterm sends an 8-bit character for ALT unless asked; its own setting
 // (off) is what it has again at the end.
-TEST(RealTerminal, StockXterm) { PressEveryKindOfKey({"xterm"}, "xterm", "2", true); }
+TEST(RealTerminal, StockXterm) { PressEveryKindOfKey({"xterm", kXterm, "2", true}); }
 
 // An xterm whose user set metaSendsEscape keeps it set.
 TEST(RealTerminal, XtermWithMetaSendsEscape) {
-  PressEveryKindOfKey({"xterm", "-xrm", "XTerm*metaSendsEscape: true"}, "xterm metaSendsEscape", "1", true);
+  std::vector<std::string> command = kXterm;
+  command.insert(command.end(), {"-xrm", "XTerm*metaSendsEscape: true"});
+  PressEveryKindOfKey({"xterm metaSendsEscape", command, "1", true});
 }
 
 // urxvt: its own sequences for SHIFT-F keys and CTRL with the cursor pad.
 // Its searchable-scrollback extension takes ALT-S; without it ALT-S is free.
 // urxvt does not know mode 1036 and answers 0 for it.
-TEST(RealTerminal, Urxvt) { PressEveryKindOfKey({"urxvt", "-pe", "-searchable-scrollback"}, "urxvt", "0", false); }
+TEST(RealTerminal, Urxvt) {
+  PressEveryKindOfKey({"urxvt", {"urxvt", "-geometry", "80x25+0+0", "-pe", "-searchable-scrollback"}, "0", false});
+}
+
+// st (Debian's stterm): Ins and Del send their own sequences only in the
+// keypad-transmit mode; CTRL-Home sends Home's. It answers no mode question.
+TEST(RealTerminal, St) { PressEveryKindOfKey({"st", {"st", "-g", "80x25+0+0"}, "", false}); }
+
+// sakura, a VTE terminal, as GNOME Terminal and xfce4-terminal are: 24-bit
+// colour by VTE_VERSION. VTE answers that mode 1036 is set (ESC and the
+// letter for ALT is all it does).
+TEST(RealTerminal, SakuraVte) {
+  PressEveryKindOfKey({"sakura", {"sakura", "-c", "80", "-r", "25"}, "1", true});
+}
+
+// kitty and alacritty draw with OpenGL: on a virtual display only with
+// Mesa's software rendering.
+TEST(RealTerminal, Kitty) {
+  PressEveryKindOfKey({"kitty",
+                       {"kitty", "-o", "initial_window_width=80c", "-o", "initial_window_height=25c", "-o",
+                        "remember_window_size=no"},
+                       "0", true, true});
+}
+
+TEST(RealTerminal, Alacritty) {
+  PressEveryKindOfKey({"alacritty",
+                       {"alacritty", "-o", "window.dimensions.columns=80", "-o", "window.dimensions.lines=25"},
+                       "0", true, true});
+}
 
 // Whether any row of the model holds the text.
 bool ScreenHas(const std::string& output, const std::string& text) {
@@ -196,8 +301,10 @@ TEST(RealTerminal, UrxvtBlanksAfterBlinkingTextAreBlack) {
     }
   }
   const std::string dir = MakeTempDirectory();
-  // No scroll bar and no border: the window is the 80x25 cells.
-  XTerminalSession x(*display, {"urxvt", "+sb", "-b", "0", "-pe", "-searchable-scrollback"}, kBinary, dir);
+  // No scroll bar and no border: the window is the 80x25 cells. urxvt's own
+  // rendering of blink is what is looked at, not the program's.
+  XTerminalSession x(*display, {"urxvt", "-geometry", "80x25+0+0", "+sb", "-b", "0", "-pe", "-searchable-scrollback"},
+                     kBinary + " --blink=terminal", dir);
   const auto status = [&] { return Screen(x.Output()).RowText(25); };
   ASSERT_TRUE(x.WaitFor([](const std::string& out) { return out.find("K E L I P") != std::string::npos; }))
       << "the program did not start\n" << ReadFile(dir + "/terminal.log");
@@ -259,6 +366,164 @@ TEST(RealTerminal, UrxvtBlanksAfterBlinkingTextAreBlack) {
   ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "Save it Now?"); })) << status();
   x.Keys("n");
   ASSERT_TRUE(x.WaitForEnd());
+}
+
+// A window picture once it holds the 80x25 cells (kitty adds a pixel or so
+// beyond them) and two in a row agree; nothing when none does within the
+// attempts.
+template <typename Ready>
+std::optional<WindowImage> SteadyPicture(const XTerminalSession& x, Ready ready, int attempts = 100) {
+  std::optional<WindowImage> picture, previous;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    previous = std::move(picture);
+    picture = x.Picture();
+    if (picture && previous && picture->width % 80 < 4 && picture->height % 25 < 4 && ready(*picture) &&
+        picture->pixels == previous->pixels) {
+      return picture;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  }
+  return std::nullopt;
+}
+
+// kitty shows no blink: the program draws the blinking cells and blanks them
+// itself. Pictures of the window show "AB" in blinking light grey drawn and
+// blanked in turn, the cells beside it and the status row the same in both.
+TEST(RealTerminal, KittyShowsTheBlinkThatTheProgramDraws) {
+  std::string why;
+  std::optional<VirtualDisplay> display = VirtualDisplay::Start(why);
+  if (!display) GTEST_SKIP() << "no real-terminal test here: " << why;
+  for (const char* program : {"kitty", "xwd", "xwininfo"}) {
+    if (!Installed(program)) GTEST_SKIP() << "no real-terminal test here: " << program << " is not installed";
+  }
+  const std::string dir = MakeTempDirectory();
+  XTerminalSession x(*display,
+                     {"kitty", "-o", "initial_window_width=80c", "-o", "initial_window_height=25c", "-o",
+                      "remember_window_size=no", "-o", "window_padding_width=0"},
+                     kBinary, dir);
+  const auto status = [&] { return Screen(x.Output()).RowText(25); };
+  if (!x.WaitFor([](const std::string& out) { return out.find("K E L I P") != std::string::npos; },
+                 std::chrono::seconds(30))) {
+    GTEST_SKIP() << "kitty did not start here, not even with software GL:\n" << ReadFile(dir + "/terminal.log");
+  }
+  x.Keys("space");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 40"); })) << status();
+  x.Keys("alt+a");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return ScreenHas(out, "Enter Foreground"); })) << status();
+  x.Keys("2 3 Return Return");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return !ScreenHas(out, "Enter Foreground"); })) << status();
+  x.Keys("A B");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 42"); })) << status();
+  EXPECT_EQ(x.Output().find(";5;"), std::string::npos) << "SGR 5 sent to a terminal that does not blink";
+
+  const auto lit = [](const WindowImage& image) { return Cell(image, 12, 40).lit > 0 && Cell(image, 12, 41).lit > 0; };
+  const auto blank = [](const WindowImage& image) { return Cell(image, 12, 40).lit == 0 && Cell(image, 12, 41).lit == 0; };
+  const std::optional<WindowImage> drawn = SteadyPicture(x, lit);
+  const std::optional<WindowImage> blanked = SteadyPicture(x, blank);
+  ASSERT_TRUE(drawn) << "no picture with the blinking cells drawn";
+  ASSERT_TRUE(blanked) << "no picture with the blinking cells blanked";
+  // Drawn in VGA light grey (the glyph's edges are shades of it).
+  int grey = 0;
+  for (int y = 11 * (drawn->height / 25); y < 12 * (drawn->height / 25); ++y) {
+    for (int x0 = 39 * (drawn->width / 80); x0 < 40 * (drawn->width / 80); ++x0) grey += drawn->At(x0, y) == 0xaaaaaa;
+  }
+  EXPECT_GT(grey, 0) << Rgb(Cell(*drawn, 12, 40).sample);
+  // The cells on either side (the cursor's underline is in column 42).
+  for (int column : {39, 43}) {
+    EXPECT_EQ(Cell(*drawn, 12, column).lit, 0) << column;
+    EXPECT_EQ(Cell(*blanked, 12, column).lit, 0) << column;
+  }
+  for (int column = 1; column <= 80; ++column) {
+    EXPECT_EQ(Cell(*drawn, 25, column).lit, Cell(*blanked, 25, column).lit) << "status row, column " << column;
+  }
+  // The pictures, for a person to look at.
+  std::printf("pictures of the blink: %s/picture.xwd (the last taken)\n", dir.c_str());
+
+  x.Keys("Escape");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "Are you sure you want to Quit?"); }))
+      << status();
+  x.Keys("y");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "Save it Now?"); })) << status();
+  x.Keys("n");
+  ASSERT_TRUE(x.WaitForEnd());
+}
+
+// The read calls a process made so far, -1 when they cannot be read.
+long ReadCalls(pid_t pid) {
+  const std::string io = ReadFile("/proc/" + std::to_string(pid) + "/io");
+  const auto at = io.find("syscr: ");
+  return at == std::string::npos ? -1 : std::atol(io.c_str() + at + 7);
+}
+
+// The process waits in a poll and made no read for a while: it has taken
+// every key the terminal sent it (a key waiting would end the poll at once).
+bool WaitsForKeys(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid);
+  const long before = ReadCalls(pid);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  return ReadFile(path + "/wchan").find("poll") != std::string::npos && ReadCalls(pid) == before && before >= 0;
+}
+
+// The window closed while the program runs on the terminal's own tty (not
+// under script(1), which would keep the pty open): a real hangup, and the
+// unsaved drawing goes to the recovery file.
+TEST(RealTerminal, WindowClosedIsAHangupThatKeepsTheDrawing) {
+  std::string why;
+  std::optional<VirtualDisplay> display = VirtualDisplay::Start(why);
+  if (!display) GTEST_SKIP() << "no real-terminal test here: " << why;
+  if (!Installed("xterm") || !Installed("xwininfo")) GTEST_SKIP() << "no real-terminal test here: no xterm or xwininfo";
+  const std::string dir = MakeTempDirectory();
+  XTerminalSession x(*display, kXterm, kBinary, dir, XTerminalSession::Run::OnTheTerminalsTty);
+  // No log of the output here: the program's start shows in its process.
+  const auto running = [&] {
+    const pid_t pid = x.ProgramPid();
+    return pid > 0 && ReadFile("/proc/" + std::to_string(pid) + "/comm") == "kelip\n";
+  };
+  ASSERT_TRUE(x.WaitFor([&](const std::string&) { return running(); })) << ReadFile(dir + "/terminal.log");
+  const pid_t pid = x.ProgramPid();
+  const auto idle = [&](const std::string&) { return WaitsForKeys(pid); };
+  // Keys typed early wait in the tty for the program, in order: the first
+  // ends the title, the others are typed in typeover, which changes the
+  // drawing without saving it.
+  x.Keys("space H i");
+  ASSERT_TRUE(x.WaitFor(idle)) << "the program did not take the keys";
+  x.CloseWindow();
+  ASSERT_TRUE(x.WaitFor([&](const std::string&) { return kill(pid, 0) != 0; })) << "the program did not end";
+  const std::string saved = ReadFile(dir + "/KELIP.SAV");
+  EXPECT_NE(saved.find("Hi"), std::string::npos) << "recovery file: " << saved;
+}
+
+// GNU screen passes a cursor style on to xterm but not the restore of its
+// cursor blink (XTRESTORE): there the program sets no style, and xterm's
+// cursor is as it was after a SIGTERM too, Ins pressed before it.
+TEST(RealTerminal, XtermCursorAsItWasAfterSigtermInGnuScreen) {
+  std::string why;
+  std::optional<VirtualDisplay> display = VirtualDisplay::Start(why);
+  if (!display) GTEST_SKIP() << "no real-terminal test here: " << why;
+  for (const char* program : {"xterm", "screen"}) {
+    if (!Installed(program)) GTEST_SKIP() << "no real-terminal test here: " << program << " is not installed";
+  }
+  const std::string dir = MakeTempDirectory();
+  std::FILE* script = std::fopen((dir + "/in-screen.sh").c_str(), "w");
+  ASSERT_NE(script, nullptr);
+  std::fprintf(script, "echo $$ > %s/kelip.pid\nexec %s\n", dir.c_str(), kBinary.c_str());
+  std::fclose(script);
+  // A row more than the page: screen shows no status line by default, but
+  // its window is the terminal's size.
+  XTerminalSession x(*display, {"xterm", "-geometry", "80x25+0+0"}, "screen -q /bin/sh " + dir + "/in-screen.sh", dir);
+  const auto status = [&] { return Screen(x.Output()).RowText(25); };
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return out.find("K E L I P") != std::string::npos; }))
+      << "the program did not start in screen\n" << ReadFile(dir + "/terminal.log");
+  x.Keys("space");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 40"); })) << status();
+  x.Keys("Insert");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "Ins"); })) << status();
+  const int pid = std::atoi(ReadFile(dir + "/kelip.pid").c_str());
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGTERM);
+  ASSERT_TRUE(x.WaitForEnd()) << "screen did not end";
+  EXPECT_EQ(x.ModesAfter(), x.ModesBefore());
+  EXPECT_NE(x.ModesBefore().find("\x1b[?12;"), std::string::npos) << "xterm answered no mode question";
 }
 
 }  // namespace

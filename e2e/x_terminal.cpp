@@ -41,11 +41,12 @@ void EndProcess(pid_t& pid) {
 }
 
 // Asks the terminal, in raw mode, whether metaSendsEscape (1036), the
-// alternate screen (1049), autowrap (7) and the cursor (25) are set, and
-// which cursor style it has; keeps its answers in the file.
+// alternate screen (1049), autowrap (7), the cursor (25), its blink (12), the
+// cursor keys' application mode (1) and the keypad's (66) are set, and which
+// cursor style it has; keeps its answers in the file.
 std::string AskModes(const std::string& file) {
   return "stty raw -echo min 0 time 10; "
-         "printf '\\033[?1036$p\\033[?1049$p\\033[?7$p\\033[?25$p\\033[?12$p\\033P$q q\\033\\\\'; "
+         "printf '\\033[?1036$p\\033[?1049$p\\033[?7$p\\033[?25$p\\033[?12$p\\033[?1$p\\033[?66$p\\033P$q q\\033\\\\'; "
          "cat > " + file + ".part; stty sane; mv " + file + ".part " + file;
 }
 
@@ -149,12 +150,14 @@ VirtualDisplay::VirtualDisplay(VirtualDisplay&& other) noexcept : pid_(other.pid
 VirtualDisplay::~VirtualDisplay() { EndProcess(pid_); }
 
 XTerminalSession::XTerminalSession(const VirtualDisplay& display, const std::vector<std::string>& terminal,
-                                   const std::string& program, const std::string& directory)
+                                   const std::string& program, const std::string& directory, Run run)
     : display_(display.Name()), directory_(directory) {
-  const std::string script = "cd " + Quote(directory) + "\n" + AskModes("modes-before.txt") + "\n" +
-                             "script -q -f -O out.log -c " + Quote("echo $$ > program.pid; exec " + program) +
-                             "\n" +
-                             "echo $? > status.txt\n" + AskModes("modes-after.txt") + "\nsleep 120\n";
+  const std::string script =
+      run == Run::UnderScript
+          ? "cd " + Quote(directory) + "\n" + AskModes("modes-before.txt") + "\n" + "script -q -f -O out.log -c " +
+                Quote("echo $$ > program.pid; exec " + program) + "\n" + "echo $? > status.txt\n" +
+                AskModes("modes-after.txt") + "\nsleep 120\n"
+          : "cd " + Quote(directory) + "\necho $$ > program.pid\nexec " + program + "\n";
   std::ofstream(directory + "/run.sh") << script;
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
@@ -162,7 +165,9 @@ XTerminalSession::XTerminalSession(const VirtualDisplay& display, const std::vec
     setenv("DISPLAY", display_.c_str(), 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     setenv("SHELL", "/bin/sh", 1);
-    for (const char* name : {"COLORTERM", "TMUX", "STY", "VTE_VERSION", "KITTY_WINDOW_ID", "XTERM_VERSION"}) {
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    for (const char* name : {"COLORTERM", "TMUX", "STY", "VTE_VERSION", "KITTY_WINDOW_ID", "XTERM_VERSION",
+                             "ALACRITTY_WINDOW_ID", "ALACRITTY_LOG", "TERM_PROGRAM"}) {
       unsetenv(name);
     }
     if (chdir(directory.c_str()) != 0) _exit(126);
@@ -170,7 +175,7 @@ XTerminalSession::XTerminalSession(const VirtualDisplay& display, const std::vec
     dup2(log, 1);
     dup2(log, 2);
     std::vector<std::string> words = terminal;
-    for (const char* word : {"-geometry", "80x25+0+0", "-e", "/bin/sh"}) words.emplace_back(word);
+    for (const char* word : {"-e", "/bin/sh"}) words.emplace_back(word);
     words.push_back(directory + "/run.sh");
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -216,6 +221,13 @@ bool XTerminalSession::WaitForEnd(std::chrono::milliseconds timeout) const {
 std::string XTerminalSession::Status() const { return ReadFile(directory_ + "/status.txt"); }
 std::string XTerminalSession::ModesBefore() const { return ReadFile(directory_ + "/modes-before.txt"); }
 std::string XTerminalSession::ModesAfter() const { return ReadFile(directory_ + "/modes-after.txt"); }
+
+pid_t XTerminalSession::ProgramPid() const { return std::atoi(ReadFile(directory_ + "/program.pid").c_str()); }
+
+void XTerminalSession::CloseWindow() const {
+  Shell("DISPLAY=" + display_ + " xdotool windowkill \"$(DISPLAY=" + display_ +
+        " xwininfo -root -children | awk '/^ +0x/ {print $1; exit}')\" 2>/dev/null");
+}
 
 std::optional<WindowImage> XTerminalSession::Picture() const {
   // The only top-level window on this display is the terminal's.

@@ -1,8 +1,9 @@
 #pragma once
-// Runs the program in a real terminal emulator (xterm, urxvt) on a virtual X
-// display of its own (Xvfb), presses real keys on it with xdotool, and reads
-// what the program wrote from a log of every byte (script(1) between the
-// terminal and the program). After the program ends, the terminal itself is
+// Runs the program in a real terminal emulator (xterm, urxvt, st, sakura,
+// kitty, alacritty) on a virtual X display of its own (Xvfb), presses real
+// keys on it with xdotool, and reads what the program wrote from a log of
+// every byte (script(1) between the terminal and the program), or runs it on
+// the terminal's own tty where a hangup matters. After the program ends, the terminal itself is
 // asked for its modes (DECRQM, DECRQSS), so that what it was given back is
 // the terminal's own answer. What it shows is read from a dump of its
 // window (xwd).
@@ -50,10 +51,16 @@ std::optional<WindowImage> ReadWindowDump(const std::string& bytes);
 
 class XTerminalSession {
  public:
-  // The terminal's command line up to its "-e" (for example {"xterm",
-  // "-xrm", "XTerm*metaSendsEscape: true"}); the program runs in directory.
+  // How the program is run in the terminal: under script(1), which logs its
+  // output (and keeps the pty open when the window goes), or on the
+  // terminal's own tty, whose hangup it then gets.
+  enum class Run { UnderScript, OnTheTerminalsTty };
+  // The terminal's command line up to its "-e", its size included (for
+  // example {"xterm", "-geometry", "80x25+0+0", "-xrm", "XTerm*metaSendsEscape:
+  // true"}); the program runs in directory. GL terminals get Mesa's software
+  // rendering (LIBGL_ALWAYS_SOFTWARE).
   XTerminalSession(const VirtualDisplay& display, const std::vector<std::string>& terminal,
-                   const std::string& program, const std::string& directory);
+                   const std::string& program, const std::string& directory, Run run = Run::UnderScript);
   ~XTerminalSession();
   XTerminalSession(const XTerminalSession&) = delete;
   XTerminalSession& operator=(const XTerminalSession&) = delete;
@@ -81,6 +88,11 @@ class XTerminalSession {
   // The terminal's window as shown now (xwd); nothing when xwd could not
   // take it.
   std::optional<WindowImage> Picture() const;
+  // The process id the program runs as (0 until it started).
+  pid_t ProgramPid() const;
+  // Closes the terminal's window as the X server does when its client is
+  // killed: the terminal goes, and with it the program's tty.
+  void CloseWindow() const;
 
  private:
   static void Pause();

@@ -3,7 +3,8 @@
 // 437 glyphs, CR, LF, BS, BEL, and its own control sequences (cursor moves,
 // colours, cursor save and restore, erasing, scroll regions, line and
 // character insert and delete,
-// the cursor's visibility and shape, the alternate screen, line wrap).
+// the cursor's visibility and shape, the alternate screen, line wrap, the
+// keypad-transmit mode: cursor keys and keypad in application mode).
 // Anything else would let a file's or a name's bytes steer the terminal.
 
 #include <cstddef>
@@ -22,10 +23,12 @@ namespace kelip::testing {
 inline std::size_t AllowedSequenceLength(std::string_view text) {
   // The cursor saved and restored with its colours (DECSC, DECRC).
   if (text.size() >= 2 && text[0] == '\x1b' && (text[1] == '7' || text[1] == '8')) return 2;
+  // The keypad in application and in numeric mode (DECKPAM, DECKPNM).
+  if (text.size() >= 2 && text[0] == '\x1b' && (text[1] == '=' || text[1] == '>')) return 2;
   if (text.size() < 2 || text[0] != '\x1b' || text[1] != '[') return 0;
   std::size_t i = 2;
   if (i < text.size() && text[i] == '?') {
-    for (std::string_view mode : {"25", "1049", "7", "1036", "12"}) {
+    for (std::string_view mode : {"25", "1049", "7", "1036", "12", "1"}) {
       const std::string_view rest = text.substr(3);
       if (rest.size() <= mode.size() || rest.substr(0, mode.size()) != mode) continue;
       const char final = rest[mode.size()];

@@ -19,7 +19,7 @@ namespace {
 constexpr std::string_view kVersion = "kelip 1.1a\n";
 
 constexpr std::string_view kUsage =
-    "Usage: kelip [FILE]\n"
+    "Usage: kelip [--blink=WHO] [FILE]\n"
     "       kelip --print [--color=WHEN] FILE...\n"
     "       kelip --convert [--format=FORMAT] [--rows=R] [--columns=C] [--force] IN OUT\n"
     "       kelip --convert --format=FORMAT [--rows=R] [--columns=C] [--force] IN... DIR/\n";
@@ -29,6 +29,10 @@ constexpr std::string_view kOptions =
     "With no FILE, start the editor with an empty drawing; with FILE, start it\n"
     "with FILE loaded (a new drawing under that name when there is no such file).\n"
     "\n"
+    "      --blink=WHO      who makes blinking cells blink in the editor: auto\n"
+    "                       (the default: KELIP itself where the terminal is\n"
+    "                       known not to blink text, as kitty, alacritty and\n"
+    "                       rxvt), terminal, or self (KELIP draws and blanks them)\n"
     "  -p, --print          write each picture to standard output as the editor\n"
     "                       shows it, in UTF-8, rows 1-24 up to the last one used\n"
     "      --color[=WHEN]   colours for --print: auto (the default: only when\n"
@@ -46,7 +50,7 @@ constexpr std::string_view kOptions =
     "Exit status: 0 when all went well, 1 when a file could not be read or\n"
     "written, 2 for a wrong option or number of files.\n";
 
-enum LongOnly : int { kColourOption = 256, kFormatOption, kRowsOption, kColumnsOption };
+enum LongOnly : int { kColourOption = 256, kFormatOption, kRowsOption, kColumnsOption, kBlinkOption };
 
 constexpr option kLongOptions[] = {
     {"print", no_argument, nullptr, 'p'},
@@ -59,6 +63,7 @@ constexpr option kLongOptions[] = {
     {"format", required_argument, nullptr, kFormatOption},
     {"rows", required_argument, nullptr, kRowsOption},
     {"columns", required_argument, nullptr, kColumnsOption},
+    {"blink", required_argument, nullptr, kBlinkOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -215,6 +220,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
   bool version = false;
   bool colourGiven = false;
   bool convertOptionGiven = false;
+  bool blinkGiven = false;
   opterr = 0;   // the messages are ours
   optind = 0;   // a fresh start, also when parsed again
   for (;;) {
@@ -252,6 +258,13 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
         (rows ? commandLine.rows : commandLine.columns) = *n;
         break;
       }
+      case kBlinkOption:
+        blinkGiven = true;
+        if (value == "auto") commandLine.blink = BlinkChoice::Auto;
+        else if (value == "terminal") commandLine.blink = BlinkChoice::Terminal;
+        else if (value == "self") commandLine.blink = BlinkChoice::Self;
+        else return Usage("--blink takes auto, terminal or self, not '" + std::string(value) + "'");
+        break;
       case ':': return Usage("option '" + OptionAsGiven(argv) + "' needs a value");
       default: return Usage("unknown option '" + OptionAsGiven(argv) + "'");
     }
@@ -268,6 +281,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
     return commandLine;
   }
   if (print && convert) return Usage("--print and --convert do not go together");
+  if (blinkGiven && (print || convert)) return Usage("--blink goes with the editor");
   if (colourGiven && !print) return Usage("--color goes with --print");
   if (convertOptionGiven && !convert) return Usage("--format, --rows, --columns and --force go with --convert");
   if (print) {

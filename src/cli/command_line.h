@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drawfiles/formats.h"
+#include "terminal/terminal_capabilities.h"
 
 namespace kelip {
 
@@ -24,6 +25,9 @@ struct CommandLine {
   int rows = 0;     // 0: the picture's extent
   int columns = 0;  // 0: the picture's extent
   bool force = false;
+  // Who blinks the editor's blinking cells: the terminal, the program, or
+  // (Auto) the program where the terminal is known not to.
+  BlinkChoice blink = BlinkChoice::Auto;
 
   // The file the editor starts with; empty for none.
   std::string StartFile() const;

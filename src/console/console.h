@@ -71,6 +71,10 @@ class Console {
   void Tone(int hertz, double ticks);
   void SetKeyRepeat(int delayCode, int rateCode);
   int IsColourAdapter() const;
+  // The page's bit 7 as a bright background rather than blink (iCE colours);
+  // off at start.
+  void SetIceColours(bool ice);
+  bool IceColours() const { return iceColours_; }
   int RunShell(std::string_view command);
   void EndSession();
 
@@ -107,6 +111,7 @@ class Console {
   void Presented();
 
   ConsoleBackend& backend_;
+  bool iceColours_ = false;
   PageImage page_{};
   // The shape the PC gave the cursor at start-up, the underline of scan lines
   // 6 and 7 (not the terminal's own, often a block): until the first Ins

@@ -45,11 +45,13 @@ class MemoryBackend : public ConsoleBackend {
   bool IsColour() const override { return colour; }
   bool InputWaiting() override { return keysTypedAhead && !script_.empty() && !script_.front().key.empty(); }
   void CursorShapeSet(const CursorState& cursor) override { cursorShapes.push_back(cursor); }
+  void SetIceColours(bool ice) override { iceColours = ice; }
 
   // What the program did.
   std::vector<ToneRecord> tones;
   std::vector<KeyRepeatRecord> keyRepeats;
   std::vector<CursorState> cursorShapes;
+  bool iceColours = false;  // as the console last set it
   std::vector<std::string> shellCommands;
   std::vector<double> pauses;
   int presents = 0;

@@ -73,6 +73,9 @@ class ConsoleBackend {
   virtual bool IsColour() const { return true; }
   // Told each time the program sets the cursor shape (Present shows it).
   virtual void CursorShapeSet(const CursorState&) {}
+  // iCE colours: the attribute's bit 7 shows as a bright background (colours
+  // 8-15) instead of blink, for pictures made that way. Off at start.
+  virtual void SetIceColours(bool) {}
 };
 
 }  // namespace kelip

@@ -45,12 +45,188 @@ int Parameter(const std::vector<int>& values, std::size_t i, int fallback) {
   return i < values.size() && values[i] >= 0 ? values[i] : fallback;
 }
 
-// The function key Fn with its modifiers, as the PC keyboard numbers them.
-KeyCode FunctionKey(int n, Modifiers m) {
-  if (m.shift) return keys::ShiftF(n);
-  if (m.ctrl) return KeyCode::Extended(static_cast<std::uint8_t>(93 + n));
-  if (m.alt) return KeyCode::Extended(static_cast<std::uint8_t>(103 + n));
-  return keys::F(n);
+// Who sends a row's sequence with that meaning.
+enum class Senders : std::uint8_t {
+  All,
+  // Every terminal but the Linux console.
+  Common,
+  LinuxConsole,
+};
+
+// One sequence a terminal sends for a key, written without its modifier
+// parameter: "ESC [ 5 ~" stands for ESC [ 5 ; 5 ~ (CTRL-PgUp) too, "ESC [ D"
+// for ESC [ 1 ; 5 D (CTRL-Left), "ESC O P" for ESC O 2 P (SHIFT-F1). An empty
+// key: the sequence is known and stands for no key of the program.
+struct RawKey {
+  std::string_view sequence;
+  Senders senders;
+  KeyCode key;
+};
+
+// The first row whose sequence and senders fit is the key. Rows for one
+// terminal come before the rows of all others that read the bytes otherwise.
+constexpr RawKey kRawKeys[] = {
+    // The Linux console (Debian's US keymap): its F13 to F20, which SHIFT-F1
+    // to SHIFT-F8 send; its F11 and F12 are no key of the program. SHIFT-F9,
+    // SHIFT-F10 and CTRL-F1 send nothing there.
+    {"\x1b[23~", Senders::LinuxConsole, {}},
+    {"\x1b[24~", Senders::LinuxConsole, {}},
+    {"\x1b[25~", Senders::LinuxConsole, keys::ShiftF(1)},
+    {"\x1b[26~", Senders::LinuxConsole, keys::ShiftF(2)},
+    {"\x1b[28~", Senders::LinuxConsole, keys::ShiftF(3)},
+    {"\x1b[29~", Senders::LinuxConsole, keys::ShiftF(4)},
+    {"\x1b[31~", Senders::LinuxConsole, keys::ShiftF(5)},
+    {"\x1b[32~", Senders::LinuxConsole, keys::ShiftF(6)},
+    {"\x1b[33~", Senders::LinuxConsole, keys::ShiftF(7)},
+    {"\x1b[34~", Senders::LinuxConsole, keys::ShiftF(8)},
+    {"\x1b[[A", Senders::All, keys::F(1)},  // the Linux console's F1 to F5
+    {"\x1b[[B", Senders::All, keys::F(2)},
+    {"\x1b[[C", Senders::All, keys::F(3)},
+    {"\x1b[[D", Senders::All, keys::F(4)},
+    {"\x1b[[E", Senders::All, keys::F(5)},
+
+    // The cursor pad: xterm, VTE, kitty, alacritty, tmux, st (CSI in normal
+    // cursor mode, SS3 in the keypad-transmit mode that the program asks for).
+    {"\x1b[A", Senders::All, keys::Up},
+    {"\x1b[B", Senders::All, keys::Down},
+    {"\x1b[C", Senders::All, keys::Right},
+    {"\x1b[D", Senders::All, keys::Left},
+    {"\x1b[H", Senders::All, keys::Home},
+    {"\x1b[F", Senders::All, keys::End},
+    {"\x1bOA", Senders::All, keys::Up},
+    {"\x1bOB", Senders::All, keys::Down},
+    {"\x1bOC", Senders::All, keys::Right},
+    {"\x1bOD", Senders::All, keys::Left},
+    {"\x1bOH", Senders::All, keys::Home},
+    {"\x1bOF", Senders::All, keys::End},
+    // The VT220 editing keys (and rxvt's Home and End, 7 and 8).
+    {"\x1b[1~", Senders::All, keys::Home},
+    {"\x1b[2~", Senders::All, keys::Ins},
+    {"\x1b[3~", Senders::All, keys::Del},
+    {"\x1b[4~", Senders::All, keys::End},
+    {"\x1b[5~", Senders::All, keys::PgUp},
+    {"\x1b[6~", Senders::All, keys::PgDn},
+    {"\x1b[7~", Senders::All, keys::Home},
+    {"\x1b[8~", Senders::All, keys::End},
+    // st out of keypad-transmit mode: Ins sends "set insert mode".
+    {"\x1b[4h", Senders::All, keys::Ins},
+    // rxvt's CTRL cursor keys.
+    {"\x1bOa", Senders::All, keys::CtrlPgUp},
+    {"\x1bOb", Senders::All, keys::CtrlPgDn},
+    {"\x1bOc", Senders::All, keys::CtrlRight},
+    {"\x1bOd", Senders::All, keys::CtrlLeft},
+    {"\x1b[Z", Senders::All, KeyCode::Extended(15)},  // SHIFT-Tab
+
+    // The function keys: SS3 (and CSI with modifiers) for F1 to F4, VT220
+    // numbers for F1 to F10.
+    {"\x1bOP", Senders::All, keys::F(1)},
+    {"\x1bOQ", Senders::All, keys::F(2)},
+    {"\x1bOR", Senders::All, keys::F(3)},
+    {"\x1bOS", Senders::All, keys::F(4)},
+    {"\x1b[P", Senders::All, keys::F(1)},
+    {"\x1b[Q", Senders::All, keys::F(2)},
+    {"\x1b[R", Senders::All, keys::F(3)},
+    {"\x1b[S", Senders::All, keys::F(4)},
+    {"\x1b[11~", Senders::All, keys::F(1)},
+    {"\x1b[12~", Senders::All, keys::F(2)},
+    {"\x1b[13~", Senders::All, keys::F(3)},
+    {"\x1b[14~", Senders::All, keys::F(4)},
+    {"\x1b[15~", Senders::All, keys::F(5)},
+    {"\x1b[17~", Senders::All, keys::F(6)},
+    {"\x1b[18~", Senders::All, keys::F(7)},
+    {"\x1b[19~", Senders::All, keys::F(8)},
+    {"\x1b[20~", Senders::All, keys::F(9)},
+    {"\x1b[21~", Senders::All, keys::F(10)},
+    // rxvt sends SHIFT-F1 to SHIFT-F10 as F11 to F20.
+    {"\x1b[23~", Senders::Common, keys::ShiftF(1)},
+    {"\x1b[24~", Senders::Common, keys::ShiftF(2)},
+    {"\x1b[25~", Senders::Common, keys::ShiftF(3)},
+    {"\x1b[26~", Senders::Common, keys::ShiftF(4)},
+    {"\x1b[28~", Senders::Common, keys::ShiftF(5)},
+    {"\x1b[29~", Senders::Common, keys::ShiftF(6)},
+    {"\x1b[31~", Senders::Common, keys::ShiftF(7)},
+    {"\x1b[32~", Senders::Common, keys::ShiftF(8)},
+    {"\x1b[33~", Senders::Common, keys::ShiftF(9)},
+    {"\x1b[34~", Senders::Common, keys::ShiftF(10)},
+    // ESC and a digit (what ALT-1 to ALT-0 send) stand for F1 to F10.
+    {"\x1b" "1", Senders::All, keys::F(1)},
+    {"\x1b" "2", Senders::All, keys::F(2)},
+    {"\x1b" "3", Senders::All, keys::F(3)},
+    {"\x1b" "4", Senders::All, keys::F(4)},
+    {"\x1b" "5", Senders::All, keys::F(5)},
+    {"\x1b" "6", Senders::All, keys::F(6)},
+    {"\x1b" "7", Senders::All, keys::F(7)},
+    {"\x1b" "8", Senders::All, keys::F(8)},
+    {"\x1b" "9", Senders::All, keys::F(9)},
+    {"\x1b" "0", Senders::All, keys::F(10)},
+
+    // The keypad in application mode (keypad transmit): Enter and the
+    // operators; and the keys of the digits, which urxvt and st send in this
+    // form with NumLock off (as measured: KP_Home is ESC O w), as the PC's
+    // keypad has them then: the cursor pad (5 is no key). With NumLock on they
+    // send the digits themselves.
+    {"\x1bOM", Senders::All, keys::Enter},
+    {"\x1bOX", Senders::All, KeyCode::Char('=')},
+    {"\x1bOj", Senders::All, KeyCode::Char('*')},
+    {"\x1bOk", Senders::All, KeyCode::Char('+')},
+    {"\x1bOl", Senders::All, KeyCode::Char(',')},
+    {"\x1bOm", Senders::All, KeyCode::Char('-')},
+    {"\x1bOo", Senders::All, KeyCode::Char('/')},
+    {"\x1bOn", Senders::All, keys::Del},
+    {"\x1bOp", Senders::All, keys::Ins},
+    {"\x1bOq", Senders::All, keys::End},
+    {"\x1bOr", Senders::All, keys::Down},
+    {"\x1bOs", Senders::All, keys::PgDn},
+    {"\x1bOt", Senders::All, keys::Left},
+    {"\x1bOu", Senders::All, {}},
+    {"\x1bOv", Senders::All, keys::Right},
+    {"\x1bOw", Senders::All, keys::Home},
+    {"\x1bOx", Senders::All, keys::Up},
+    {"\x1bOy", Senders::All, keys::PgUp},
+};
+
+bool Sends(Senders senders, KeyProfile profile) {
+  switch (senders) {
+    case Senders::All: return true;
+    case Senders::Common: return profile == KeyProfile::Common;
+    case Senders::LinuxConsole: return profile == KeyProfile::LinuxConsole;
+  }
+  return false;
+}
+
+// The row for the sequence; nullptr when no row has it.
+const RawKey* FindRawKey(std::string_view sequence, KeyProfile profile) {
+  for (const RawKey& row : kRawKeys) {
+    if (row.sequence == sequence && Sends(row.senders, profile)) return &row;
+  }
+  return nullptr;
+}
+
+// A key with the modifiers the terminal reported, as the PC keyboard numbers
+// it: the function keys with SHIFT, CTRL or ALT, the cursor pad with CTRL
+// (CTRL-Up and CTRL-Down stand for CTRL-PgUp and CTRL-PgDn). Every other key
+// is the same key with any modifier.
+KeyCode WithModifiers(KeyCode key, Modifiers m) {
+  if (key >= keys::F(1) && key <= keys::F(10)) {
+    const int n = key.scan() - 58;
+    if (m.shift) return keys::ShiftF(n);
+    if (m.ctrl) return KeyCode::Extended(static_cast<std::uint8_t>(93 + n));
+    if (m.alt) return KeyCode::Extended(static_cast<std::uint8_t>(103 + n));
+    return key;
+  }
+  if (!m.ctrl) return key;
+  if (key == keys::Up || key == keys::PgUp) return keys::CtrlPgUp;
+  if (key == keys::Down || key == keys::PgDn) return keys::CtrlPgDn;
+  if (key == keys::Left) return keys::CtrlLeft;
+  if (key == keys::Right) return keys::CtrlRight;
+  if (key == keys::Home) return keys::CtrlHome;
+  return key;
+}
+
+// The key of a row with the modifiers, or nothing for a sequence no row has.
+KeyCode RawKeyWith(std::string_view sequence, KeyProfile profile, Modifiers m) {
+  const RawKey* row = FindRawKey(sequence, profile);
+  return row ? WithModifiers(row->key, m) : KeyCode{};
 }
 
 // A character key with ALT: letters give their scan codes, the top-row minus
@@ -61,53 +237,6 @@ KeyCode AltCharacter(int c) {
   if (c == '-') return keys::AltMinus;
   if (c == '=' || c == '+') return keys::AltPlus;
   return {};
-}
-
-// The cursor-pad keys by the final letter of their CSI or SS3 form.
-KeyCode CursorKey(char final, Modifiers m) {
-  switch (final) {
-    case 'A': return m.ctrl ? keys::CtrlPgUp : keys::Up;
-    case 'B': return m.ctrl ? keys::CtrlPgDn : keys::Down;
-    case 'C': return m.ctrl ? keys::CtrlRight : keys::Right;
-    case 'D': return m.ctrl ? keys::CtrlLeft : keys::Left;
-    case 'H': return m.ctrl ? keys::CtrlHome : keys::Home;
-    case 'F': return keys::End;
-    case 'P': return FunctionKey(1, m);
-    case 'Q': return FunctionKey(2, m);
-    case 'R': return FunctionKey(3, m);
-    case 'S': return FunctionKey(4, m);
-    default: return {};
-  }
-}
-
-// The "ESC [ n ~" keys of xterm, VTE, tmux, rxvt and the Linux console.
-KeyCode TildeKey(int n, Modifiers m, KeyProfile profile) {
-  if (profile == KeyProfile::LinuxConsole && n >= 23 && n <= 34) {
-    switch (n) {
-      // F13 to F20 of the console's keymap, which SHIFT-F1 to SHIFT-F8 send.
-      case 25: case 26: return keys::ShiftF(n - 24);
-      case 28: case 29: return keys::ShiftF(n - 25);
-      case 31: case 32: case 33: case 34: return keys::ShiftF(n - 26);
-      default: return {};  // F11 and F12: no key of the program
-    }
-  }
-  switch (n) {
-    case 1:
-    case 7: return m.ctrl ? keys::CtrlHome : keys::Home;
-    case 2: return keys::Ins;
-    case 3: return keys::Del;
-    case 4:
-    case 8: return keys::End;
-    case 5: return m.ctrl ? keys::CtrlPgUp : keys::PgUp;
-    case 6: return m.ctrl ? keys::CtrlPgDn : keys::PgDn;
-    case 11: case 12: case 13: case 14: case 15: return FunctionKey(n - 10, m);
-    case 17: case 18: case 19: case 20: case 21: return FunctionKey(n - 11, m);
-    // rxvt sends SHIFT-F1 to SHIFT-F10 as F11 to F20.
-    case 23: case 24: case 25: case 26: return keys::ShiftF(n - 22);
-    case 28: case 29: return keys::ShiftF(n - 23);
-    case 31: case 32: case 33: case 34: return keys::ShiftF(n - 24);
-    default: return {};
-  }
 }
 
 // A key reported by its character code (CSI u, and xterm's modifyOtherKeys).
@@ -128,42 +257,39 @@ KeyCode CodedKey(int code, Modifiers m) {
   return byte > 0 ? KeyCode::Char(static_cast<std::uint8_t>(byte)) : KeyCode{};
 }
 
+// A CSI sequence: "ESC [ n ~" by its number n, with the modifiers in the
+// second parameter (or rxvt's '^' for CTRL and '$' for SHIFT); a letter
+// sequence by its number and letter where a row has that ("ESC [ 4 h"), else
+// by the letter alone, the number (xterm's 1 before modifiers) left out.
 KeyCode ControlSequenceKey(std::string_view parameters, char final, KeyProfile profile) {
   const std::vector<int> values = ReadParameters(parameters);
   if (!values.empty() && values[0] == -2) return {};
+  const int number = Parameter(values, 0, 0);
+  const Modifiers m = ReadModifiers(Parameter(values, 1, 1));
+  const auto tilde = [&](Modifiers with) {
+    return RawKeyWith("\x1b[" + std::to_string(number) + "~", profile, with);
+  };
   switch (final) {
-    case '~': {
-      const int n = Parameter(values, 0, 0);
-      const Modifiers m = ReadModifiers(Parameter(values, 1, 1));
-      if (n == 27) return CodedKey(Parameter(values, 2, 0), m);  // modifyOtherKeys
-      return TildeKey(n, m, profile);
-    }
-    case '^':  // rxvt's CTRL forms
-      return TildeKey(Parameter(values, 0, 0), Modifiers{false, false, true}, profile);
-    case '$':  // rxvt's SHIFT forms
-      return TildeKey(Parameter(values, 0, 0), Modifiers{true, false, false}, profile);
-    case 'u': return CodedKey(Parameter(values, 0, 0), ReadModifiers(Parameter(values, 1, 1)));
-    case 'Z': return KeyCode::Extended(15);  // SHIFT-Tab
-    default: return CursorKey(final, ReadModifiers(Parameter(values, 1, 1)));
-  }
-}
-
-KeyCode Ss3Key(std::string_view parameters, char final) {
-  const Modifiers m = ReadModifiers(Parameter(ReadParameters(parameters), 0, 1));
-  switch (final) {
-    // rxvt's CTRL cursor keys.
-    case 'a': return keys::CtrlPgUp;
-    case 'b': return keys::CtrlPgDn;
-    case 'c': return keys::CtrlRight;
-    case 'd': return keys::CtrlLeft;
-    case 'M': return keys::Enter;
+    case '~':
+      if (number == 27) return CodedKey(Parameter(values, 2, 0), m);  // modifyOtherKeys
+      return tilde(m);
+    case '^': return tilde(Modifiers{false, false, true});
+    case '$': return tilde(Modifiers{true, false, false});
+    case 'u': return CodedKey(number, ReadModifiers(Parameter(values, 1, 1)));
     default: break;
   }
-  if (final >= 'j' && final <= 'y') {  // the keypad in application mode
-    static constexpr char kKeypad[] = "*+,-./0123456789";
-    return KeyCode::Char(static_cast<std::uint8_t>(kKeypad[final - 'j']));
+  if (Parameter(values, 0, -1) >= 0) {
+    if (const RawKey* row = FindRawKey("\x1b[" + std::to_string(number) + final, profile)) {
+      return WithModifiers(row->key, m);
+    }
   }
-  return CursorKey(final, m);
+  return RawKeyWith(std::string("\x1b[") + final, profile, m);
+}
+
+// An SS3 sequence by its letter, with the modifiers in its one parameter.
+KeyCode Ss3Key(std::string_view parameters, char final, KeyProfile profile) {
+  const Modifiers m = ReadModifiers(Parameter(ReadParameters(parameters), 0, 1));
+  return RawKeyWith(std::string("\x1bO") + final, profile, m);
 }
 
 bool IsFinalByte(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
@@ -222,8 +348,8 @@ bool KeyDecoder::DecodeEscape() {
     // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
     if (second == '[' && pending_.size() >= 3 && pending_[2] == '[') {
       if (pending_.size() < 4) return false;
-      const char final = pending_[3];
-      if (final >= 'A' && final <= 'E') Emit(keys::F(final - 'A' + 1));
+      const KeyCode key = RawKeyWith(std::string_view(pending_.data(), 4), profile_, {});
+      if (!key.empty()) Emit(key);
       Drop(4);
       return true;
     }
@@ -241,7 +367,7 @@ bool KeyDecoder::DecodeEscape() {
     }
     const std::string_view parameters(pending_.data() + 2, i - 2);
     const KeyCode key = second == '[' ? ControlSequenceKey(parameters, static_cast<char>(final), profile_)
-                                      : Ss3Key(parameters, static_cast<char>(final));
+                                      : Ss3Key(parameters, static_cast<char>(final), profile_);
     if (!key.empty()) Emit(key);
     Drop(i + 1);
     return true;
@@ -251,8 +377,8 @@ bool KeyDecoder::DecodeEscape() {
     Drop(1);
     return true;
   }
-  if (second >= '0' && second <= '9') {  // ESC and a digit stand for F1 to F10
-    Emit(keys::F(second == '0' ? 10 : second - '0'));
+  if (const RawKey* row = FindRawKey(std::string_view(pending_.data(), 2), profile_)) {
+    if (!row->key.empty()) Emit(row->key);
     Drop(2);
     return true;
   }

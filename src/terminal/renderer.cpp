@@ -14,7 +14,6 @@ namespace {
 
 
 constexpr int Foreground(int attribute) { return attribute & 15; }
-constexpr int Background(int attribute) { return (attribute >> 4) & 7; }
 constexpr bool Blinks(int attribute) { return (attribute & 128) != 0; }
 
 // Two cells look alike when a terminal would show them the same: for a blank
@@ -39,7 +38,8 @@ std::string ColourParameter(ColourMode mode, int colour, bool background) {
     AppendNumber(p, c.b);
     return p;
   }
-  const int base = background ? 40 : (colour >= 8 ? 90 : 30);
+  // Backgrounds 8-15 only come with iCE colours.
+  const int base = background ? (colour >= 8 ? 100 : 40) : (colour >= 8 ? 90 : 30);
   AppendNumber(p, base + PcToAnsiColour(colour));
   return p;
 }
@@ -94,12 +94,59 @@ void Renderer::Invalidate() {
   cursorStyle_ = -2;
 }
 
+void Renderer::SetBlinkDrawnHere(bool drawnHere) {
+  if (drawnHere == blinkDrawnHere_) return;
+  blinkDrawnHere_ = drawnHere;
+  blinkHidden_ = false;
+  Invalidate();
+}
+
+void Renderer::SetIceColours(bool ice) {
+  if (ice == iceColours_) return;
+  iceColours_ = ice;
+  Invalidate();
+}
+
+bool Renderer::HasBlinkingGlyphs(const PageImage& page) const {
+  if (!blinkDrawnHere_ || iceColours_) return false;
+  for (int o = 0; o < kPageBytes; o += 2) {
+    const auto i = static_cast<std::size_t>(o);
+    if (Blinks(page[i + 1]) && !ShowsAsBlank(page[i])) return true;
+  }
+  return false;
+}
+
+void Renderer::RenderBlinkPhase(const PageImage& page, const CursorState& cursor, bool hidden, std::string& out) {
+  if (hidden == blinkHidden_) return;
+  blinkHidden_ = hidden;
+  if (!screenKnown_ || !blinkDrawnHere_ || iceColours_) return;
+  // Only the blinking glyphs the terminal shows now: the rest the next
+  // frame draws in the new phase anyway.
+  const auto blinking = [&](int row, int column) {
+    const int o = CellOffset(row, column);
+    const auto i = static_cast<std::size_t>(o);
+    return Blinks(page[i + 1]) && !ShowsAsBlank(page[i]) && CellShows(page, o, o);
+  };
+  bool wrote = false;
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      if (!blinking(row, column)) continue;
+      int last = column;
+      while (last < kColumns && blinking(row, last + 1)) ++last;
+      WriteCells(pen_, page, row, column, last, out);
+      wrote = true;
+      column = last;
+    }
+  }
+  if (wrote && cursor.visible) MoveTo(pen_, cursor.row, std::min(cursor.column, kColumns), out);
+}
+
 std::string Renderer::FullSgr(std::uint8_t attribute) const {
   std::string s = "\x1b[0;";
-  if (Blinks(attribute)) s += "5;";
+  if (SgrBlink(attribute)) s += "5;";
   s += ColourParameter(mode_, Foreground(attribute), false);
   s += ';';
-  s += ColourParameter(mode_, Background(attribute), true);
+  s += ColourParameter(mode_, BackgroundOf(attribute), true);
   s += 'm';
   return s;
 }
@@ -146,15 +193,11 @@ void Renderer::SetAttribute(Pen& pen, std::uint8_t attribute, bool blank, std::s
   };
   int now = pen.attribute;
   // A blank's foreground does not show; its blink bit does.
-  if (Blinks(now) != Blinks(attribute)) add(Blinks(attribute) ? "5" : "25");
+  if (SgrBlink(now) != SgrBlink(attribute)) add(SgrBlink(attribute) ? "5" : "25");
   if (!blank && Foreground(now) != Foreground(attribute)) add(ColourParameter(mode_, Foreground(attribute), false));
-  now = (now & 0x7F) | (attribute & 0x80);
   if (!blank) now = (now & 0xF0) | (attribute & 0x0F);
-  if (Background(now) != Background(attribute)) {
-    add(ColourParameter(mode_, Background(attribute), true));
-    now = (now & 0x8F) | (attribute & 0x70);
-  }
-  pen.attribute = now;
+  if (BackgroundOf(now) != BackgroundOf(attribute)) add(ColourParameter(mode_, BackgroundOf(attribute), true));
+  pen.attribute = (now & 0x0F) | (attribute & 0xF0);
   if (parameters.empty()) return;
   out += "\x1b[";
   out += parameters;
@@ -197,8 +240,10 @@ void Renderer::WriteCells(Pen& pen, const PageImage& page, int row, int first, i
       }
     }
     const std::uint8_t character = page[static_cast<std::size_t>(offset)];
-    SetAttribute(pen, page[static_cast<std::size_t>(offset + 1)], ShowsAsBlank(character), out);
-    out += Cp437Utf8(character);
+    const std::uint8_t attribute = page[static_cast<std::size_t>(offset + 1)];
+    const bool hidden = GlyphHidden(attribute);
+    SetAttribute(pen, attribute, hidden || ShowsAsBlank(character), out);
+    out += hidden ? std::string_view(" ") : Cp437Utf8(character);
     // After the last column a terminal may hold the cursor in a pending-wrap
     // state; treat its column as unknown.
     pen.column = column < kColumns ? column + 1 : 0;
@@ -511,7 +556,7 @@ std::optional<Renderer::Plan> Renderer::SavedCursorPlan(const PageImage& page, c
 
 void Renderer::SetCursorLook(const CursorState& cursor, std::string& out) {
   const int style = cursor.firstLine < 0 ? 0 : (cursor.lastLine - cursor.firstLine >= 2 ? 2 : 4);
-  if (style != cursorStyle_) {
+  if (cursorShapes_ && style != cursorStyle_) {
     out += "\x1b[";
     AppendNumber(out, style);
     out += " q";

@@ -38,6 +38,21 @@ class Renderer {
   // Bytes that set the colours of an attribute byte from scratch.
   std::string FullSgr(std::uint8_t attribute) const;
 
+  // Blinking cells drawn by the program rather than by the terminal (SGR 5):
+  // their glyphs shown or blanked by the phase that RenderBlinkPhase sets.
+  void SetBlinkDrawnHere(bool drawnHere);
+  // Without, the cursor's shape is never set (only shown and hidden).
+  void SetCursorShapes(bool shapes) { cursorShapes_ = shapes; }
+  // iCE colours: the attribute's bit 7 is a bright background (8-15), not
+  // blink.
+  void SetIceColours(bool ice);
+  // The page has glyphs that the program makes blink.
+  bool HasBlinkingGlyphs(const PageImage& page) const;
+  // Appends what turns the blinking glyphs the terminal shows into the phase
+  // (hidden: blanked in their background), the cursor put back; no other
+  // cell is touched.
+  void RenderBlinkPhase(const PageImage& page, const CursorState& cursor, bool hidden, std::string& out);
+
  private:
   // Where the terminal's cursor stands (0 when not known) and which colours
   // are in force (-1 when not known).
@@ -101,8 +116,20 @@ class Renderer {
   // The blank attribute a cell may be erased to, or -1.
   static int ErasableAttribute(const PageImage& page, int row, int column);
 
+  // The background colour an attribute shows (8-15 with iCE colours), whether
+  // it is sent SGR 5, whether its glyph is blanked in this blink phase.
+  int BackgroundOf(int attribute) const { return (attribute >> 4) & (iceColours_ ? 15 : 7); }
+  bool SgrBlink(int attribute) const { return (attribute & 128) != 0 && !iceColours_ && !blinkDrawnHere_; }
+  bool GlyphHidden(int attribute) const {
+    return blinkHidden_ && (attribute & 128) != 0 && !iceColours_ && blinkDrawnHere_;
+  }
+
   ColourMode mode_;
   bool erase_ = false;
+  bool blinkDrawnHere_ = false;
+  bool iceColours_ = false;
+  bool blinkHidden_ = false;
+  bool cursorShapes_ = true;
   PageImage shown_{};
   // Cells whose content the terminal made up (blanks of an inserted line or
   // character), to be drawn whatever shown_ says.

@@ -32,6 +32,21 @@ constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?12s\x1b[?1036s\x1b[?1036h\x1
 // metaSendsEscape, the normal screen.
 constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?12r\x1b[?25h\x1b[?1036r\x1b[?1049l";
 
+// The terminal's keypad-transmit mode off (terminfo's rmkx), then
+// kLeaveSequence, without the cursor style where none was set: built before
+// the screen is taken, for the signal handlers.
+char gLeaveBytes[sizeof kLeaveSequence + 64];
+std::size_t gLeaveSize = 0;
+
+void SetLeaveBytes(const std::string& keypadLocal, bool cursorShapes) {
+  std::string bytes = keypadLocal + kLeaveSequence;
+  if (!cursorShapes) {
+    for (const char* style : {"\x1b[0 q", "\x1b[?12r"}) bytes.erase(bytes.find(style), std::strlen(style));
+  }
+  gLeaveSize = std::min(bytes.size(), sizeof gLeaveBytes);
+  std::memcpy(gLeaveBytes, bytes.data(), gLeaveSize);
+}
+
 // The signal handlers may only touch these.
 volatile sig_atomic_t gStopSignal = 0;
 volatile sig_atomic_t gResized = 0;
@@ -91,7 +106,7 @@ int OpenForWriting(int fd) {
 
 void GiveBackTerminal() {
   if (gScreenTaken) {
-    WriteAll(gTerminalFd, kLeaveSequence, sizeof kLeaveSequence - 1, false, kLeavingWaitMilliseconds);
+    WriteAll(gTerminalFd, gLeaveBytes, gLeaveSize, false, kLeavingWaitMilliseconds);
     gScreenTaken = 0;
   }
   // Keys typed for the editor do not go to the shell. The modes are set at
@@ -195,6 +210,34 @@ bool EraseShowsBackground() {
   return ReadTerminalCapabilities(term ? term : "").EraseShowsBackground();
 }
 
+TerminalCapabilities UsersTerminal() {
+  const char* term = std::getenv("TERM");
+  return ReadTerminalCapabilities(term ? term : "");
+}
+
+// The words of the text in lines of at most `width` columns, as many as
+// `rows` holds; a word longer than a line is cut.
+std::string Wrapped(const std::string& text, int width, int rows) {
+  std::string out, line;
+  int lines = 0;
+  std::size_t at = 0;
+  const auto endLine = [&] {
+    if (lines < rows) out += (lines > 0 ? "\r\n" : "") + line;
+    ++lines;
+    line.clear();
+  };
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(at, end - at).substr(0, static_cast<std::size_t>(width));
+    at = end + 1;
+    if (!line.empty() && line.size() + 1 + word.size() > static_cast<std::size_t>(width)) endLine();
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) endLine();
+  return out;
+}
+
 }  // namespace
 
 std::optional<std::string> TerminalBackend::CannotStart(int inputFd, int outputFd) {
@@ -204,9 +247,17 @@ std::optional<std::string> TerminalBackend::CannotStart(int inputFd, int outputF
   return std::nullopt;
 }
 
-TerminalBackend::TerminalBackend(int inputFd, int outputFd)
+TerminalBackend::TerminalBackend(int inputFd, int outputFd, BlinkChoice blink)
     : in_(inputFd), out_(OpenForWriting(outputFd)), renderer_(ColourModeFromEnvironment(), EraseShowsBackground()) {
   decoder_ = KeyDecoder(KeyProfileFromEnvironment());
+  const TerminalCapabilities terminal = UsersTerminal();
+  keypadTransmit_ = terminal.keypadTransmit;
+  // In GNU screen the cursor keeps the shape the terminal gave it: the
+  // terminal's own cursor blink could not be given back through it.
+  const bool cursorShapes = !InsideGnuScreen();
+  renderer_.SetCursorShapes(cursorShapes);
+  SetLeaveBytes(terminal.keypadLocal, cursorShapes);
+  renderer_.SetBlinkDrawnHere(ChooseBlink(blink) == BlinkChoice::Self);
   ownOut_ = out_ != outputFd;
   gTerminalFd = out_;
   if (tcgetattr(in_, &gSavedModes) == 0) gModesSaved = 1;
@@ -224,7 +275,7 @@ TerminalBackend::~TerminalBackend() {
 
 void TerminalBackend::Enter() {
   RawModes();
-  Write(kEnterSequence);
+  Write(kEnterSequence + keypadTransmit_);
   gScreenTaken = 1;
   active_ = true;
   renderer_.Invalidate();
@@ -254,9 +305,9 @@ void TerminalBackend::CheckSize() {
   const Size size = TerminalSize(out_);
   const bool small = size.columns < kColumns || size.rows < kRows;
   if (small) {
-    std::string notice = "\x1b[0m\x1b[2J\x1b[H\x1b[?25lKELIP needs a terminal of 80x25 or more; this one is ";
-    notice += std::to_string(size.columns) + "x" + std::to_string(size.rows) + ".";
-    Write(notice);
+    const std::string text = "KELIP needs a terminal of 80x25 or more; this one is " + std::to_string(size.columns) +
+                             "x" + std::to_string(size.rows) + ".";
+    Write("\x1b[0m\x1b[2J\x1b[H\x1b[?25l" + Wrapped(text, size.columns, size.rows));
     renderer_.Invalidate();
     tooSmall_ = true;
     return;
@@ -281,6 +332,43 @@ void TerminalBackend::Present(const PageImage& page, const CursorState& cursor) 
   output_.clear();
   renderer_.Render(page, cursor, output_);
   if (!output_.empty()) Write(output_);
+  const bool blinking = renderer_.HasBlinkingGlyphs(page);
+  if (blinking && !blinking_) nextBlink_ = std::chrono::steady_clock::now() + kBlinkPhase;
+  if (!blinking && blinkHidden_) {
+    // Nothing blinks now: the next blinking glyph starts shown.
+    blinkHidden_ = false;
+    output_.clear();
+    renderer_.RenderBlinkPhase(page, cursor, false, output_);
+  }
+  blinking_ = blinking;
+}
+
+void TerminalBackend::SetIceColours(bool ice) {
+  renderer_.SetIceColours(ice);
+  if (havePage_) Present(page_, cursor_);
+}
+
+void TerminalBackend::BlinkIfDue() {
+  if (!blinking_ || tooSmall_ || !active_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < nextBlink_) return;
+  blinkHidden_ = !blinkHidden_;
+  nextBlink_ = std::max(nextBlink_ + kBlinkPhase, now);
+  output_.clear();
+  renderer_.RenderBlinkPhase(page_, cursor_, blinkHidden_, output_);
+  if (!output_.empty()) Write(output_);
+}
+
+std::chrono::microseconds TerminalBackend::BlinkWaitLeft() const {
+  if (!blinking_ || tooSmall_) return std::chrono::microseconds(-1);
+  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(nextBlink_ - std::chrono::steady_clock::now());
+  return std::max(left, std::chrono::microseconds(0));
+}
+
+std::chrono::microseconds TerminalBackend::WithBlink(std::chrono::microseconds wait) const {
+  const std::chrono::microseconds blink = BlinkWaitLeft();
+  if (blink.count() < 0) return wait;
+  return wait.count() < 0 ? blink : std::min(wait, blink);
 }
 
 void TerminalBackend::CheckSignals() {
@@ -332,6 +420,7 @@ bool TerminalBackend::NextKey(KeyCode& key) {
 
 KeyCode TerminalBackend::PollKey() {
   CheckSignals();
+  BlinkIfDue();
   KeyCode key;
   if (NextKey(key)) return key;
   ReadInput(kPollDuration);
@@ -347,10 +436,12 @@ KeyCode TerminalBackend::WaitKey() {
     KeyCode key;
     if (NextKey(key)) return key;
     const bool pending = decoder_.Pending();
-    if (!ReadInput(pending ? EscapeWaitLeft() : std::chrono::microseconds(-1)) && pending &&
+    // No wake-up while nothing blinks: the wait ends only for a key then.
+    if (!ReadInput(WithBlink(pending ? EscapeWaitLeft() : std::chrono::microseconds(-1))) && pending &&
         EscapeWaitLeft().count() == 0) {
       decoder_.Timeout();
     }
+    BlinkIfDue();
   }
 }
 
@@ -364,7 +455,8 @@ void TerminalBackend::WaitForKey(double seconds) {
     if (now >= deadline) return;
     auto wait = std::chrono::duration_cast<std::chrono::microseconds>(deadline - now);
     if (decoder_.Pending()) wait = std::min(wait, EscapeWaitLeft());
-    if (!ReadInput(wait) && decoder_.Pending() && EscapeWaitLeft().count() == 0) decoder_.Timeout();
+    if (!ReadInput(WithBlink(wait)) && decoder_.Pending() && EscapeWaitLeft().count() == 0) decoder_.Timeout();
+    BlinkIfDue();
   }
 }
 

@@ -10,6 +10,7 @@
 #include "page/backend.h"
 #include "terminal/key_decoder.h"
 #include "terminal/renderer.h"
+#include "terminal/terminal_capabilities.h"
 
 namespace kelip {
 
@@ -26,11 +27,16 @@ class TerminalBackend : public ConsoleBackend {
   // Frames of an animation go out no closer together than this (60 a
   // second, what terminals show), and not while the output queue holds bytes.
   static constexpr std::chrono::microseconds kAnimationFrameEvery{16667};
+  // Where the program blinks cells itself, their glyphs are shown and
+  // blanked in turn at the PC's rate, about 1.9 times a second.
+  static constexpr std::chrono::milliseconds kBlinkPhase{267};
 
   // Takes over the terminal on the given descriptors; nothing when they are
   // not a terminal.
   static std::optional<std::string> CannotStart(int inputFd, int outputFd);
-  TerminalBackend(int inputFd, int outputFd);
+  // Blinking cells are drawn by the terminal or by the program, as `blink`
+  // asks or, for Auto, as the terminal is known to show them.
+  TerminalBackend(int inputFd, int outputFd, BlinkChoice blink = BlinkChoice::Auto);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -46,6 +52,7 @@ class TerminalBackend : public ConsoleBackend {
   void SetKeyRepeat(int, int) override {}  // a terminal's key repeat cannot be set
   int RunShell(const std::string& command, const PageImage& page, const CursorState& cursor) override;
   void EndSession(const PageImage& page, const CursorState& cursor) override;
+  void SetIceColours(bool ice) override;
 
   // Gives the terminal back: modes, cursor style, the normal screen.
   void Restore();
@@ -65,6 +72,12 @@ class TerminalBackend : public ConsoleBackend {
   void CheckSize();
   void Write(const std::string& bytes);
   void WriteRows(const PageImage& page, int rows);
+  // The blinking glyphs shown or blanked when their phase is over; the wait
+  // left until then (negative: nothing blinks, no wait ends for it).
+  void BlinkIfDue();
+  std::chrono::microseconds BlinkWaitLeft() const;
+  // The shorter of a wait and the blink's (negative: no limit).
+  std::chrono::microseconds WithBlink(std::chrono::microseconds wait) const;
 
   int in_;
   int out_;
@@ -79,6 +92,10 @@ class TerminalBackend : public ConsoleBackend {
   bool havePage_ = false;
   std::string output_;
   std::chrono::steady_clock::time_point lastAnimationFrame_{};
+  std::string keypadTransmit_;
+  bool blinking_ = false;  // the page shown has glyphs the program blinks
+  bool blinkHidden_ = false;
+  std::chrono::steady_clock::time_point nextBlink_{};
 };
 
 }  // namespace kelip

@@ -29,6 +29,24 @@ std::string_view StringCapability(const char* name) {
   return value;
 }
 
+// A mode string as it can go to the terminal: padding ("$<5>") left out,
+// nothing when it holds a byte that is neither ESC nor printable ASCII.
+std::string ModeString(std::string_view value) {
+  std::string bytes;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '$' && i + 1 < value.size() && value[i + 1] == '<') {
+      const std::size_t end = value.find('>', i);
+      if (end == std::string_view::npos) return {};
+      i = end;
+      continue;
+    }
+    const auto c = static_cast<unsigned char>(value[i]);
+    if (c != 0x1b && (c < 0x20 || c > 0x7e)) return {};
+    bytes += value[i];
+  }
+  return bytes.size() <= 32 ? bytes : std::string();
+}
+
 }  // namespace
 
 TerminalCapabilities ReadTerminalCapabilities(std::string_view term) {
@@ -51,6 +69,9 @@ TerminalCapabilities ReadTerminalCapabilities(std::string_view term) {
     const char* value = tigetstr(const_cast<char*>(name));
     return value != nullptr && value != reinterpret_cast<char*>(-1) && std::strcmp(value, expected) == 0;
   };
+  capabilities.keypadTransmit = ModeString(StringCapability("smkx"));
+  capabilities.keypadLocal = ModeString(StringCapability("rmkx"));
+  capabilities.blink = !StringCapability("blink").empty();
   capabilities.ansiErase = is("el", "\x1b[K") && is("ed", "\x1b[J") && is("ech", "\x1b[%p1%dX");
   TERMINAL* read = cur_term;
   set_curterm(previous);
@@ -85,6 +106,35 @@ ColourMode ChooseColourMode(const TerminalCapabilities& terminal, const Environm
 ColourMode ColourModeFromEnvironment() {
   const char* term = std::getenv("TERM");
   return ChooseColourMode(ReadTerminalCapabilities(term ? term : ""), [](const char* name) { return std::getenv(name); });
+}
+
+bool TerminalBlinks(const TerminalCapabilities& terminal, const EnvironmentLookup& environment) {
+  const std::string_view term = terminal.term;
+  const char* program = environment("TERM_PROGRAM");
+  if (environment("KITTY_WINDOW_ID") || term == "xterm-kitty") return false;
+  if (environment("ALACRITTY_WINDOW_ID") || environment("ALACRITTY_LOG") || StartsWith(term, "alacritty")) {
+    return false;
+  }
+  if (StartsWith(term, "rxvt")) return false;
+  if (program && std::string_view(program) == "iTerm.app") return false;
+  return !terminal.known || terminal.blink;
+}
+
+bool InsideGnuScreen(std::string_view term, const EnvironmentLookup& environment) {
+  return environment("STY") != nullptr || (StartsWith(term, "screen") && environment("TMUX") == nullptr);
+}
+
+bool InsideGnuScreen() {
+  const char* term = std::getenv("TERM");
+  return InsideGnuScreen(term ? term : "", [](const char* name) { return std::getenv(name); });
+}
+
+BlinkChoice ChooseBlink(BlinkChoice asked) {
+  if (asked != BlinkChoice::Auto) return asked;
+  const char* term = std::getenv("TERM");
+  const bool blinks = TerminalBlinks(ReadTerminalCapabilities(term ? term : ""),
+                                     [](const char* name) { return std::getenv(name); });
+  return blinks ? BlinkChoice::Terminal : BlinkChoice::Self;
 }
 
 KeyProfile KeyProfileFromEnvironment() {

@@ -12,6 +12,9 @@
 
 namespace kelip {
 
+// Looks up an environment variable; nullptr when it is not set.
+using EnvironmentLookup = std::function<const char*(const char*)>;
+
 struct TerminalCapabilities {
   std::string term;          // the TERM it was read for
   bool known = false;        // the terminfo database has an entry for it
@@ -24,14 +27,39 @@ struct TerminalCapabilities {
   // The Linux console, by its name or by its F1 (ESC [ [ A, which no other
   // terminal sends): its own meaning of the F13 to F20 sequences.
   KeyProfile keyProfile = KeyProfile::Common;
+  // smkx and rmkx: the keypad-transmit mode on and off, in which the cursor
+  // and editing keys send their own sequences (st's Ins and Del do only then).
+  // Padding left out; empty where the entry has none or holds anything but
+  // ESC and printable ASCII.
+  std::string keypadTransmit;
+  std::string keypadLocal;
+  bool blink = false;  // the entry has the blink capability
 };
+
+// Who makes blinking cells blink: the terminal (SGR 5), or the program, which
+// draws their glyphs and blanks them in turn.
+enum class BlinkChoice : std::uint8_t { Auto, Terminal, Self };
+
+// Whether the terminal shows SGR 5 as blinking text. Not kitty (by
+// KITTY_WINDOW_ID or TERM), alacritty (ALACRITTY_WINDOW_ID, ALACRITTY_LOG or
+// TERM), rxvt (a bright background instead), iTerm2 (off unless set), nor a
+// terminal whose terminfo entry lacks blink. The outer terminal's variables
+// count inside tmux and GNU screen too: the program's own blink shows
+// anywhere.
+bool TerminalBlinks(const TerminalCapabilities& terminal, const EnvironmentLookup& environment);
+// GNU screen (STY, or a TERM of screen outside tmux): it passes a cursor
+// style on to the terminal but not the restore of the terminal's cursor
+// blink, so a style set could not be given back.
+bool InsideGnuScreen(std::string_view term, const EnvironmentLookup& environment);
+bool InsideGnuScreen();
+
+// Terminal or Self for this process's TERM and environment; Auto decides by
+// TerminalBlinks.
+BlinkChoice ChooseBlink(BlinkChoice asked);
 
 // The capabilities of the terminal named by term (TERM's value); an unknown
 // or empty name gives `known` false and the profile its name alone tells.
 TerminalCapabilities ReadTerminalCapabilities(std::string_view term);
-
-// Looks up an environment variable; nullptr when it is not set.
-using EnvironmentLookup = std::function<const char*(const char*)>;
 
 // 24-bit colour where the terminal is known to show it: COLORTERM says so
 // ("truecolor", "24bit"), the terminfo entry has RGB or Tc, or the terminal

@@ -87,6 +87,32 @@ TEST(KeyDecoder, TheLinuxConsoleProfileReadsItsShiftFKeys) {
                                   keys::Alt('S')}));
 }
 
+// What terminals send in the keypad-transmit mode (terminfo's smkx) that the
+// program asks for: SS3 cursor keys and the keypad's application codes, with
+// xterm's modifiers where they apply; and st's Ins outside that mode.
+TEST(KeyDecoder, KeypadTransmitSequences) {
+  const Case cases[] = {
+      {"st, xterm, VTE editing keys", "\x1b[2~\x1b[3~\x1b[1~\x1b[4~", {keys::Ins, keys::Del, keys::Home, keys::End}},
+      {"SS3 cursor pad", "\x1bOA\x1bOD\x1bOH\x1bOF", {keys::Up, keys::Left, keys::Home, keys::End}},
+      {"SS3 with modifiers", "\x1bO5D\x1bO5H\x1bO2P\x1bO5P", {keys::CtrlLeft, keys::CtrlHome, keys::ShiftF(1), keys::CtrlF1}},
+      {"CSI with modifiers in either mode", "\x1b[1;5H\x1b[3;5~\x1b[2;2~\x1b[1;3P",
+       {keys::CtrlHome, keys::Del, keys::Ins, KeyCode::Extended(104)}},
+      {"keypad operators, Enter", "\x1bOk\x1bOm\x1bOj\x1bOo\x1bOX\x1bOM",
+       {KeyCode::Char('+'), KeyCode::Char('-'), KeyCode::Char('*'), KeyCode::Char('/'), KeyCode::Char('='),
+        keys::Enter}},
+      // urxvt and st with NumLock off: KP_Home, KP_Up, KP_Left, KP_Insert,
+      // KP_Delete, KP_Prior, KP_Next, KP_End, KP_Right, KP_Down, KP_Begin.
+      {"keypad cursor pad", "\x1bOw\x1bOx\x1bOt\x1bOp\x1bOn\x1bOy\x1bOs\x1bOq\x1bOv\x1bOr\x1bOu",
+       {keys::Home, keys::Up, keys::Left, keys::Ins, keys::Del, keys::PgUp, keys::PgDn, keys::End, keys::Right,
+        keys::Down}},
+      {"keypad cursor pad with CTRL", "\x1bO5w\x1bO5t", {keys::CtrlHome, keys::CtrlLeft}},
+      {"st's Ins without keypad transmit", "\x1b[4h", {keys::Ins}},
+      {"st's Home and CTRL-Home alike", "\x1b[1~\x1b[H", {keys::Home, keys::Home}},
+      {"unknown SS3 and CSI letters dropped", "\x1bOz\x1b[4ix\x1bOE", {KeyCode::Char('x')}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.what;
+}
+
 TEST(KeyDecoder, SequencesSplitAcrossReads) {
   const std::string bytes = "\x1b[1;5Dq\x1b[15;2~\xe2\x96\x88\x1bOP";
   const std::vector<KeyCode> whole = Decode(bytes);

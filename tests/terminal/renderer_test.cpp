@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 
+#include "page/attribute.h"
 #include "printers.h"
 #include "terminal/terminal_model.h"
 
@@ -182,6 +183,74 @@ TEST_P(RendererTest, TerminalShowsEveryPageAfterItsBytes) {
     if (step.cursor.visible) {
       EXPECT_EQ(terminal.Row(), step.cursor.row) << step.what;
       EXPECT_EQ(terminal.Column(), step.cursor.column) << step.what;
+    }
+  }
+}
+
+// With iCE colours bit 7 is a bright background: every page shows with it,
+// and no blink is ever sent.
+TEST_P(RendererTest, IceColoursShowBitSevenAsABrightBackground) {
+  const auto [mode, erase] = GetParam();
+  Renderer renderer(mode, erase);
+  renderer.SetIceColours(true);
+  TerminalModel terminal(erase);
+  terminal.iceColours = true;
+  PageImage page{};
+  for (const Step& step : Steps()) {
+    page = step.change(page);
+    std::string out;
+    renderer.Render(page, step.cursor, out);
+    terminal.Feed(out);
+    EXPECT_EQ(terminal.Differences(page), "") << step.what;
+    EXPECT_EQ(terminal.unknown, "") << step.what;  // no SGR 5 among them
+  }
+}
+
+// The page as the program's own blink shows it: no blink attribute, and in
+// the hidden phase the blinking glyphs blank.
+PageImage SelfBlinking(const PageImage& page, bool hidden) {
+  PageImage out = page;
+  for (int o = 0; o < kPageBytes; o += 2) {
+    if (hidden && (page[o + 1] & 0x80) && !ShowsAsBlank(page[o])) out[o] = ' ';
+    out[o + 1] = page[o + 1] & 0x7F;
+  }
+  return out;
+}
+
+// Blink drawn by the program: each page shows without SGR 5; a phase change
+// blanks or draws the blinking glyphs and nothing else, and leaves the cursor
+// where it was; a page drawn in the hidden phase has them blank.
+TEST_P(RendererTest, BlinkDrawnHereTouchesOnlyBlinkingGlyphs) {
+  const auto [mode, erase] = GetParam();
+  Renderer renderer(mode, erase);
+  renderer.SetBlinkDrawnHere(true);
+  TerminalModel terminal(erase);
+  PageImage page{};
+  bool hidden = false;
+  for (const Step& step : Steps()) {
+    page = step.change(page);
+    std::string out;
+    renderer.Render(page, step.cursor, out);
+    terminal.Feed(out);
+    EXPECT_EQ(terminal.Differences(SelfBlinking(page, hidden)), "") << step.what;
+    EXPECT_EQ(out.find(";5;"), std::string::npos) << step.what;
+    std::string phase;
+    hidden = !hidden;
+    renderer.RenderBlinkPhase(page, step.cursor, hidden, phase);
+    terminal.Feed(phase);
+    EXPECT_EQ(terminal.Differences(SelfBlinking(page, hidden)), "") << step.what << (hidden ? " hidden" : " shown");
+    EXPECT_EQ(terminal.unknown, "") << step.what;
+    int blinking = 0;
+    for (int o = 0; o < kPageBytes; o += 2) blinking += (page[o + 1] & 0x80) && !ShowsAsBlank(page[o]) ? 1 : 0;
+    EXPECT_EQ(renderer.HasBlinkingGlyphs(page), blinking > 0) << step.what;
+    if (blinking == 0) {
+      EXPECT_EQ(phase, "") << step.what;
+    }
+    // A cell's glyph and perhaps its colours and a move: only those cells.
+    EXPECT_LE(phase.size(), static_cast<std::size_t>(blinking) * 40 + 10) << step.what;
+    if (step.cursor.visible) {
+      EXPECT_EQ(terminal.Row(), step.cursor.row) << step.what;
+      EXPECT_EQ(terminal.Column(), std::min(step.cursor.column, kColumns)) << step.what;
     }
   }
 }

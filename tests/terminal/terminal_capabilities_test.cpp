@@ -56,6 +56,63 @@ TEST(TerminalCapabilities, TwentyFourBitColourOnlyWhereTheTerminalShowsIt) {
   EXPECT_EQ(ChooseColourMode(direct, [](const char*) -> const char* { return nullptr; }), ColourMode::TrueColour);
 }
 
+// The program blinks cells itself where the terminal shows no blink: by the
+// terminal's own variables (also inside a multiplexer), its TERM, or an entry
+// without the blink capability.
+TEST(TerminalCapabilities, BlinkDrawnHereWhereTheTerminalDoesNotBlink) {
+  struct BlinkCase {
+    const char* what;
+    const char* term;
+    std::map<std::string, std::string> environment;
+    bool terminalBlinks;
+  };
+  const BlinkCase cases[] = {
+      {"xterm", "xterm-256color", {{"XTERM_VERSION", "XTerm(379)"}}, true},
+      {"VTE", "xterm-256color", {{"VTE_VERSION", "7006"}}, true},
+      {"st", "st-256color", {}, true},
+      {"an unknown TERM", "no-such-terminal", {}, true},
+      {"kitty by its window", "xterm-256color", {{"KITTY_WINDOW_ID", "1"}}, false},
+      {"kitty by TERM", "xterm-kitty", {}, false},
+      {"alacritty by its window", "xterm-256color", {{"ALACRITTY_WINDOW_ID", "94371"}}, false},
+      {"alacritty by its log", "xterm-256color", {{"ALACRITTY_LOG", "/tmp/Alacritty-1.log"}}, false},
+      {"alacritty by TERM", "alacritty", {}, false},
+      {"urxvt", "rxvt-unicode-256color", {}, false},
+      {"iTerm2", "xterm-256color", {{"TERM_PROGRAM", "iTerm.app"}}, false},
+      {"tmux in kitty", "tmux-256color", {{"TMUX", "/tmp/tmux-0/default,1,0"}, {"KITTY_WINDOW_ID", "3"}}, false},
+      {"an entry without blink", "dumb", {}, false},
+  };
+  for (const BlinkCase& c : cases) {
+    const bool blinks = TerminalBlinks(ReadTerminalCapabilities(c.term), [&](const char* name) -> const char* {
+      const auto found = c.environment.find(name);
+      return found == c.environment.end() ? nullptr : found->second.c_str();
+    });
+    EXPECT_EQ(blinks, c.terminalBlinks) << c.what;
+  }
+}
+
+// GNU screen by its STY or its TERM, not tmux with a TERM of screen.
+TEST(TerminalCapabilities, GnuScreenByItsVariableOrTerm) {
+  const auto none = [](const char*) -> const char* { return nullptr; };
+  EXPECT_TRUE(InsideGnuScreen("screen-256color", none));
+  EXPECT_TRUE(InsideGnuScreen("xterm", [](const char* name) -> const char* {
+    return std::string_view(name) == "STY" ? "1234.pts-0.host" : nullptr;
+  }));
+  EXPECT_FALSE(InsideGnuScreen("screen", [](const char* name) -> const char* {
+    return std::string_view(name) == "TMUX" ? "/tmp/tmux-0/default,1,0" : nullptr;
+  }));
+  EXPECT_FALSE(InsideGnuScreen("xterm-256color", none));
+}
+
+// The keypad-transmit mode on and off from the entry, padding left out.
+TEST(TerminalCapabilities, KeypadTransmitFromTheEntry) {
+  EXPECT_EQ(ReadTerminalCapabilities("xterm-256color").keypadTransmit, "\x1b[?1h\x1b=");
+  EXPECT_EQ(ReadTerminalCapabilities("xterm-256color").keypadLocal, "\x1b[?1l\x1b>");
+  EXPECT_EQ(ReadTerminalCapabilities("st-256color").keypadTransmit, "\x1b[?1h\x1b=");
+  EXPECT_EQ(ReadTerminalCapabilities("rxvt-unicode").keypadTransmit, "\x1b=");
+  EXPECT_EQ(ReadTerminalCapabilities("linux").keypadTransmit, "");
+  EXPECT_EQ(ReadTerminalCapabilities("").keypadLocal, "");
+}
+
 TEST(TerminalCapabilities, TheLinuxConsoleByNameOrByItsF1) {
   EXPECT_EQ(ReadTerminalCapabilities("linux").keyProfile, KeyProfile::LinuxConsole);
   EXPECT_EQ(ReadTerminalCapabilities("linux-16color").keyProfile, KeyProfile::LinuxConsole);

@@ -26,6 +26,11 @@ class TerminalModel {
   static constexpr std::uint8_t kPoisonChar = '#';
   static constexpr std::uint8_t kPoisonAttr = 0xD5;
 
+  // Backgrounds 8-15 (SGR 100-107, 24-bit ones) are shown as the attribute's
+  // bit 7, as iCE colours have it (and blink is unknown); else they are
+  // unknown.
+  bool iceColours = false;
+
   explicit TerminalModel(bool backColourErase = false) : bce_(backColourErase) {
     screen_.fill(0);
     for (int i = 0; i < kPageBytes; i += 2) Poison(i);
@@ -247,14 +252,18 @@ class TerminalModel {
         for (std::size_t i = 0; i < p.size(); ++i) {
           const int v = p[i] < 0 ? 0 : p[i];
           if (v == 0) fg_ = 7, bg_ = 0, blink_ = false;
-          else if (v == 5) blink_ = true;
+          else if (v == 5) {
+            if (iceColours) unknown += "SGR5 ";  // bit 7 is no blink then
+            blink_ = true;
+          }
           else if (v == 25) blink_ = false;
           else if (v >= 30 && v <= 37) fg_ = FromAnsi(v - 30);
           else if (v >= 90 && v <= 97) fg_ = FromAnsi(v - 90) + 8;
           else if (v >= 40 && v <= 47) bg_ = FromAnsi(v - 40);
+          else if (iceColours && v >= 100 && v <= 107) bg_ = FromAnsi(v - 100) + 8;
           else if ((v == 38 || v == 48) && i + 4 < p.size() && p[i + 1] == 2) {
             const int colour = FromRgb(p[i + 2], p[i + 3], p[i + 4]);
-            if (colour < 0 || (v == 48 && colour > 7)) unknown += "RGB ";
+            if (colour < 0 || (v == 48 && colour > 7 && !iceColours)) unknown += "RGB ";
             else if (v == 38) fg_ = colour;
             else bg_ = colour;
             i += 4;
