@@ -79,6 +79,12 @@ PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes
       at += length;
       continue;
     }
+    // A character after column 80 goes to the next row, as on a terminal;
+    // a CR right after column 80 ends the row it filled.
+    if (column > kColumns) {
+      row = std::min(row + 1, kDrawingRows + 1);
+      column = 1;
+    }
     const int offset = CellOffset(row, column);
     if (offset >= kDrawingEnd) break;
     read.picture.cells[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(b);

@@ -6,7 +6,9 @@
 //
 // Reading: a colour code changes the colour of the following Cells and
 // makes no Cell; every other byte is a Cell, as in an Ascii file (CR and the
-// byte after it end a line, a byte 26 ends the file). So the codes a picture
+// byte after it end a line, a byte 26 ends the file; a line longer than 80
+// characters goes on in the next row, and the CR that ends it ends that
+// row, as a terminal shows it). So the codes a picture
 // cannot show (cursor moves, pauses, user fields such as |UN or @USER@) stay
 // in the picture as the characters they are made of, exactly where they
 // stand, and are written back as those characters.

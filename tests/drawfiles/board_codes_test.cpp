@@ -223,10 +223,16 @@ TEST(BoardCodes, LinesEndAsInAnAsciiFile) {
   EXPECT_EQ(read.picture.Char(3, 4), ' ');
   EXPECT_EQ(read.picture.readEnd, ReadEnd::MoreThanDrawing);
   EXPECT_EQ(read.attribute, 1);
-  // A line of 100 characters runs on into the next row; row 25 stops the reading.
+  // A line of 100 characters goes on in the next row, and its CR ends that
+  // row; row 25 stops the reading.
   std::string tall = "|07" + std::string(100, 'w') + "\r\n";
-  for (int row = 2; row <= 24; ++row) tall += "r\r\n";
+  for (int row = 3; row <= 24; ++row) tall += "r\r\n";
   EXPECT_EQ(ReadPicture(tall).picture.Char(2, 20), 'w');
+  EXPECT_EQ(ReadPicture(tall).picture.Char(2, 21), ' ');
+  EXPECT_EQ(ReadPicture(tall).picture.Char(3, 1), 'r');
+  // A full row ends at its CR LF, and without one wraps by itself.
+  EXPECT_EQ(ReadPicture("|01" + std::string(80, 'f') + "\r\ng").picture.Char(2, 1), 'g');
+  EXPECT_EQ(ReadPicture("|01" + std::string(80, 'f') + "g\r\nh").picture.Char(3, 1), 'h');
   EXPECT_EQ(ReadPicture(tall).picture.readEnd, ReadEnd::Whole);
   EXPECT_EQ(ReadPicture(tall + "x").picture.readEnd, ReadEnd::MoreThanDrawing);
   // View mode starts the Cells before the first code in the given colour.
