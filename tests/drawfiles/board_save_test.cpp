@@ -7,7 +7,9 @@
 
 #include <string>
 
+#include "drawfiles/reader.h"
 #include "drawfiles/save.h"
+#include "editor/editor.h"
 #include "harness.h"
 #include "temp_dir.h"
 
@@ -77,6 +79,36 @@ TEST_F(BoardSave, ABoardFileLoadsUnderItsFormatAndAltYCyclesTheThreeFormats) {
   EXPECT_EQ(h.Text(25, 12, 19), "Ansi   \xb3");
   h.Key(keys::Alt('Y')).Key(keys::Alt('Y')).Key(keys::Alt('Y')).Continue();
   EXPECT_EQ(FormatText(h.state.FormatName), "Ansi");
+}
+
+// The file manager's view names a board's format on its bottom line.
+TEST_F(BoardSave, AViewNamesTheBoardsFormat) {
+  dir.Write("MENU.MSG", "\x01" "4\x01WHi\r\n");
+  const PageImage browser = h.console.Page();
+  h.Key(KeyCode::Char(' '));
+  ViewDrawing(h.console, h.state, "MENU.MSG", browser);
+  std::string bottom;
+  for (int column = 2; column <= 7; ++column) bottom += static_cast<char>(CharAt(h.state.AlternatePage, 25, column));
+  EXPECT_EQ(bottom, "Ctrl-A");
+  EXPECT_EQ(CharAt(h.state.AlternatePage, 1, 1), 'H');
+  EXPECT_EQ(AttrAt(h.state.AlternatePage, 1, 1), 0x17);
+}
+
+// Started with the name of a board file that does not exist yet: an empty
+// drawing in that board's format.
+TEST(BoardStart, ANewBoardFileStartsInItsFormat) {
+  test::TempDir dir;
+  test::InDirectory here(dir.path());
+  for (const auto& [name, format] : {std::pair{"NEW.MSG", DrawingFormat::CtrlA}, std::pair{"new.pip", DrawingFormat::Pipe},
+                                     std::pair{"NEW.PCB", DrawingFormat::PCBoard}}) {
+    test::EditorHarness h;
+    h.Key(KeyCode::Char(' '));
+    try {
+      StartEditor(h.console, h.state, name);
+    } catch (const SessionEnd&) {
+    }
+    EXPECT_EQ(h.state.FormatName, format) << name;
+  }
 }
 
 }  // namespace
