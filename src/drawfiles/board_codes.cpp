@@ -133,15 +133,25 @@ std::optional<DrawingFormat> BoardFormatOfName(std::string_view name) {
 
 std::optional<DrawingFormat> BoardFormatOf(std::string_view name, std::string_view bytes) {
   bytes = bytes.substr(0, std::min(bytes.size(), kContentWindow));
-  bytes = bytes.substr(0, bytes.find(kTextEnd));
-  if (bytes.find_first_of("\x1b\x03") != std::string_view::npos) return std::nullopt;
-  if (const std::optional<DrawingFormat> byName = BoardFormatOfName(name)) return byName;
-  for (const BoardCodes* codes : {&kCtrlACodes, &kPCBoardCodes, &kPipeCodes}) {
-    for (std::size_t at = 0; at < bytes.size(); ++at) {
-      CodeColours scratch;
-      if (codes->read(bytes.substr(at), scratch) > 0) return codes->format;
-    }
+  // One pass, byte by byte: this runs before every file is read.
+  bool ctrlA = false;
+  bool pcboard = false;
+  bool pipe = false;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const char b = bytes[at];
+    if (b == kTextEnd) break;
+    if (b == '\x1b' || b == '\x03') return std::nullopt;
+    if (b != '\x01' && b != '@' && b != '|') continue;
+    CodeColours scratch;
+    const std::string_view rest = bytes.substr(at);
+    ctrlA = ctrlA || (b == '\x01' && kCtrlACodes.read(rest, scratch) > 0);
+    pcboard = pcboard || (b == '@' && kPCBoardCodes.read(rest, scratch) > 0);
+    pipe = pipe || (b == '|' && kPipeCodes.read(rest, scratch) > 0);
   }
+  if (const std::optional<DrawingFormat> byName = BoardFormatOfName(name)) return byName;
+  if (ctrlA) return DrawingFormat::CtrlA;
+  if (pcboard) return DrawingFormat::PCBoard;
+  if (pipe) return DrawingFormat::Pipe;
   return std::nullopt;
 }
 
