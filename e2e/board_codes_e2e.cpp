@@ -145,5 +145,38 @@ TEST(BoardCodesConvert, FormatWordsNameTheBoards) {
   std::filesystem::remove_all(dir);
 }
 
+// A board's prompts through the binary: converted into the same format,
+// and there and back through Ansi, the file comes back byte for byte; and
+// --print shows the kept codes as their characters.
+TEST(BoardCodesConvert, PromptsSurviveByteForByte) {
+  const std::string dir = MakeTempDirectory();
+  struct Case {
+    std::string extension;
+    std::string file;
+    std::string printed;  // the first row, without colours
+  };
+  const Case cases[] = {
+      {".PIP", "|CL|14Welcome |UN|15!|07 |PA\r\n|23|XX\r\n", "|CLWelcome |UN! |PA"},
+      {".MSG", "\x01L\x01H\x01YWelcome \x01P\x01N.\x01" "A\r\n\x01" "4\x01\"MENU\r\n", "\u263aLWelcome \u263aP.\u263aA"},
+      {".PCB", "@CLS@@X0EHi @USER@ @POS:40@@X07.\r\n@X1F@PAUSE@\r\n", "@CLS@Hi @USER@ @POS:40@."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extension);
+    WriteFile(dir + "/IN" + c.extension, c.file);
+    ASSERT_EQ(RunConvert(dir + "/IN" + c.extension, dir + "/SAME" + c.extension), 0);
+    EXPECT_EQ(ReadFile(dir + "/SAME" + c.extension), c.file);
+    ASSERT_EQ(RunConvert(dir + "/IN" + c.extension, dir + "/VIA.ANS"), 0);
+    ASSERT_EQ(RunConvert(dir + "/VIA.ANS", dir + "/BACK" + c.extension), 0);
+    EXPECT_EQ(ReadFile(dir + "/BACK" + c.extension), c.file);
+    std::filesystem::remove(dir + "/VIA.ANS");
+    const std::string command = Quote(kBinary) + " --print --color=never " + Quote(dir + "/IN" + c.extension) +
+                                " </dev/null >" + Quote(dir + "/printed") + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string printed = ReadFile(dir + "/printed");
+    EXPECT_EQ(printed.substr(0, printed.find('\n')), c.printed);
+  }
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace kelip::e2e
