@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "drawfiles/formats.h"
 #include "drawfiles/reader.h"
 
 namespace fs = std::filesystem;
@@ -141,6 +142,13 @@ int main(int argc, char** argv) {
   Register("picture24/Ascii", WriteFile("PICTURE.ASC", AsciiPicture()));
   Register("picture24/Heart", WriteFile("PICTURE.MNU", HeartPicture()));
   Register("picture24/Ansi", WriteFile("PICTURE.ANS", AnsiPicture()));
+  // The Heart picture in each board's colour codes, as the writer saves it.
+  const kelip::Picture coloured = kelip::ReadPicture(HeartPicture()).picture;
+  for (const kelip::DrawingFormat format : {kelip::DrawingFormat::Pipe, kelip::DrawingFormat::CtrlA, kelip::DrawingFormat::PCBoard}) {
+    const std::string name = "PICTURE" + std::string(kelip::FormatExtension(format));
+    Register("picture24/" + std::string(kelip::FormatText(format)),
+             WriteFile(name, kelip::PictureFileBytes(coloured, format, kelip::kDrawingRows, kelip::kColumns)));
+  }
   // The reader reads no more than 1 MiB of a file: half of it and all of it.
   Register("random/512KiB", WriteFile("RANDOM1.ANS", RandomBytes(1 << 19)));
   Register("random/1MiB", WriteFile("RANDOM2.ANS", RandomBytes(1 << 20)));

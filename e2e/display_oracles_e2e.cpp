@@ -145,10 +145,13 @@ constexpr int kCellHeight = 16;
 // counts the cells that differ, among those `compared` picks; the first few
 // are reported.
 template <typename Compared>
-int CellsAnsiloveShowsWrong(const PageImage& page, const std::string& dir, Compared compared) {
-  WriteBytes(dir + "/SAVED.ANS", PictureFileBytes(PictureOf(page), DrawingFormat::Ansi, kDrawingRows, kColumns));
+int CellsAnsiloveShowsWrong(const PageImage& page, const std::string& dir, Compared compared,
+                            DrawingFormat format = DrawingFormat::Ansi) {
+  const std::string saved_name = "SAVED" + std::string(FormatExtension(format));
+  WriteBytes(dir + "/" + saved_name, PictureFileBytes(PictureOf(page), format, kDrawingRows, kColumns));
   WriteBytes(dir + "/PAGE.ANS", PositionedAnsi(page));
-  Shell("cd " + Quote(dir) + " && ansilove -q -o saved.png SAVED.ANS >/dev/null 2>&1 && ansilove -q -o page.png PAGE.ANS >/dev/null 2>&1");
+  Shell("cd " + Quote(dir) + " && ansilove -q -o saved.png " + saved_name +
+        " >/dev/null 2>&1 && ansilove -q -o page.png PAGE.ANS >/dev/null 2>&1");
   Image saved, expected;
   if (!ReadPng(dir + "/saved.png", saved) || !ReadPng(dir + "/page.png", expected)) {
     ADD_FAILURE() << "ansilove made no picture";
@@ -184,6 +187,28 @@ TEST(DisplayOracles, AnsiloveShowsASavedFileAsThePage) {
   for (const PageImage& page : Pictures()) {
     SCOPED_TRACE("picture " + std::to_string(++picture));
     EXPECT_EQ(CellsAnsiloveShowsWrong(page, dir, [](int, int) { return true; }), 0);
+  }
+  Shell("rm -rf " + Quote(dir));
+}
+
+// ansilove reads PCBoard's @X codes with a parser of its own: a saved .PCB
+// file shows the page. Rows stop short of column 80: after a full row the
+// CR LF that every row ends with is an empty row on a display that wraps at
+// column 80 at once, as ansilove does. No character is an @, which could
+// start a code in the text.
+TEST(DisplayOracles, AnsiloveShowsASavedPCBoardFileAsThePage) {
+  if (Shell("command -v ansilove").empty()) GTEST_SKIP() << "ansilove is not installed";
+  const std::string dir = MakeTempDirectory();
+  std::mt19937 random(1015);
+  for (int picture = 1; picture <= 4; ++picture) {
+    SCOPED_TRACE("picture " + std::to_string(picture));
+    std::vector<RowKind> kinds;
+    for (int row = 1; row <= kDrawingRows; ++row) kinds.push_back(random() % 4 == 0 ? RowKind::Empty : RowKind::Short);
+    PageImage page = MakePage(kinds, random);
+    for (int offset = 0; offset < kPageBytes; offset += 2) {
+      if (ByteAt(page, offset) == '@') ByteAt(page, offset) = '#';
+    }
+    EXPECT_EQ(CellsAnsiloveShowsWrong(page, dir, [](int, int) { return true; }, DrawingFormat::PCBoard), 0);
   }
   Shell("rm -rf " + Quote(dir));
 }

@@ -39,8 +39,9 @@ constexpr std::string_view kOptions =
     "                       standard output is a terminal), always or never;\n"
     "                       24-bit colours where COLORTERM says the terminal takes them\n"
     "  -c, --convert        read IN and write it to OUT, or each IN into DIR\n"
-    "      --format=FORMAT  ascii, ansi or heart; else from OUT's extension\n"
-    "                       (.ASC, .ANS or .MNU, any case)\n"
+    "      --format=FORMAT  ascii, ansi, heart, pipe, ctrl-a or pcboard; else from\n"
+    "                       OUT's extension (.ASC, .ANS, .MNU, .PIP, .MSG or .PCB,\n"
+    "                       any case)\n"
     "      --rows=R         save rows 1 to R (1-24) rather than the picture's extent\n"
     "      --columns=C      save columns 1 to C (1-80) rather than the picture's extent\n"
     "  -f, --force          replace an existing OUT\n"
@@ -175,7 +176,7 @@ int Convert(const CommandLine& commandLine) {
     const std::optional<DrawingFormat> format = commandLine.format ? commandLine.format : FormatOfName(operands[1]);
     if (!format) {
       std::fprintf(stderr,
-                   "kelip: %s: the format is not known from the name (.ASC, .ANS or .MNU); give --format\n",
+                   "kelip: %s: the format is not known from the name (.ASC, .ANS, .MNU, .PIP, .MSG or .PCB); give --format\n",
                    ShownOnTerminal(operands[1]).c_str());
       return kExitUsage;
     }
@@ -247,7 +248,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
       case kFormatOption:
         convertOptionGiven = true;
         commandLine.format = FormatNamedOnCommandLine(value);
-        if (!commandLine.format) return Usage("--format takes ascii, ansi or heart, not '" + std::string(value) + "'");
+        if (!commandLine.format) return Usage("--format takes ascii, ansi, heart, pipe, ctrl-a or pcboard, not '" + std::string(value) + "'");
         break;
       case kRowsOption:
       case kColumnsOption: {

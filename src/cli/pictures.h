@@ -45,9 +45,11 @@ Extent PictureExtent(const Picture& picture);
 // in the colour mode given, reset at each row's end), or without colours.
 std::string PictureText(const Picture& picture, std::optional<ColourMode> colours);
 
-// The format a name's extension (.ASC, .ANS, .MNU, any case) stands for.
+// The format a name's extension (.ASC, .ANS, .MNU, .PIP, .MSG, .PCB, any
+// case) stands for.
 std::optional<DrawingFormat> FormatOfName(std::string_view name);
-// The format named "ascii", "ansi" or "heart" (any case).
+// The format named "ascii", "ansi", "heart", "pipe", "ctrl-a" or "pcboard"
+// (any case).
 std::optional<DrawingFormat> FormatNamedOnCommandLine(std::string_view word);
 
 // The name of the file converted into a directory: the input's name without

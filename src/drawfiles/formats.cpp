@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "colour/colour_tables.h"
+#include "drawfiles/board_codes.h"
 #include "state/state.h"
 
 namespace kelip {
@@ -103,6 +104,7 @@ void AppendCell(std::string& line, DrawingFormat format, std::uint8_t character,
 }
 
 std::string PictureFileBytes(const Picture& picture, DrawingFormat format, int rows, int columns) {
+  if (const BoardCodes* codes = BoardCodesOf(format)) return BoardCodeFileBytes(*codes, picture, rows, columns);
   return BuildFile(picture, format, std::clamp(rows, 0, kDrawingRows), std::clamp(columns, 0, kColumns));
 }
 

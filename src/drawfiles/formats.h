@@ -1,7 +1,8 @@
 #pragma once
-// The bytes of the three drawing file formats: Ascii (.ASC, characters only),
+// The bytes of the drawing file formats: Ascii (.ASC, characters only),
 // Ansi (.ANS, ANSI SGR colour codes) and Heart (.MNU, the Heart mark 3 and a
-// HeartCode), all built from the same lines of a page.
+// HeartCode), all built from the same lines of a page; and the BBS colour
+// codes of board_codes.h (pipe, Ctrl-A, @X).
 
 #include <cstdint>
 #include <string>

@@ -12,6 +12,7 @@
 #include "console/blocks.h"
 #include "console/question_row.h"
 #include "drawfiles/ansi_interpreter.h"
+#include "drawfiles/board_codes.h"
 #include "host/names.h"
 
 namespace kelip {
@@ -56,6 +57,13 @@ class DrawingInput {
       return std::nullopt;
     }
     return byte;
+  }
+
+  // The bytes not yet read of the piece in hand (the first piece of a file
+  // before anything is read), without taking them.
+  std::string_view PieceInHand() {
+    if (!ended_ && !Available()) return {};
+    return memory_.substr(position_);
   }
 
   // Whether a file failed to open or a read failed for another reason than
@@ -142,6 +150,23 @@ PageImage BlankReadingPage() {
     ByteAt(page, offset + 1) = 7;
   }
   return page;
+}
+
+PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute);
+
+// A file of BBS colour codes (BoardFormatOf tells) is read whole, up to the
+// read limit, and handed to its format's reader; any other goes through the
+// reader of Ascii, Ansi and Heart files.
+PictureRead ReadInput(DrawingInput& input, ReadMode mode, int attribute, std::string_view name) {
+  const std::optional<DrawingFormat> board = BoardFormatOf(name, input.PieceInHand());
+  if (!board) return ReadFrom(input, mode, attribute);
+  std::string bytes;
+  while (const std::optional<std::uint8_t> b = input.Read()) bytes.push_back(static_cast<char>(*b));
+  PictureRead read = ReadBoardCodePicture(*BoardCodesOf(*board), bytes, attribute);
+  if (input.Failed()) read.picture.readEnd = ReadEnd::Failed;
+  else if (input.LimitReached()) read.picture.readEnd = ReadEnd::ReadLimit;
+  else if (input.BytesLeft()) read.picture.readEnd = ReadEnd::MoreThanDrawing;
+  return read;
 }
 
 PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
@@ -231,12 +256,12 @@ void TellReadLimit(Console& console, std::string_view name) {
 
 PictureRead ReadPicture(std::string_view bytes, ReadMode mode, int startAttribute) {
   DrawingInput input(bytes);
-  return ReadFrom(input, mode, startAttribute);
+  return ReadInput(input, mode, startAttribute, {});
 }
 
 PictureRead ReadPictureFile(std::string_view name, ReadMode mode, int startAttribute) {
   DrawingInput input(OpenDrawing(name));
-  return ReadFrom(input, mode, startAttribute);
+  return ReadInput(input, mode, startAttribute, name);
 }
 
 PictureRead ReadDrawingFile(Console& console, EditorState& state, ReadMode mode, std::string_view name) {

@@ -6,6 +6,7 @@
 
 #include "console/question_row.h"
 #include "page/text.h"
+#include "drawfiles/board_codes.h"
 #include "drawfiles/formats.h"
 #include "drawfiles/names.h"
 #include "host/names.h"
@@ -66,6 +67,9 @@ bool AskSaveName(Console& console, EditorState& state) {
     const std::optional<std::string> name = NameRule(answer, state.FormatName);
     if (!name || !OverwriteAllowed(console, *name, true)) continue;
     state.FileName = *name;
+    // A board's own extension typed with the name saves in that board's
+    // colour codes, whichever of the three formats was answered.
+    if (const std::optional<DrawingFormat> board = BoardFormatOfName(*name)) state.FormatName = *board;
     console.SetColours(0, 7);
     return true;
   }

@@ -8,7 +8,9 @@
 
 namespace kelip {
 
-enum class DrawingFormat : std::uint8_t { Ascii, Ansi, Heart };
+// Ascii, Ansi and Heart are the editor's own; Pipe, CtrlA and PCBoard carry
+// the colour codes of BBS software (Mystic and Renegade, Synchronet, PCBoard).
+enum class DrawingFormat : std::uint8_t { Ascii, Ansi, Heart, Pipe, CtrlA, PCBoard };
 
 struct DrawingFormatFacts {
   DrawingFormat format;
@@ -18,10 +20,17 @@ struct DrawingFormatFacts {
 };
 
 inline constexpr DrawingFormatFacts kDrawingFormats[] = {
-    {DrawingFormat::Ascii, "Ascii", ".ASC", "ascii"},
-    {DrawingFormat::Ansi, "Ansi", ".ANS", "ansi"},
-    {DrawingFormat::Heart, "Heart", ".MNU", "heart"},
+    {DrawingFormat::Ascii, "Ascii", ".ASC", "ascii"},     {DrawingFormat::Ansi, "Ansi", ".ANS", "ansi"},
+    {DrawingFormat::Heart, "Heart", ".MNU", "heart"},     {DrawingFormat::Pipe, "Pipe", ".PIP", "pipe"},
+    {DrawingFormat::CtrlA, "Ctrl-A", ".MSG", "ctrl-a"},   {DrawingFormat::PCBoard, "PCBoard", ".PCB", "pcboard"},
 };
+
+// The widest name, for the status line's field.
+inline constexpr std::size_t kLongestFormatName = [] {
+  std::size_t longest = 0;
+  for (const DrawingFormatFacts& facts : kDrawingFormats) longest = facts.name.size() > longest ? facts.name.size() : longest;
+  return longest;
+}();
 
 constexpr const DrawingFormatFacts& FactsOf(DrawingFormat format) {
   for (const DrawingFormatFacts& facts : kDrawingFormats) {
@@ -29,9 +38,14 @@ constexpr const DrawingFormatFacts& FactsOf(DrawingFormat format) {
   }
   return kDrawingFormats[0];
 }
-// "Ascii", "Ansi" or "Heart".
+// "Ascii", "Ansi", "Heart", "Pipe", "Ctrl-A" or "PCBoard".
 constexpr std::string_view FormatText(DrawingFormat format) { return FactsOf(format).name; }
-// ".ASC", ".ANS" or ".MNU".
+// ".ASC", ".ANS", ".MNU", ".PIP", ".MSG" or ".PCB".
 constexpr std::string_view FormatExtension(DrawingFormat format) { return FactsOf(format).extension; }
+// The formats of BBS colour codes, which ALT-Y's cycle and the save
+// dialog's format question leave out.
+constexpr bool IsBoardCodeFormat(DrawingFormat format) {
+  return format == DrawingFormat::Pipe || format == DrawingFormat::CtrlA || format == DrawingFormat::PCBoard;
+}
 
 }  // namespace kelip

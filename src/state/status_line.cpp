@@ -41,7 +41,8 @@ void DrawStatusFields(Console& console, EditorState& s) {
   console.MoveCursor(kStatusRow, 1);
   console.WriteText(NumberText(s.Row) + "," + NumberText(s.Column));
   console.MoveCursor(kStatusRow, 12);
-  console.WriteText(std::string(6, ' '));
+  // Columns 12 to 18: the widest name ("PCBoard") reaches column 18.
+  console.WriteText(std::string(kLongestFormatName, ' '));
   console.MoveCursor(kStatusRow, 12);
   console.WriteText(FormatText(s.FormatName));
   console.MoveCursor(kStatusRow, 20);

@@ -1,7 +1,8 @@
 // A drawing saved and loaded again comes back Cell for Cell, in each format,
 // for pages that keep clear of what the formats cannot carry: the bytes that
 // mean something when read (3, 13, 26 and 27 in Ascii and Heart; 10, 13, 26
-// and 27 in Ansi), colours a format has no code for, and trailing blanks in
+// and 27 in Ansi; the first bytes of the BBS colour codes, 1, | and @, in
+// Ascii), colours a format has no code for, and trailing blanks in
 // any colour but the reader's light grey.
 
 #include <gtest/gtest.h>
@@ -31,6 +32,10 @@ Palette MakePalette(DrawingFormat format) {
   for (int c = 0; c < 256; ++c) {
     const bool lost = format == DrawingFormat::Ansi ? (c == 10 || c == 13 || c == 26 || c == 27)
                                                     : (c == 3 || c == 13 || c == 26 || c == 27);
+    // An Ascii file whose text holds a board's colour code is read in
+    // that board's codes.
+    const bool boardCode = format == DrawingFormat::Ascii && (c == 1 || c == '|' || c == '@');
+    if (boardCode) continue;
     if (!lost) p.characters.push_back(static_cast<std::uint8_t>(c));
   }
   switch (format) {
@@ -42,6 +47,7 @@ Palette MakePalette(DrawingFormat format) {
       // Blinking colours set no background of their own, so they are left out.
       for (int a = 1; a < 128; ++a) p.attributes.push_back(static_cast<std::uint8_t>(a));
       break;
+    default: break;  // the board formats have tests of their own
   }
   return p;
 }
