@@ -1,0 +1,83 @@
+// Undo and redo, and the recorder that makes every change of the drawing a
+// step of the history: the key loop takes the drawing before each command
+// and compares it afterwards.
+
+#include <cstring>
+
+#include "editor/editor.h"
+
+namespace kelip {
+namespace {
+
+FileIdentity FileOf(const EditorState& s) { return {s.FileName, s.FormatName, s.PartlyReadFile}; }
+
+bool DrawingDiffers(const Console& console, const EditorState& s) {
+  return std::memcmp(CurrentDrawing(console, s).data(), s.StepBefore.cells.data(), kPictureBytes) != 0;
+}
+
+void MoveInHistory(Console& console, EditorState& s, bool undo) {
+  s.StepOpen = false;  // this command moves in the history; it records nothing
+  Picture picture = CurrentPicture(console, s);
+  const std::optional<HistoryLanding> landing = undo ? s.History.Undo(picture) : s.History.Redo(picture);
+  if (!landing) {
+    console.Tone(1500, 2);
+    return;
+  }
+  ShowPicture(console, s, picture);
+  PlaceCursor(s, landing->cursor.row, landing->cursor.column);
+  if (landing->file) {
+    s.FileName = landing->file->FileName;
+    s.FormatName = landing->file->FormatName;
+    s.PartlyReadFile = landing->file->PartlyReadFile;
+  }
+  s.Modified = landing->modified;
+}
+
+}  // namespace
+
+void UndoChange(Console& console, EditorState& s) { MoveInHistory(console, s, true); }
+void RedoChange(Console& console, EditorState& s) { MoveInHistory(console, s, false); }
+
+StepWatch BeginStep(const Console& console, EditorState& s, bool mayLoad) {
+  s.StepBefore = CurrentPicture(console, s);
+  s.StepFrom = {s.Row, s.Column};
+  s.StepOpen = true;
+  s.UndoRun.clear();
+  StepWatch watch{s.KeptCount, mayLoad, {}};
+  if (mayLoad) watch.file = FileOf(s);
+  return watch;
+}
+
+void FinishStep(const Console& console, EditorState& s, const StepWatch& watch) {
+  if (!s.StepOpen) return;
+  s.StepOpen = false;
+  const bool kept = s.KeptCount != watch.keptCount;
+  // A load is a step even where the picture stays: its file name and format.
+  const bool loaded = watch.mayLoad && kept && FileOf(s) != watch.file;
+  if (loaded || DrawingDiffers(console, s)) {
+    const Picture after = CurrentPicture(console, s);
+    PictureChange change{s.StepBefore, after, s.StepFrom, {s.Row, s.Column}, s.Modified, {}, {}, s.UndoRun};
+    if (watch.mayLoad && kept) {
+      change.fileBefore = watch.file;
+      change.fileAfter = FileOf(s);
+    }
+    s.History.Record(change);
+  } else if (s.UndoRun.empty()) {
+    s.History.EndRun();
+  }
+  if (kept) s.History.NoteKept();
+}
+
+void RecordInterruptedStep(const Console& console, EditorState& s) {
+  if (!s.StepOpen) return;
+  s.StepOpen = false;
+  if (!DrawingDiffers(console, s)) return;
+  const Picture after = CurrentPicture(console, s);
+  s.History.Record({s.StepBefore, after, s.StepFrom, {s.Row, s.Column}, 1, {}, {}, {}});
+}
+
+std::string HistoryFileBytes(const Console& console, const EditorState& s) {
+  return s.History.FileBytes(CurrentPicture(console, s), FileOf(s));
+}
+
+}  // namespace kelip
