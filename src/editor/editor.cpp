@@ -62,8 +62,9 @@ void StartEditor(Console& console, EditorState& state, std::string_view startFil
   DrawStatusFields(console, state);
   TitleScreen(console, state);
   if (!startFile.empty()) LoadStartFile(console, state, startFile);
-  ReapplyTemplate(console, state);
   NoteDrawingKept(console, state);
+  if (!startFile.empty()) RestoreHistory(console, state, startFile);
+  ReapplyTemplate(console, state);
   while (!state.QuitRequested) KeyLoopTurn(console, state);
 }
 

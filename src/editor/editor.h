@@ -83,8 +83,11 @@ void FinishStep(const Console&, EditorState&, const StepWatch&);
 // The program stopped from outside during a command: what the command had
 // changed becomes a step of its own.
 void RecordInterruptedStep(const Console&, EditorState&);
-// The history as the bytes of its file beside the recovery file.
+// The history as the bytes of its file beside the recovery file; and the
+// drawing, its name and format and its history brought back from the file
+// beside a start file that is a recovery file (KELIP.UND beside KELIP.SAV).
 std::string HistoryFileBytes(const Console&, const EditorState&);
+void RestoreHistory(Console&, EditorState&, std::string_view startFile);
 // Graphic templates.
 void SelectTemplate(Console&, EditorState&, KeyCode key);
 void ApplyTemplate(Console&, EditorState&);

@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "drawfiles/recovery.h"
 #include "editor/editor.h"
+#include "host/names.h"
 
 namespace kelip {
 namespace {
@@ -78,6 +80,23 @@ void RecordInterruptedStep(const Console& console, EditorState& s) {
 
 std::string HistoryFileBytes(const Console& console, const EditorState& s) {
   return s.History.FileBytes(CurrentPicture(console, s), FileOf(s));
+}
+
+void RestoreHistory(Console& console, EditorState& s, std::string_view startFile) {
+  const std::optional<std::string> path = HostPath(startFile);
+  const std::optional<std::string> bytes = path ? ReadRecoveryHistory(*path) : std::nullopt;
+  std::optional<UndoHistory::Saved> saved = bytes ? UndoHistory::FromFileBytes(*bytes) : std::nullopt;
+  if (!saved) return;
+  // The drawing exactly as it was, under the name and format it had; its
+  // work is in the recovery file only.
+  ShowPicture(console, s, saved->present);
+  s.History = std::move(saved->history);
+  s.FileName = saved->file.FileName;
+  s.FormatName = saved->file.FormatName;
+  s.PartlyReadFile = saved->file.PartlyReadFile;
+  s.Modified = 1;
+  if (const std::optional<Picture> kept = s.History.KeptPicture(saved->present)) PutPicture(*kept, s.KeptDrawing);
+  DrawStatusFrame(console, s);
 }
 
 }  // namespace kelip

@@ -69,13 +69,9 @@ PictureBytes Xor(const Picture& a, const Picture& b) {
   return x;
 }
 
-std::size_t HeapBytes(const std::optional<FileIdentity>& file) {
-  if (!file) return 0;
-  std::size_t bytes = 0;
-  for (const std::string* s : {&file->FileName, &file->FormatName, &file->PartlyReadFile}) {
-    if (s->capacity() > std::string().capacity()) bytes += s->capacity() + 1;
-  }
-  return bytes;
+std::size_t HeapBytes(const std::string& s) { return s.capacity() > std::string().capacity() ? s.capacity() + 1 : 0; }
+std::size_t HeapBytes(const FileIdentity& f) {
+  return HeapBytes(f.FileName) + HeapBytes(f.FormatName) + HeapBytes(f.PartlyReadFile);
 }
 
 }  // namespace
@@ -95,8 +91,11 @@ void UndoHistory::Record(const PictureChange& change) {
   // A new change drops what could be redone.
   steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(present_), steps_.end());
   if (kept_ > static_cast<std::ptrdiff_t>(present_)) kept_ = -1;
-  steps_.push_back(Step{Pack(Xor(change.before, change.after)), change.from, change.to, change.modifiedAfter == 1,
-                        change.fileBefore, change.fileAfter});
+  Step step{Pack(Xor(change.before, change.after)), change.from, change.to, change.modifiedAfter == 1, nullptr};
+  if (change.fileAfter) {
+    step.files = std::make_shared<const LoadedFiles>(LoadedFiles{change.fileBefore.value_or(FileIdentity{}), *change.fileAfter});
+  }
+  steps_.push_back(std::move(step));
   ++present_;
   if (steps_.size() > kSteps) {
     steps_.pop_front();
@@ -112,7 +111,7 @@ std::optional<HistoryLanding> UndoHistory::Undo(Picture& picture) {
   if (present_ == 0) return std::nullopt;
   const Step& step = steps_[--present_];
   Apply(step.difference, picture.cells);
-  return HistoryLanding{step.from, step.fileBefore ? &*step.fileBefore : nullptr, ModifiedAtPresent()};
+  return HistoryLanding{step.from, step.files ? &step.files->before : nullptr, ModifiedAtPresent()};
 }
 
 std::optional<HistoryLanding> UndoHistory::Redo(Picture& picture) {
@@ -120,12 +119,21 @@ std::optional<HistoryLanding> UndoHistory::Redo(Picture& picture) {
   if (present_ == steps_.size()) return std::nullopt;
   const Step& step = steps_[present_++];
   Apply(step.difference, picture.cells);
-  return HistoryLanding{step.to, step.fileAfter ? &*step.fileAfter : nullptr, ModifiedAtPresent()};
+  return HistoryLanding{step.to, step.files ? &step.files->after : nullptr, ModifiedAtPresent()};
 }
 
 void UndoHistory::NoteKept() {
   kept_ = static_cast<std::ptrdiff_t>(present_);
   runOpen_ = false;
+}
+
+std::optional<Picture> UndoHistory::KeptPicture(const Picture& present) const {
+  if (kept_ < 0) return std::nullopt;
+  Picture picture = present;
+  const auto kept = static_cast<std::size_t>(kept_);
+  for (std::size_t i = present_; i > kept; --i) Apply(steps_[i - 1].difference, picture.cells);
+  for (std::size_t i = present_; i < kept; ++i) Apply(steps_[i].difference, picture.cells);
+  return picture;
 }
 
 // At the kept picture nothing is unkept; after it, what the steps since left
@@ -142,7 +150,8 @@ int UndoHistory::ModifiedAtPresent() const {
 std::size_t UndoHistory::HeldBytes() const {
   std::size_t bytes = sizeof(*this) + run_.capacity();
   for (const Step& step : steps_) {
-    bytes += sizeof(Step) + step.difference.capacity() + HeapBytes(step.fileBefore) + HeapBytes(step.fileAfter);
+    bytes += sizeof(Step) + step.difference.capacity();
+    if (step.files) bytes += sizeof(LoadedFiles) + HeapBytes(step.files->before) + HeapBytes(step.files->after);
   }
   return bytes;
 }
@@ -153,7 +162,7 @@ std::size_t UndoHistory::HeldBytes() const {
 // none) as 32-bit numbers; the file name, format and partly read file at the
 // present; the picture at the present (3,840 bytes); then each step: the
 // cursor before and after (row, column: one byte each), a byte of flags (1:
-// left unkept, 2: file before, 4: file after), those files, and its packed
+// left unkept, 2: a load), for a load the files before and after, its packed
 // difference with its 32-bit length. Numbers are little-endian; texts are a
 // 16-bit length and their bytes.
 
@@ -231,9 +240,11 @@ std::string UndoHistory::FileBytes(const Picture& present, const FileIdentity& f
   for (const Step& step : steps_) {
     PutPlace(out, step.from);
     PutPlace(out, step.to);
-    out.push_back(static_cast<char>((step.leavesUnkept ? 1 : 0) | (step.fileBefore ? 2 : 0) | (step.fileAfter ? 4 : 0)));
-    if (step.fileBefore) PutFile(out, *step.fileBefore);
-    if (step.fileAfter) PutFile(out, *step.fileAfter);
+    out.push_back(static_cast<char>((step.leavesUnkept ? 1 : 0) | (step.files ? 2 : 0)));
+    if (step.files) {
+      PutFile(out, step.files->before);
+      PutFile(out, step.files->after);
+    }
     Put32(out, static_cast<std::uint32_t>(step.difference.size()));
     out.append(step.difference.begin(), step.difference.end());
   }
@@ -260,10 +271,12 @@ std::optional<UndoHistory::Saved> UndoHistory::FromFileBytes(std::string_view by
     step.from = in.Place();
     step.to = in.Place();
     const std::uint32_t flags = in.Number(1);
-    if (flags > 7) return std::nullopt;
+    if (flags > 3) return std::nullopt;
     step.leavesUnkept = (flags & 1) != 0;
-    if (flags & 2) step.fileBefore = in.File();
-    if (flags & 4) step.fileAfter = in.File();
+    if (flags & 2) {
+      FileIdentity before = in.File();
+      step.files = std::make_shared<const LoadedFiles>(LoadedFiles{std::move(before), in.File()});
+    }
     const std::size_t length = in.Number(4);
     if (length > kPictureBytes + kLeastSkip) return std::nullopt;
     const std::string_view packed = in.Take(length);

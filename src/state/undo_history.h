@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +69,10 @@ class UndoHistory {
   // The picture at the present place is the one last saved, loaded or started.
   void NoteKept();
 
+  // The picture at the kept place, from the picture at the present; nothing
+  // when the kept place has left the history.
+  std::optional<Picture> KeptPicture(const Picture& present) const;
+
   std::size_t Steps() const { return steps_.size(); }
   std::size_t UndoableSteps() const { return present_; }
   // The heap and record bytes the history holds.
@@ -81,13 +86,16 @@ class UndoHistory {
   static std::optional<Saved> FromFileBytes(std::string_view bytes);
 
  private:
+  struct LoadedFiles {
+    FileIdentity before;
+    FileIdentity after;
+  };
   struct Step {
     std::vector<std::uint8_t> difference;  // before XOR after, packed (see the .cpp)
     CursorPlace from;
     CursorPlace to;
     bool leavesUnkept = false;  // Modified was 1 after it
-    std::optional<FileIdentity> fileBefore;
-    std::optional<FileIdentity> fileAfter;
+    std::shared_ptr<const LoadedFiles> files;  // a load's file before and after; few steps have one
   };
   int ModifiedAtPresent() const;
 

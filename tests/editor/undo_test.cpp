@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "drawfiles/recovery.h"
 #include "harness.h"
 #include "temp_dir.h"
 
@@ -228,6 +229,38 @@ TEST_F(UndoTest, UndoingALoadBringsBackTheDrawingItsNameAndFormat) {
   EXPECT_EQ(h.state.FileName, "LOADED.ANS");
   EXPECT_EQ(h.state.FormatName, "Ansi");
   EXPECT_EQ(h.state.Modified, 0);
+}
+
+TEST_F(UndoTest, TheHistoryOutlivesAStopFromOutside) {
+  test::TempDir dir;
+  test::InDirectory in{dir.path()};
+  h.state.FileName = "MENU.ANS";
+  h.state.FormatName = "Ansi";
+  const Moment start = Now();
+  Run(Typed("abc"));
+  const Moment typed = Now();
+  // Stopped while the colour chooser waits: the scroll before it is the last step.
+  Run(Script{keys::CtrlLeft, keys::Alt('A')});
+  const Moment scrolled{CurrentPicture(h.console, h.state), {h.state.Row, h.state.Column}};
+  RecordInterruptedStep(h.console, h.state);
+  ASSERT_EQ(WriteRecoveryFile(CurrentDrawing(h.console, h.state), {dir.path()}, HistoryFileBytes(h.console, h.state)),
+            dir / "KELIP.SAV");
+
+  test::EditorHarness again;
+  again.Key(KeyCode::Char(' '));
+  try {
+    StartEditor(again.console, again.state, "KELIP.SAV");
+  } catch (const SessionEnd&) {
+  }
+  EXPECT_EQ(CurrentPicture(again.console, again.state), scrolled.picture);
+  EXPECT_EQ(again.state.FileName, "MENU.ANS");
+  EXPECT_EQ(again.state.FormatName, "Ansi");
+  EXPECT_EQ(again.state.Modified, 1);
+  again.Key(keys::Alt('U')).Continue();
+  EXPECT_EQ(CurrentPicture(again.console, again.state), typed.picture);
+  EXPECT_EQ((CursorPlace{again.state.Row, again.state.Column}), typed.cursor);
+  again.Key(keys::Alt('U')).Continue();
+  EXPECT_EQ(CurrentPicture(again.console, again.state), start.picture);
 }
 
 }  // namespace
