@@ -2,6 +2,7 @@
 // step of the history: the key loop takes the drawing before each command
 // and compares it afterwards.
 
+#include <algorithm>
 #include <cstring>
 
 #include "drawfiles/recovery.h"
@@ -13,8 +14,19 @@ namespace {
 
 FileIdentity FileOf(const EditorState& s) { return {s.FileName, s.FormatName, s.PartlyReadFile}; }
 
+// Rows 1 to 24 of the drawing where it is now.
+PictureCells DrawingCells(const Console& console, const EditorState& s) {
+  return PictureCells(CurrentDrawing(console, s).data(), kPictureBytes);
+}
+
 bool DrawingDiffers(const Console& console, const EditorState& s) {
-  return std::memcmp(CurrentDrawing(console, s).data(), s.StepBefore.cells.data(), kPictureBytes) != 0;
+  return std::memcmp(DrawingCells(console, s).data(), s.StepBefore.cells.data(), kPictureBytes) != 0;
+}
+
+// StepBefore becomes the drawing as it is now.
+void TakeDrawing(const Console& console, EditorState& s) {
+  const PictureCells drawing = DrawingCells(console, s);
+  std::copy(drawing.begin(), drawing.end(), s.StepBefore.cells.begin());
 }
 
 void MoveInHistory(Console& console, EditorState& s, bool undo) {
@@ -26,6 +38,7 @@ void MoveInHistory(Console& console, EditorState& s, bool undo) {
     return;
   }
   ShowPicture(console, s, picture);
+  s.StepBefore = picture;
   PlaceCursor(s, landing->cursor.row, landing->cursor.column);
   if (landing->file) {
     s.FileName = landing->file->FileName;
@@ -40,8 +53,11 @@ void MoveInHistory(Console& console, EditorState& s, bool undo) {
 void UndoChange(Console& console, EditorState& s) { MoveInHistory(console, s, true); }
 void RedoChange(Console& console, EditorState& s) { MoveInHistory(console, s, false); }
 
+// StepBefore is kept equal to the drawing from one key to the next, so that
+// a key that changes nothing costs two comparisons and no copy; it is taken
+// again where something else wrote the page between keys.
 StepWatch BeginStep(const Console& console, EditorState& s, bool mayLoad) {
-  s.StepBefore = CurrentPicture(console, s);
+  if (DrawingDiffers(console, s)) TakeDrawing(console, s);
   s.StepFrom = {s.Row, s.Column};
   s.StepOpen = true;
   s.UndoRun.clear();
@@ -57,13 +73,14 @@ void FinishStep(const Console& console, EditorState& s, const StepWatch& watch) 
   // A load is a step even where the picture stays: its file name and format.
   const bool loaded = watch.mayLoad && kept && FileOf(s) != watch.file;
   if (loaded || DrawingDiffers(console, s)) {
-    const Picture after = CurrentPicture(console, s);
-    PictureChange change{s.StepBefore, after, s.StepFrom, {s.Row, s.Column}, s.Modified, {}, {}, s.UndoRun};
+    PictureChange change{s.StepBefore.cells, DrawingCells(console, s), s.StepFrom, {s.Row, s.Column}, s.Modified, {}, {},
+                         s.UndoRun};
     if (watch.mayLoad && kept) {
       change.fileBefore = watch.file;
       change.fileAfter = FileOf(s);
     }
     s.History.Record(change);
+    TakeDrawing(console, s);
   } else if (s.UndoRun.empty()) {
     s.History.EndRun();
   }
@@ -74,8 +91,8 @@ void RecordInterruptedStep(const Console& console, EditorState& s) {
   if (!s.StepOpen) return;
   s.StepOpen = false;
   if (!DrawingDiffers(console, s)) return;
-  const Picture after = CurrentPicture(console, s);
-  s.History.Record({s.StepBefore, after, s.StepFrom, {s.Row, s.Column}, 1, {}, {}, {}});
+  s.History.Record({s.StepBefore.cells, DrawingCells(console, s), s.StepFrom, {s.Row, s.Column}, 1, {}, {}, {}});
+  TakeDrawing(console, s);
 }
 
 std::string HistoryFileBytes(const Console& console, const EditorState& s) {

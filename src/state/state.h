@@ -83,7 +83,7 @@ struct EditorState {
   // save or a load happen.
   int KeptCount = 0;
 
-  // The drawing's history for undo and redo. The key loop takes the drawing
+  // The drawing's history for undo and redo. The key loop knows the drawing
   // and cursor before each command (StepBefore, StepFrom; StepOpen while the
   // command runs) and records the change afterwards; a command that leaves
   // UndoRun set says that its change continues the run of that tag (typing),

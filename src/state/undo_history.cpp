@@ -1,6 +1,7 @@
 #include "state/undo_history.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kelip {
 namespace {
@@ -19,34 +20,42 @@ void Put16(std::vector<std::uint8_t>& out, std::size_t value) {
   out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
 }
 
-Difference Pack(const PictureBytes& x) {
+// Packs the bytes from lo to hi; the bytes outside are all 0.
+Difference Pack(const PictureBytes& x, std::size_t lo, std::size_t hi) {
   Difference packed;
-  std::size_t i = 0;
-  while (i < x.size()) {
-    const std::size_t start = i;
-    while (i < x.size() && x[i] == 0) ++i;
-    if (i == x.size()) break;
+  std::size_t at = 0;  // where the last chunk ended
+  std::size_t i = lo;
+  while (i < hi) {
+    while (i < hi && x[i] == 0) ++i;
+    if (i == hi) break;
     const std::size_t changed = i;
     std::size_t end = i;
-    while (end < x.size()) {
+    while (end < hi) {
       std::size_t zeros = 0;
-      while (end + zeros < x.size() && x[end + zeros] == 0) ++zeros;
-      if (zeros >= kLeastSkip || end + zeros == x.size()) break;
+      while (end + zeros < hi && x[end + zeros] == 0) ++zeros;
+      if (zeros >= kLeastSkip || end + zeros == hi) break;
       end += zeros;
-      while (end < x.size() && x[end] != 0) ++end;
+      while (end < hi && x[end] != 0) ++end;
     }
-    Put16(packed, changed - start);
+    Put16(packed, changed - at);
     Put16(packed, end - changed);
     packed.insert(packed.end(), x.begin() + static_cast<std::ptrdiff_t>(changed), x.begin() + static_cast<std::ptrdiff_t>(end));
-    i = end;
+    at = i = end;
   }
   packed.shrink_to_fit();
   return packed;
 }
 
-// XORs a packed difference into picture bytes. False when the packing is not
-// well made (a history file read back); the bytes may then be half changed.
-bool Apply(const Difference& packed, PictureBytes& bytes) {
+// The bytes from lo to hi that a difference touches; empty when hi <= lo.
+struct Span {
+  std::size_t lo = kPictureBytes;
+  std::size_t hi = 0;
+};
+
+// XORs a packed difference into picture bytes, widening `touched` to the
+// bytes it changes. False when the packing is not well made (a history file
+// read back); the bytes may then be half changed.
+bool Apply(const Difference& packed, PictureBytes& bytes, Span* touched = nullptr) {
   std::size_t at = 0;
   std::size_t i = 0;
   while (i < packed.size()) {
@@ -56,17 +65,36 @@ bool Apply(const Difference& packed, PictureBytes& bytes) {
     i += 4;
     if (count == 0 || count > packed.size() - i || skip + count > bytes.size() - at) return false;
     at += skip;
+    if (touched) touched->lo = std::min(touched->lo, at);
     for (std::size_t k = 0; k < count; ++k) bytes[at + k] ^= packed[i + k];
     at += count;
+    if (touched) touched->hi = std::max(touched->hi, at);
     i += count;
   }
   return true;
 }
 
-PictureBytes Xor(const Picture& a, const Picture& b) {
-  PictureBytes x;
-  for (std::size_t i = 0; i < x.size(); ++i) x[i] = a.cells[i] ^ b.cells[i];
-  return x;
+// Where two pictures differ: from the first differing byte to just after the
+// last; empty when they are the same. Found block by block, 768 bytes and
+// then 48 at a time, so that a change of a few Cells costs a few comparisons.
+Span Differing(PictureCells a, PictureCells b) {
+  static_assert(kPictureBytes % 768 == 0 && 768 % 48 == 0);
+  const std::uint8_t* x = a.data();
+  const std::uint8_t* y = b.data();
+  auto same = [&](std::size_t at, std::size_t n) { return std::memcmp(x + at, y + at, n) == 0; };
+  std::size_t lo = 0;
+  for (std::size_t block : {768, 48}) {
+    while (lo < kPictureBytes && same(lo, block)) lo += block;
+  }
+  if (lo == kPictureBytes) return {};
+  while (x[lo] == y[lo]) ++lo;
+  // hi stays a multiple of the block, above lo.
+  std::size_t hi = kPictureBytes;
+  for (std::size_t block : {768, 48}) {
+    while (hi - block > lo && same(hi - block, block)) hi -= block;
+  }
+  while (x[hi - 1] == y[hi - 1]) --hi;
+  return {lo, hi};
 }
 
 std::size_t HeapBytes(const std::string& s) { return s.capacity() > std::string().capacity() ? s.capacity() + 1 : 0; }
@@ -79,11 +107,18 @@ std::size_t HeapBytes(const FileIdentity& f) {
 void UndoHistory::Record(const PictureChange& change) {
   const bool merges = runOpen_ && !change.run.empty() && change.run == run_ && present_ == steps_.size() &&
                       present_ > 0 && !change.fileAfter;
+  if (!merges) EndRun();
+  // The difference, worked out only over the bytes that changed. While a
+  // run is open its difference grows in scratch_ and is packed when the run
+  // ends, so a typed character costs only the bytes it changed.
+  const Span span = Differing(change.before, change.after);
+  for (std::size_t i = span.lo; i < span.hi; ++i) scratch_[i] ^= change.before[i] ^ change.after[i];
   if (merges) {
+    if (span.hi > span.lo) {
+      runLo_ = std::min(runLo_, span.lo);
+      runHi_ = std::max(runHi_, span.hi);
+    }
     Step& last = steps_.back();
-    PictureBytes x = Xor(change.before, change.after);
-    Apply(last.difference, x);
-    last.difference = Pack(x);
     last.to = change.to;
     last.leavesUnkept = last.leavesUnkept || change.modifiedAfter == 1;
     return;
@@ -91,7 +126,7 @@ void UndoHistory::Record(const PictureChange& change) {
   // A new change drops what could be redone.
   steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(present_), steps_.end());
   if (kept_ > static_cast<std::ptrdiff_t>(present_)) kept_ = -1;
-  Step step{Pack(Xor(change.before, change.after)), change.from, change.to, change.modifiedAfter == 1, nullptr};
+  Step step{{}, change.from, change.to, change.modifiedAfter == 1, nullptr};
   if (change.fileAfter) {
     step.files = std::make_shared<const LoadedFiles>(LoadedFiles{change.fileBefore.value_or(FileIdentity{}), *change.fileAfter});
   }
@@ -102,12 +137,29 @@ void UndoHistory::Record(const PictureChange& change) {
     --present_;
     if (kept_ >= 0) --kept_;
   }
-  runOpen_ = !change.run.empty();
+  runOpen_ = true;
   run_ = std::string(change.run);
+  runLo_ = span.lo;
+  runHi_ = span.hi;
+  if (change.run.empty()) EndRun();
+}
+
+void UndoHistory::EndRun() {
+  if (!runOpen_) return;
+  steps_.back().difference = StepDifference(steps_.size() - 1);
+  runOpen_ = false;
+  if (runHi_ > runLo_) {
+    std::fill(scratch_.begin() + static_cast<std::ptrdiff_t>(runLo_), scratch_.begin() + static_cast<std::ptrdiff_t>(runHi_), 0);
+  }
+}
+
+std::vector<std::uint8_t> UndoHistory::StepDifference(std::size_t i) const {
+  if (!runOpen_ || i + 1 != steps_.size()) return steps_[i].difference;
+  return runHi_ > runLo_ ? Pack(scratch_, runLo_, runHi_) : Difference{};
 }
 
 std::optional<HistoryLanding> UndoHistory::Undo(Picture& picture) {
-  runOpen_ = false;
+  EndRun();
   if (present_ == 0) return std::nullopt;
   const Step& step = steps_[--present_];
   Apply(step.difference, picture.cells);
@@ -115,7 +167,7 @@ std::optional<HistoryLanding> UndoHistory::Undo(Picture& picture) {
 }
 
 std::optional<HistoryLanding> UndoHistory::Redo(Picture& picture) {
-  runOpen_ = false;
+  EndRun();
   if (present_ == steps_.size()) return std::nullopt;
   const Step& step = steps_[present_++];
   Apply(step.difference, picture.cells);
@@ -123,16 +175,16 @@ std::optional<HistoryLanding> UndoHistory::Redo(Picture& picture) {
 }
 
 void UndoHistory::NoteKept() {
+  EndRun();
   kept_ = static_cast<std::ptrdiff_t>(present_);
-  runOpen_ = false;
 }
 
 std::optional<Picture> UndoHistory::KeptPicture(const Picture& present) const {
   if (kept_ < 0) return std::nullopt;
   Picture picture = present;
   const auto kept = static_cast<std::size_t>(kept_);
-  for (std::size_t i = present_; i > kept; --i) Apply(steps_[i - 1].difference, picture.cells);
-  for (std::size_t i = present_; i < kept; ++i) Apply(steps_[i].difference, picture.cells);
+  for (std::size_t i = present_; i > kept; --i) Apply(StepDifference(i - 1), picture.cells);
+  for (std::size_t i = present_; i < kept; ++i) Apply(StepDifference(i), picture.cells);
   return picture;
 }
 
@@ -151,6 +203,7 @@ std::size_t UndoHistory::HeldBytes() const {
   std::size_t bytes = sizeof(*this) + run_.capacity();
   for (const Step& step : steps_) {
     bytes += sizeof(Step) + step.difference.capacity();
+    if (runOpen_ && &step == &steps_.back()) bytes += StepDifference(steps_.size() - 1).size();
     if (step.files) bytes += sizeof(LoadedFiles) + HeapBytes(step.files->before) + HeapBytes(step.files->after);
   }
   return bytes;
@@ -237,7 +290,9 @@ std::string UndoHistory::FileBytes(const Picture& present, const FileIdentity& f
   Put32(out, static_cast<std::uint32_t>(static_cast<std::int32_t>(kept_)));
   PutFile(out, file);
   out.append(present.cells.begin(), present.cells.end());
-  for (const Step& step : steps_) {
+  for (std::size_t i = 0; i < steps_.size(); ++i) {
+    const Step& step = steps_[i];
+    const Difference difference = StepDifference(i);
     PutPlace(out, step.from);
     PutPlace(out, step.to);
     out.push_back(static_cast<char>((step.leavesUnkept ? 1 : 0) | (step.files ? 2 : 0)));
@@ -245,8 +300,8 @@ std::string UndoHistory::FileBytes(const Picture& present, const FileIdentity& f
       PutFile(out, step.files->before);
       PutFile(out, step.files->after);
     }
-    Put32(out, static_cast<std::uint32_t>(step.difference.size()));
-    out.append(step.difference.begin(), step.difference.end());
+    Put32(out, static_cast<std::uint32_t>(difference.size()));
+    out.append(difference.begin(), difference.end());
   }
   return out;
 }

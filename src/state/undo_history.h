@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,10 +32,14 @@ struct FileIdentity {
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
+// A picture's 3,840 bytes where they are: in a Picture, or rows 1 to 24 of
+// a page image.
+using PictureCells = std::span<const std::uint8_t, kPictureBytes>;
+
 // One change as the key loop saw it.
 struct PictureChange {
-  const Picture& before;
-  const Picture& after;
+  PictureCells before;
+  PictureCells after;
   CursorPlace from;
   CursorPlace to;
   int modifiedAfter = 0;  // Modified once the command was done
@@ -60,7 +65,7 @@ class UndoHistory {
 
   void Record(const PictureChange& change);
   // The next change starts a step of its own, whatever its run.
-  void EndRun() { runOpen_ = false; }
+  void EndRun();
   // Undo: the picture as it was before the last step done; nothing when no
   // step is left to undo.
   std::optional<HistoryLanding> Undo(Picture& picture);
@@ -98,12 +103,20 @@ class UndoHistory {
     std::shared_ptr<const LoadedFiles> files;  // a load's file before and after; few steps have one
   };
   int ModifiedAtPresent() const;
+  // Step i's packed difference; the last step's while its run is open.
+  std::vector<std::uint8_t> StepDifference(std::size_t i) const;
 
   std::deque<Step> steps_;
   std::size_t present_ = 0;       // steps done: steps_[present_ - 1] is the one to undo
   std::ptrdiff_t kept_ = 0;       // the place of the kept picture; -1 when no longer in the history
+  // Working room for a difference, all 0 while no run is open.
+  std::array<std::uint8_t, kPictureBytes> scratch_{};
+  // The run the last step belongs to, while more changes may join it; its
+  // difference is then in scratch_, from runLo_ to runHi_.
   bool runOpen_ = false;
   std::string run_;
+  std::size_t runLo_ = 0;
+  std::size_t runHi_ = 0;
 };
 
 struct UndoHistory::Saved {
