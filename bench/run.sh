@@ -4,6 +4,7 @@
 # terminal bytes of the scripted session beside ncursesw, termbox, a full
 # redraw, a simple strategy and the best seen per frame; time and
 # instructions per key; reading; a listing of 1,500 and of 20,000 files;
+# the undo history's memory at 1,000 typed and 1,000 whole-page steps;
 # start-up, a paste and the title in a pty;
 # then the goals, each as a ratio from this run. The table, with the machine
 # and the date, also replaces the one in README.md (between its bench-table
@@ -101,6 +102,7 @@ rows "instructions per key, in-memory backend" instructions ""
 rows "instructions per key, with the Renderer" instructions --renderer
 rows "reading" reading
 rows "listing 1,500 and 20,000 files" listing
+rows "undo history memory" "$bin/kelip_bench_undo_memory"
 rows "start-up, paste and title in a pty" "$bin/kelip_bench_startup" build/bench/kelip 30
 
 # The goals, each as a ratio from the rows above.

@@ -37,7 +37,10 @@ int main(int argc, char* argv[]) {
     // is given back.
     auto keepDrawing = [&] {
       if (!kelip::HasUnkeptWork(console, state)) return;
-      recovery = kelip::WriteRecoveryFile(kelip::CurrentDrawing(console, state), recoveryDirectories);
+      // The undo history goes beside it, the interrupted command a step of its own.
+      kelip::RecordInterruptedStep(console, state);
+      recovery = kelip::WriteRecoveryFile(kelip::CurrentDrawing(console, state), recoveryDirectories,
+                                          kelip::HistoryFileBytes(console, state));
       recoveryFailed = !recovery;
     };
     try {

@@ -190,11 +190,13 @@ KeyCode Console::PollKey() {
   if (typedAhead_.empty()) {
     FlushBeforeKey();
     const KeyCode key = backend_.PollKey();
+    lastKeyFromSoftKey_ = false;
     if (key.empty() || !ExpandSoftKey(key)) return key;
     if (typedAhead_.empty()) return {};
   }
   const KeyCode key = typedAhead_.front();
   typedAhead_.pop_front();
+  lastKeyFromSoftKey_ = true;
   return key;
 }
 
@@ -202,10 +204,12 @@ KeyCode Console::PollKeys(int polls) {
   if (!typedAhead_.empty() || polls <= 0) return PollKey();
   if (dirty_ && !MayLeaveOutFrame() && backend_.PresentIfDrained(page_, cursor_)) Presented();
   const KeyCode key = backend_.PollKeys(polls);
+  lastKeyFromSoftKey_ = false;
   if (key.empty() || !ExpandSoftKey(key)) return key;
   if (typedAhead_.empty()) return {};
   const KeyCode first = typedAhead_.front();
   typedAhead_.pop_front();
+  lastKeyFromSoftKey_ = true;
   return first;
 }
 
@@ -215,6 +219,7 @@ KeyCode Console::WaitKey() {
     FlushBeforeKey();
     const KeyCode key = backend_.WaitKey();
     if (ExpandSoftKey(key)) continue;
+    lastKeyFromSoftKey_ = false;
     if (!key.empty()) return key;
   }
 }

@@ -65,6 +65,8 @@ class Console {
   // frames may be left out on a terminal that has not taken the last ones.
   KeyCode PollKeys(int polls);
   KeyCode WaitKey();
+  // The key last taken was (part of) the text of a bound function key.
+  bool LastKeyFromSoftKey() const { return lastKeyFromSoftKey_; }
   void Pause(double seconds);
   void BindSoftKey(int n, std::string_view text);
 
@@ -125,6 +127,7 @@ class Console {
   std::string softKeys_[10];
   bool softKeyBound_[10] = {};
   std::deque<KeyCode> typedAhead_;
+  bool lastKeyFromSoftKey_ = false;
   bool errorTrapArmed_ = false;
   bool dirty_ = true;
   bool leavingOut_ = false;  // frames left out since the last one shown

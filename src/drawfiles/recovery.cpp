@@ -4,39 +4,84 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "drawfiles/formats.h"
+#include "page/text.h"
 
 namespace kelip {
 namespace {
 
-// The file in one directory; nothing when none can be made there.
-std::optional<std::string> WriteIn(const std::string& directory, const std::string& bytes) {
+bool WriteAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    done += static_cast<std::size_t>(w);
+  }
+  const bool synced = fsync(fd) == 0;
+  return close(fd) == 0 && synced;
+}
+
+int CreateNew(const std::string& name) { return open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644); }
+
+// The history file opens with the drawing file's length and checksum, so
+// that it is never taken for the history of another drawing.
+std::string HistoryHeader(std::string_view drawingBytes) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (char c : drawingBytes) hash = (hash ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
+  char header[64];
+  std::snprintf(header, sizeof header, "KELIP history of %zu bytes %016llx\n", drawingBytes.size(),
+                static_cast<unsigned long long>(hash));
+  return header;
+}
+
+std::optional<std::string> ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+// The files in one directory; nothing when none can be made there.
+std::optional<std::string> WriteIn(const std::string& directory, const std::string& bytes, std::string_view history) {
   const std::string prefix = directory.empty() || directory.back() == '/' ? directory : directory + "/";
   for (int n = 0; n < 1000; ++n) {
     const std::string name = prefix + (n == 0 ? "KELIP.SAV" : "KELIP" + std::to_string(n) + ".SAV");
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = CreateNew(name);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       return std::nullopt;
     }
-    std::size_t done = 0;
-    bool ok = true;
-    while (done < bytes.size()) {
-      const ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        ok = false;
-        break;
+    int historyFd = -1;
+    if (!history.empty()) {
+      historyFd = CreateNew(HistoryFileName(name));
+      if (historyFd < 0 && errno == EEXIST) {
+        // Both names must be free: an older history never meets this drawing.
+        close(fd);
+        unlink(name.c_str());
+        continue;
       }
-      done += static_cast<std::size_t>(w);
     }
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (ok) return name;
-    unlink(name.c_str());
-    return std::nullopt;
+    if (!WriteAll(fd, bytes)) {
+      if (historyFd >= 0) {
+        close(historyFd);
+        unlink(HistoryFileName(name).c_str());
+      }
+      unlink(name.c_str());
+      return std::nullopt;
+    }
+    // The drawing is what counts; a history that cannot be written is left out.
+    if (historyFd >= 0 && !WriteAll(historyFd, HistoryHeader(bytes) + std::string(history))) {
+      unlink(HistoryFileName(name).c_str());
+    }
+    return name;
   }
   return std::nullopt;
 }
@@ -52,12 +97,29 @@ std::vector<std::string> RecoveryDirectories() {
   return directories;
 }
 
-std::optional<std::string> WriteRecoveryFile(const PageImage& page, const std::vector<std::string>& directories) {
+std::optional<std::string> WriteRecoveryFile(const PageImage& page, const std::vector<std::string>& directories,
+                                             std::string_view history) {
   const std::string bytes = PictureFileBytes(PictureOf(page), DrawingFormat::Ansi, kDrawingRows, kColumns);
   for (const std::string& directory : directories) {
-    if (std::optional<std::string> written = WriteIn(directory, bytes)) return written;
+    if (std::optional<std::string> written = WriteIn(directory, bytes, history)) return written;
   }
   return std::nullopt;
+}
+
+std::string HistoryFileName(std::string_view recoveryFile) {
+  if (recoveryFile.size() < 4 || !SameIgnoringCase(recoveryFile.substr(recoveryFile.size() - 4), ".SAV")) return {};
+  return std::string(recoveryFile.substr(0, recoveryFile.size() - 4)) + ".UND";
+}
+
+std::optional<std::string> ReadRecoveryHistory(const std::string& recoveryFile) {
+  const std::string historyName = HistoryFileName(recoveryFile);
+  if (historyName.empty()) return std::nullopt;
+  const std::optional<std::string> drawing = ReadWhole(recoveryFile);
+  std::optional<std::string> history = drawing ? ReadWhole(historyName) : std::nullopt;
+  if (!history) return std::nullopt;
+  const std::string header = HistoryHeader(*drawing);
+  if (history->compare(0, header.size(), header) != 0) return std::nullopt;
+  return history->substr(header.size());
 }
 
 }  // namespace kelip

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "page/page.h"
@@ -19,7 +20,16 @@ std::vector<std::string> RecoveryDirectories();
 // KELIP.SAV in the first of the directories where a file can be made, or to
 // KELIP1.SAV, KELIP2.SAV, … when that name is taken: an existing file is
 // never replaced. The full path written, or nothing when no file could be
-// written anywhere.
-std::optional<std::string> WriteRecoveryFile(const PageImage& page, const std::vector<std::string>& directories);
+// written anywhere. With a history (the undo history's file bytes), it goes
+// beside the drawing under the name HistoryFileName gives, which must be
+// free too, bound to the drawing file's bytes.
+std::optional<std::string> WriteRecoveryFile(const PageImage& page, const std::vector<std::string>& directories,
+                                             std::string_view history = {});
+// KELIP.UND beside KELIP.SAV: the name with its extension .SAV (any case)
+// made .UND; empty for a name that does not end in .SAV.
+std::string HistoryFileName(std::string_view recoveryFile);
+// The history written with a recovery file (a host path), when the file
+// beside it is one and belongs to the recovery file as it is now.
+std::optional<std::string> ReadRecoveryHistory(const std::string& recoveryFile);
 
 }  // namespace kelip

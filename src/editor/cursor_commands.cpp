@@ -119,6 +119,9 @@ void DeleteUnder(Console& console, EditorState& s) {
 }
 
 void PlaceCharacter(Console& console, EditorState& s, KeyCode key) {
+  // Typed characters make one undo step until another key; a graphic
+  // character from F1 to F10 is a step of its own.
+  if (!console.LastKeyFromSoftKey()) s.UndoRun = kTypingRun;
   if (s.InsertMode) {
     InsertCharacter(console, s, key);
     return;

@@ -33,6 +33,7 @@ const DispatchRow& FindDispatchRow(KeyCode key) {
 
 void Dispatch(Console& console, EditorState& state, KeyCode key) {
   const DispatchRow& row = FindDispatchRow(key);
+  const StepWatch watch = BeginStep(console, state, row.command == dispatch::Run<FileBrowser>);
   row.command(console, state, key);
   if (state.QuitRequested) return;
   const unsigned after = row.afterwards;
@@ -42,6 +43,7 @@ void Dispatch(Console& console, EditorState& state, KeyCode key) {
   if (after & kTemplate) ReapplyTemplate(console, state);
   if (after & kModified) state.Modified = true;
   if (after & kHomeCursor) PlaceCursor(state, kHomeRow, kHomeColumn);
+  FinishStep(console, state, watch);
 }
 
 void KeyLoopTurn(Console& console, EditorState& state) {
@@ -60,8 +62,9 @@ void StartEditor(Console& console, EditorState& state, std::string_view startFil
   DrawStatusFields(console, state);
   TitleScreen(console, state);
   if (!startFile.empty()) LoadStartFile(console, state, startFile);
-  ReapplyTemplate(console, state);
   NoteDrawingKept(console, state);
+  if (!startFile.empty()) RestoreHistory(console, state, startFile);
+  ReapplyTemplate(console, state);
   while (!state.QuitRequested) KeyLoopTurn(console, state);
 }
 

@@ -4,6 +4,7 @@
 // the command for a key among them and the commands of the layers below.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "colour/chooser.h"
@@ -31,7 +32,8 @@ void StartEditor(Console& console, EditorState& state, std::string_view startFil
 // command.
 void KeyLoopTurn(Console& console, EditorState& state);
 // Runs the command of the dispatch table for this key, then what the table
-// says to do afterwards.
+// says to do afterwards; a change to the drawing becomes a step of the undo
+// history.
 void Dispatch(Console& console, EditorState& state, KeyCode key);
 
 // --- The commands of the key loop ---------------------------------------
@@ -64,6 +66,31 @@ void ShowAlternate(Console&, EditorState&);
 void CommandShell(Console&, EditorState&);
 void SetTabSpace(Console&, EditorState&);
 void SetCursorSpeed(Console&, EditorState&);
+// Undo and redo (the key loop records the steps: see Dispatch).
+void UndoChange(Console&, EditorState&);
+void RedoChange(Console&, EditorState&);
+// The run tag of typed characters.
+inline constexpr std::string_view kTypingRun = "typing";
+
+// The recorder around one command of the key loop: BeginStep takes the
+// drawing and cursor, FinishStep records the change as a step (with the file
+// name and format where the command may load a drawing) and notes a save or
+// load in the history.
+struct StepWatch {
+  int keptCount;
+  bool mayLoad;
+  FileIdentity file;
+};
+StepWatch BeginStep(const Console&, EditorState&, bool mayLoad);
+void FinishStep(const Console&, EditorState&, const StepWatch&);
+// The program stopped from outside during a command: what the command had
+// changed becomes a step of its own.
+void RecordInterruptedStep(const Console&, EditorState&);
+// The history as the bytes of its file beside the recovery file; and the
+// drawing, its name and format and its history brought back from the file
+// beside a start file that is a recovery file (KELIP.UND beside KELIP.SAV).
+std::string HistoryFileBytes(const Console&, const EditorState&);
+void RestoreHistory(Console&, EditorState&, std::string_view startFile);
 // Graphic templates.
 void SelectTemplate(Console&, EditorState&, KeyCode key);
 void ApplyTemplate(Console&, EditorState&);
@@ -203,6 +230,10 @@ inline constexpr DispatchRow kDispatchTable[] = {
      {"ALT-D", "ALT-D", "Shell to DOS"}},
     {dispatch::Key(keys::Alt('I')), dispatch::Info, kNothing,
      {"ALT-I", "ALT-I", "KELIP Info"}},
+    {dispatch::Key(keys::Alt('U')), dispatch::Run<UndoChange>, kFrame | kTemplate,
+     {"ALT-U", "ALT-U", "Undo the last change"}},
+    {dispatch::Key(keys::Alt('E')), dispatch::Run<RedoChange>, kFrame | kTemplate,
+     {"ALT-E", "ALT-E", "Redo what was undone"}},
     {{KeyMatch::Any, {}, {}}, PlaceCharacter, kNothing,
      {"F1", "F1 to F10", "Place graphic char on screen"}},
 };

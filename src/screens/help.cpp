@@ -1,11 +1,13 @@
 // The help screen (ALT-H) and the information box (ALT-I, and at quit).
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "console/blocks.h"
 #include "state/state.h"
 #include "screens/help.h"
+#include "screens/help_page2.h"
 
 namespace kelip {
 namespace {
@@ -74,6 +76,16 @@ constexpr bool AllOfWidth(const auto& rows, std::size_t width, std::size_t first
 static_assert(AllOfWidth(kHelpRows, 80, 0, 3));
 static_assert(AllOfWidth(kInfoRows, 78, 0, 19));
 static_assert(kHelpExit.size() == 51);
+static_assert(std::ranges::all_of(kHelpPage2Rows, [](std::string_view row) { return row.size() <= 80; }));
+static_assert(kHelpPage2Pointer.size() <= 80);
+
+// The second page: the first page's title box, then its own rows to row 24.
+void WriteHelpPage2(Console& console) {
+  for (std::size_t i = 0; i < 4; ++i) console.WriteLine(kHelpRows[i]);
+  console.SetColours(0, 2);
+  for (std::size_t i = 0; i + 1 < kHelpPage2Rows.size(); ++i) console.WriteLine(kHelpPage2Rows[i]);
+  console.WriteText(kHelpPage2Rows.back());  // row 24: no line end, which would scroll
+}
 
 }  // namespace
 
@@ -83,16 +95,26 @@ std::span<const std::string_view> InfoRows() { return kInfoRows; }
 
 void ShowHelp(Console& console, EditorState& state) {
   CoverDrawing(console, state);
-  console.SetColours(0, 2);
-  console.ClearWindow();
-  console.SetCursorVisible(Visibility::Hidden);
-  for (std::size_t i = 0; i < kHelpRows.size(); ++i) {
-    if (i == 4) console.SetColours(0, 2);
-    console.WriteLine(kHelpRows[i]);
+  bool firstPage = true;
+  for (;;) {
+    console.SetColours(0, 2);
+    console.ClearWindow();
+    console.SetCursorVisible(Visibility::Hidden);
+    if (firstPage) {
+      for (std::size_t i = 0; i < kHelpRows.size(); ++i) {
+        if (i == 4) console.SetColours(0, 2);
+        console.WriteLine(kHelpRows[i]);
+      }
+      console.WriteText(kHelpPage2Pointer);
+    } else {
+      WriteHelpPage2(console);
+    }
+    console.MoveCursor(kStatusRow, 1);
+    console.WriteText(kHelpExit);
+    const KeyCode key = console.WaitKey();
+    if (key != (firstPage ? keys::PgDn : keys::PgUp)) break;
+    firstPage = !firstPage;
   }
-  console.MoveCursor(kStatusRow, 1);
-  console.WriteText(kHelpExit);
-  console.WaitKey();
   UncoverDrawing(console, state);
   console.SetCursorVisible(Visibility::Shown);
 }

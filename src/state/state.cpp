@@ -34,7 +34,10 @@ void ShowPicture(Console& console, EditorState& state, const Picture& picture) {
   PutPicture(picture, state.DrawingCovered ? state.DrawingBackup : console.Page());
 }
 
-void NoteDrawingKept(const Console& console, EditorState& state) { state.KeptDrawing = CurrentDrawing(console, state); }
+void NoteDrawingKept(const Console& console, EditorState& state) {
+  state.KeptDrawing = CurrentDrawing(console, state);
+  ++state.KeptCount;
+}
 
 bool HasUnkeptWork(const Console& console, const EditorState& state) {
   if (state.Modified) return true;

@@ -18,6 +18,7 @@
 #include "host/replace_file.h"
 #include "state/drawing_format.h"
 #include "state/picture.h"
+#include "state/undo_history.h"
 
 namespace kelip {
 
@@ -79,6 +80,20 @@ struct EditorState {
   // (text below row 24, bytes after a byte 26, the read limit), so that
   // saving over it would lose what was not read; empty otherwise.
   std::string PartlyReadFile;
+  // Counts the times the drawing was noted kept, so that the key loop sees a
+  // save or a load happen.
+  int KeptCount = 0;
+
+  // The drawing's history for undo and redo. The key loop knows the drawing
+  // and cursor before each command (StepBefore, StepFrom; StepOpen while the
+  // command runs) and records the change afterwards; a command that leaves
+  // UndoRun set says that its change continues the run of that tag (typing),
+  // which makes one step with the changes before it.
+  UndoHistory History;
+  std::string UndoRun;
+  Picture StepBefore;
+  CursorPlace StepFrom;
+  bool StepOpen = false;
 };
 
 // The text that means the drawing has no name yet.

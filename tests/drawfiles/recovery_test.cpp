@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "drawfiles/formats.h"
@@ -52,6 +53,26 @@ TEST_F(Recovery, WritesTheNextFreeNameAndNeverReplaces) {
   EXPECT_EQ(WriteRecoveryFile(page, {dir.path()}), dir / "KELIP2.SAV");
   EXPECT_EQ(dir.Read("KELIP.SAV"), "older");
   EXPECT_EQ(dir.Read("KELIP1.SAV"), PictureFileBytes(PictureOf(page), DrawingFormat::Ansi, 24, 80));
+}
+
+TEST_F(Recovery, TheHistoryGoesBesideTheDrawingAndBelongsToIt) {
+  PageImage page{};
+  page[0] = 'x';
+  EXPECT_EQ(HistoryFileName(dir / "KELIP.SAV"), dir / "KELIP.UND");
+  EXPECT_EQ(HistoryFileName("kelip3.sav"), "kelip3.UND");
+  EXPECT_EQ(HistoryFileName("MENU.ANS"), "");
+  EXPECT_EQ(WriteRecoveryFile(page, {dir.path()}, "steps"), dir / "KELIP.SAV");
+  EXPECT_EQ(ReadRecoveryHistory(dir / "KELIP.SAV"), "steps");
+  // A history left from before takes the pair of names with it.
+  dir.Write("KELIP1.UND", "older");
+  EXPECT_EQ(WriteRecoveryFile(page, {dir.path()}, "more"), dir / "KELIP2.SAV");
+  EXPECT_FALSE(std::filesystem::exists(dir / "KELIP1.SAV"));
+  EXPECT_EQ(dir.Read("KELIP1.UND"), "older");
+  EXPECT_EQ(ReadRecoveryHistory(dir / "KELIP2.SAV"), "more");
+  // Once the drawing file has changed, its history is not its own any more.
+  dir.Write("KELIP.SAV", dir.Read("KELIP.SAV") + " ");
+  EXPECT_EQ(ReadRecoveryHistory(dir / "KELIP.SAV"), std::nullopt);
+  EXPECT_EQ(ReadRecoveryHistory(dir / "KELIP1.SAV"), std::nullopt);
 }
 
 TEST_F(Recovery, GoesToTheStartDirectoryElseHomeElseTmp) {

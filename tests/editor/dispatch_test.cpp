@@ -19,13 +19,15 @@ TEST(Dispatch, KeysFindTheirRows) {
     KeyCode key;
     int row;
   };
+  const int last = static_cast<int>(std::size(kDispatchTable));  // every other key
   const Case cases[] = {
       {keys::Left, 1},        {keys::Tab, 5},          {keys::Alt('T'), 6},   {keys::Del, 8},
       {keys::AltMinus, 9},    {keys::PgDn, 11},        {keys::Enter, 12},     {keys::CtrlHome, 14},
       {keys::AltPlus, 17},    {keys::CtrlPgUp, 22},    {keys::Alt('A'), 24},  {keys::Alt('L'), 29},
       {keys::ShiftF(1), 30},  {keys::ShiftF(5), 30},   {keys::ShiftF(10), 30}, {keys::Esc, 31},
-      {keys::CtrlC, 32},      {keys::CtrlF1, 33},      {keys::Alt('I'), 36},  {KeyCode::Char(1), 37},
-      {KeyCode::Char(255), 37}, {KeyCode::Extended(48), 37}, {KeyCode::Extended(95), 37},
+      {keys::CtrlC, 32},      {keys::CtrlF1, 33},      {keys::Alt('I'), 36},  {keys::Alt('U'), 37},
+      {keys::Alt('E'), 38},   {KeyCode::Char(1), last}, {KeyCode::Char(255), last}, {KeyCode::Extended(48), last},
+      {KeyCode::Extended(95), last},
   };
   for (const Case& c : cases) EXPECT_EQ(RowOf(c.key), c.row) << ::testing::PrintToString(c.key);
 }

@@ -142,12 +142,18 @@ std::vector<std::string> Undocumented(std::span<const DispatchRow> table, const 
 }
 
 Documentation TheDocumentation() {
-  test::EditorHarness h;
-  test::StartFresh(h);
-  // The keys run out while the help screen waits for its key.
-  h.Key(keys::Alt('H')).Continue();
+  // Every page of the help screen: the keys run out while a page waits for its key.
+  std::string pages;
+  for (const std::vector<KeyCode>& turns : {std::vector<KeyCode>{}, std::vector<KeyCode>{keys::PgDn}}) {
+    test::EditorHarness h;
+    test::StartFresh(h);
+    h.Key(keys::Alt('H'));
+    for (KeyCode key : turns) h.Key(key);
+    h.Continue();
+    pages += h.Screen();
+  }
   const std::string source = KELIP_SOURCE_DIR;
-  return {h.Screen(), Section(FileText(source + "/README.md"), "## Keys", {"## ", "### "}),
+  return {pages, Section(FileText(source + "/README.md"), "## Keys", {"## ", "### "}),
           Section(FileText(source + "/doc/kelip.1"), ".SS Editor", {".SS ", ".SH "})};
 }
 

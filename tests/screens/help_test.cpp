@@ -2,6 +2,7 @@
 // colours, and the drawing put back afterwards.
 
 #include "screens/help.h"
+#include "screens/help_page2.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ const std::string kHelpScreen = test::ScreenPicture(R"(
       SHIFT-F1 to F10 .. Select graphic templates
       F1 to F10 ........ Place graphic char on screen
       ESC .............. Quit KELIP
-
+      Pg Dn ............ Page 2: Undo, Redo
 )");
 
 const std::string kInfoScreen = test::ScreenPicture(R"(
@@ -88,6 +89,37 @@ TEST_F(ScreensTest, HelpShowsTheKeysInBlackOnGreen) {
     for (int c = 1; c <= 80; ++c) ASSERT_EQ(h.Attr(r, c), 0x20) << r << "," << c;
   }
   EXPECT_FALSE(h.console.CursorVisible());
+}
+
+TEST_F(ScreensTest, PgDnShowsTheSecondPageAndPgUpTheFirstAgain) {
+  // The screen while the help waits after these keys (each run in an editor
+  // of its own: the keys run out while the help waits).
+  auto helpAfter = [](std::initializer_list<KeyCode> keys) {
+    test::EditorHarness e;
+    test::StartFresh(e);
+    e.Key(keys::Alt('H')).Keys(keys).Continue();
+    return e.console.Page();
+  };
+  h.Key(keys::Alt('H')).Key(keys::PgDn).Continue();
+  for (int r = 1; r <= 4; ++r) EXPECT_EQ(h.Text(r), HelpRows()[static_cast<std::size_t>(r - 1)]) << r;
+  for (int r = 5; r <= 24; ++r) {
+    const std::string_view row = kHelpPage2Rows[static_cast<std::size_t>(r - 5)];
+    EXPECT_EQ(h.Text(r), std::string(row) + std::string(80 - row.size(), ' ')) << r;
+    for (int c = 1; c <= 80; ++c) ASSERT_EQ(h.Attr(r, c), 0x20) << r << "," << c;
+  }
+  EXPECT_EQ(h.Text(6, 7, 35), "ALT-U....Undo the last change");
+  EXPECT_EQ(h.Text(25, 1, 51), std::string(HelpExitLine()));
+  EXPECT_EQ(helpAfter({keys::PgDn, keys::PgUp}), helpAfter({}));
+  EXPECT_EQ(helpAfter({keys::PgDn, keys::PgUp, keys::PgDn}), helpAfter({keys::PgDn}));
+  // Any other key ends the help, from either page, and is not placed.
+  test::EditorHarness e;
+  test::StartFresh(e);
+  const PageImage drawing = e.console.Page();
+  e.Key(keys::Alt('H')).Key(keys::PgDn).Key(keys::PgDn).Continue();
+  EXPECT_EQ(e.console.Page(), drawing);
+  e.Key(keys::Alt('H')).Key(keys::Up).Continue();
+  EXPECT_EQ(e.console.Page(), drawing);
+  EXPECT_TRUE(e.console.CursorVisible());
 }
 
 TEST_F(ScreensTest, HelpRightAfterStartUpLeavesTheStatusRowBehindItsExitLine) {

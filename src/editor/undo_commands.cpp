@@ -1,0 +1,119 @@
+// Undo and redo, and the recorder that makes every change of the drawing a
+// step of the history: the key loop takes the drawing before each command
+// and compares it afterwards.
+
+#include <algorithm>
+#include <cstring>
+
+#include "drawfiles/recovery.h"
+#include "editor/editor.h"
+#include "host/names.h"
+
+namespace kelip {
+namespace {
+
+FileIdentity FileOf(const EditorState& s) { return {s.FileName, s.FormatName, s.PartlyReadFile}; }
+
+// Rows 1 to 24 of the drawing where it is now.
+PictureCells DrawingCells(const Console& console, const EditorState& s) {
+  return PictureCells(CurrentDrawing(console, s).data(), kPictureBytes);
+}
+
+bool DrawingDiffers(const Console& console, const EditorState& s) {
+  return std::memcmp(DrawingCells(console, s).data(), s.StepBefore.cells.data(), kPictureBytes) != 0;
+}
+
+// StepBefore becomes the drawing as it is now.
+void TakeDrawing(const Console& console, EditorState& s) {
+  const PictureCells drawing = DrawingCells(console, s);
+  std::copy(drawing.begin(), drawing.end(), s.StepBefore.cells.begin());
+}
+
+void MoveInHistory(Console& console, EditorState& s, bool undo) {
+  s.StepOpen = false;  // this command moves in the history; it records nothing
+  Picture picture = CurrentPicture(console, s);
+  const std::optional<HistoryLanding> landing = undo ? s.History.Undo(picture) : s.History.Redo(picture);
+  if (!landing) {
+    console.Tone(1500, 2);
+    return;
+  }
+  ShowPicture(console, s, picture);
+  s.StepBefore = picture;
+  PlaceCursor(s, landing->cursor.row, landing->cursor.column);
+  if (landing->file) {
+    s.FileName = landing->file->FileName;
+    s.FormatName = landing->file->FormatName;
+    s.PartlyReadFile = landing->file->PartlyReadFile;
+  }
+  s.Modified = landing->modified;
+}
+
+}  // namespace
+
+void UndoChange(Console& console, EditorState& s) { MoveInHistory(console, s, true); }
+void RedoChange(Console& console, EditorState& s) { MoveInHistory(console, s, false); }
+
+// StepBefore is kept equal to the drawing from one key to the next, so that
+// a key that changes nothing costs two comparisons and no copy; it is taken
+// again where something else wrote the page between keys.
+StepWatch BeginStep(const Console& console, EditorState& s, bool mayLoad) {
+  if (DrawingDiffers(console, s)) TakeDrawing(console, s);
+  s.StepFrom = {s.Row, s.Column};
+  s.StepOpen = true;
+  s.UndoRun.clear();
+  StepWatch watch{s.KeptCount, mayLoad, {}};
+  if (mayLoad) watch.file = FileOf(s);
+  return watch;
+}
+
+void FinishStep(const Console& console, EditorState& s, const StepWatch& watch) {
+  if (!s.StepOpen) return;
+  s.StepOpen = false;
+  const bool kept = s.KeptCount != watch.keptCount;
+  // A load is a step even where the picture stays: its file name and format.
+  const bool loaded = watch.mayLoad && kept && FileOf(s) != watch.file;
+  if (loaded || DrawingDiffers(console, s)) {
+    PictureChange change{s.StepBefore.cells, DrawingCells(console, s), s.StepFrom, {s.Row, s.Column}, s.Modified, {}, {},
+                         s.UndoRun};
+    if (watch.mayLoad && kept) {
+      change.fileBefore = watch.file;
+      change.fileAfter = FileOf(s);
+    }
+    s.History.Record(change);
+    TakeDrawing(console, s);
+  } else if (s.UndoRun.empty()) {
+    s.History.EndRun();
+  }
+  if (kept) s.History.NoteKept();
+}
+
+void RecordInterruptedStep(const Console& console, EditorState& s) {
+  if (!s.StepOpen) return;
+  s.StepOpen = false;
+  if (!DrawingDiffers(console, s)) return;
+  s.History.Record({s.StepBefore.cells, DrawingCells(console, s), s.StepFrom, {s.Row, s.Column}, 1, {}, {}, {}});
+  TakeDrawing(console, s);
+}
+
+std::string HistoryFileBytes(const Console& console, const EditorState& s) {
+  return s.History.FileBytes(CurrentPicture(console, s), FileOf(s));
+}
+
+void RestoreHistory(Console& console, EditorState& s, std::string_view startFile) {
+  const std::optional<std::string> path = HostPath(startFile);
+  const std::optional<std::string> bytes = path ? ReadRecoveryHistory(*path) : std::nullopt;
+  std::optional<UndoHistory::Saved> saved = bytes ? UndoHistory::FromFileBytes(*bytes) : std::nullopt;
+  if (!saved) return;
+  // The drawing exactly as it was, under the name and format it had; its
+  // work is in the recovery file only.
+  ShowPicture(console, s, saved->present);
+  s.History = std::move(saved->history);
+  s.FileName = saved->file.FileName;
+  s.FormatName = saved->file.FormatName;
+  s.PartlyReadFile = saved->file.PartlyReadFile;
+  s.Modified = 1;
+  if (const std::optional<Picture> kept = s.History.KeptPicture(saved->present)) PutPicture(*kept, s.KeptDrawing);
+  DrawStatusFrame(console, s);
+}
+
+}  // namespace kelip
