@@ -12,6 +12,7 @@
 #include "cli/command_line.h"
 #include "console/console.h"
 #include "terminal/terminal_backend.h"
+#include "drawfiles/clipboard.h"
 #include "drawfiles/recovery.h"
 #include "editor/editor.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char* argv[]) {
     kelip::TerminalBackend terminal(STDIN_FILENO, STDOUT_FILENO);
     kelip::Console console(terminal);
     kelip::EditorState state;
+    state.ClipboardFile = kelip::ClipboardFileFromEnvironment();
     // Stopped without the user's say: keep unsaved work before the terminal
     // is given back.
     auto keepDrawing = [&] {

@@ -156,9 +156,32 @@ bool Console::MayLeaveOutFrame() {
   return now - firstLeftOut_ < kFrameAtLeastEvery;
 }
 
+void Console::ShowInverse(int top, int left, int bottom, int right) {
+  inverse_ = {true, top, left, bottom, right};
+  dirty_ = true;
+}
+
+void Console::ClearInverse() {
+  if (inverse_.shown) dirty_ = true;
+  inverse_.shown = false;
+}
+
+const PageImage& Console::Shown() {
+  if (!inverse_.shown) return page_;
+  shown_ = page_;
+  for (int row = std::max(1, inverse_.top); row <= std::min(kRows, inverse_.bottom); ++row) {
+    for (int column = std::max(1, inverse_.left); column <= std::min(kColumns, inverse_.right); ++column) {
+      std::uint8_t& attribute = AttrAt(shown_, row, column);
+      // Foreground and background change places; blink stays.
+      attribute = static_cast<std::uint8_t>((attribute & 0x80) | ((attribute & 0x07) << 4) | ((attribute >> 4) & 0x07));
+    }
+  }
+  return shown_;
+}
+
 void Console::Flush() {
   if (!dirty_) return;
-  backend_.Present(page_, cursor_);
+  backend_.Present(Shown(), cursor_);
   Presented();
 }
 
@@ -190,6 +213,7 @@ KeyCode Console::PollKey() {
   if (typedAhead_.empty()) {
     FlushBeforeKey();
     const KeyCode key = backend_.PollKey();
+    if (key.IsMouse() && !mouseWanted_) return {};
     if (key.empty() || !ExpandSoftKey(key)) return key;
     if (typedAhead_.empty()) return {};
   }
@@ -200,8 +224,9 @@ KeyCode Console::PollKey() {
 
 KeyCode Console::PollKeys(int polls) {
   if (!typedAhead_.empty() || polls <= 0) return PollKey();
-  if (dirty_ && !MayLeaveOutFrame() && backend_.PresentIfDrained(page_, cursor_)) Presented();
+  if (dirty_ && !MayLeaveOutFrame() && backend_.PresentIfDrained(Shown(), cursor_)) Presented();
   const KeyCode key = backend_.PollKeys(polls);
+  if (key.IsMouse() && !mouseWanted_) return {};
   if (key.empty() || !ExpandSoftKey(key)) return key;
   if (typedAhead_.empty()) return {};
   const KeyCode first = typedAhead_.front();
@@ -214,6 +239,7 @@ KeyCode Console::WaitKey() {
     if (!typedAhead_.empty()) return PollKey();
     FlushBeforeKey();
     const KeyCode key = backend_.WaitKey();
+    if (key.IsMouse() && !mouseWanted_) continue;
     if (ExpandSoftKey(key)) continue;
     if (!key.empty()) return key;
   }

@@ -66,6 +66,29 @@ void SelectTemplate(Console&, EditorState&, KeyCode key);
 void ApplyTemplate(Console&, EditorState&);
 void ReapplyTemplate(Console&, EditorState&);
 
+// Blocks: ALT-M marks one from the cursor; while it is marked, BlockKey
+// takes the arrows (which extend it) and the keys that act on it, and ends it
+// for any other key, which then does what it does (false).
+void MarkBlock(Console&, EditorState&);
+void EndBlock(Console&, EditorState&);
+CellRect MarkedBlock(const EditorState&);
+void ExtendBlock(Console&, EditorState&, KeyCode arrow);
+bool BlockKey(Console&, EditorState&, KeyCode key);
+void DrawBlockStatus(Console&, EditorState&);
+bool IsArrowKey(KeyCode key);
+// ALT-P: the last block copied or cut, at the cursor.
+void PasteBlock(Console&, EditorState&);
+// ALT-N's wait, where a block can be marked and copied.
+void WaitOnAlternate(Console&, EditorState&);
+// Line mode: ALT-G, the arrows' strokes, a line to a cell, the box of B.
+void ToggleLineMode(Console&, EditorState&);
+bool LineKey(Console&, EditorState&, KeyCode key);
+void LineTo(Console&, EditorState&, int row, int column);
+void DrawBox(Console&, EditorState&, const CellRect& rect);
+void DrawLineModeField(Console&, const EditorState&);
+// A mouse report on the drawing.
+void MouseOnDrawing(Console&, EditorState&, KeyCode key);
+
 // --- The dispatch table ---------------------------------------------------
 
 using Command = void (*)(Console&, EditorState&, KeyCode);
@@ -153,6 +176,14 @@ inline constexpr DispatchRow kDispatchTable[] = {
     {dispatch::Key(keys::Alt('H')), dispatch::Run<ShowHelp>, kNothing},
     {dispatch::Key(keys::Alt('D')), dispatch::Run<CommandShell>, kNothing},
     {dispatch::Key(keys::Alt('I')), dispatch::Info, kNothing},
+    {dispatch::Key(keys::Alt('M')), dispatch::Run<MarkBlock>, kNothing},
+    {dispatch::Key(keys::Alt('P')), dispatch::Run<PasteBlock>, kNothing},
+    {dispatch::Key(keys::Alt('G')), dispatch::Run<ToggleLineMode>, kFrame | kTemplate},
+    {dispatch::Key(keys::ShiftUp), ExtendBlock, kNothing},
+    {dispatch::Key(keys::ShiftDown), ExtendBlock, kNothing},
+    {dispatch::Key(keys::ShiftLeft), ExtendBlock, kNothing},
+    {dispatch::Key(keys::ShiftRight), ExtendBlock, kNothing},
+    {dispatch::Key(keys::Mouse), MouseOnDrawing, kNothing},
     {{KeyMatch::Any, {}, {}}, PlaceCharacter, kNothing},
 };
 

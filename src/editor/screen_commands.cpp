@@ -132,7 +132,7 @@ void ScrollPictureUp(Console& console, EditorState&) {
 void ShowAlternate(Console& console, EditorState& s) {
   CoverDrawing(console, s);
   SCRREST(console, s.AlternatePage);
-  console.WaitKey();
+  WaitOnAlternate(console, s);
   UncoverDrawing(console, s);
 }
 

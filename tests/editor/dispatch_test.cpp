@@ -15,6 +15,8 @@ int RowOf(KeyCode key) {
 }
 
 TEST(Dispatch, KeysFindTheirRows) {
+  // The last row takes every key no other row takes.
+  constexpr int kAnyOther = static_cast<int>(std::size(kDispatchTable));
   struct Case {
     KeyCode key;
     int row;
@@ -24,8 +26,10 @@ TEST(Dispatch, KeysFindTheirRows) {
       {keys::AltMinus, 9},    {keys::PgDn, 11},        {keys::Enter, 12},     {keys::CtrlHome, 14},
       {keys::AltPlus, 17},    {keys::CtrlPgUp, 22},    {keys::Alt('A'), 24},  {keys::Alt('L'), 29},
       {keys::ShiftF(1), 30},  {keys::ShiftF(5), 30},   {keys::ShiftF(10), 30}, {keys::Esc, 31},
-      {keys::CtrlC, 32},      {keys::CtrlF1, 33},      {keys::Alt('I'), 36},  {KeyCode::Char(1), 37},
-      {KeyCode::Char(255), 37}, {KeyCode::Extended(48), 37}, {KeyCode::Extended(95), 37},
+      {keys::CtrlC, 32},      {keys::CtrlF1, 33},      {keys::Alt('I'), 36},  {KeyCode::Char(1), kAnyOther},
+      {KeyCode::Char(255), kAnyOther}, {KeyCode::Extended(48), kAnyOther}, {KeyCode::Extended(95), kAnyOther},
+      {keys::Alt('M'), 37},   {keys::Alt('P'), 38},    {keys::Alt('G'), 39},  {keys::ShiftUp, 40},
+      {keys::ShiftRight, 43}, {keys::Mouse, 44},
   };
   for (const Case& c : cases) EXPECT_EQ(RowOf(c.key), c.row) << ::testing::PrintToString(c.key);
 }
