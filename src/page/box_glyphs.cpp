@@ -117,17 +117,21 @@ std::uint8_t JoinedGlyph(std::uint8_t old, const Arms& added) {
   // A lone arm: the line runs on through the cell.
   const bool vertical = arms.up != Arm::None || arms.down != Arm::None;
   const bool horizontal = arms.left != Arm::None || arms.right != Arm::None;
-  if (vertical && !horizontal) arms.up = arms.down = StyleOf(arms.up, arms.down);
-  if (horizontal && !vertical) arms.left = arms.right = StyleOf(arms.left, arms.right);
-  if (auto glyph = GlyphWith(arms)) return *glyph;
-  // No glyph for the mix: the added line's style on its own axis...
-  if (added.up != Arm::None || added.down != Arm::None) AxisIn(arms.up, arms.down, StyleOf(added.up, added.down));
-  if (added.left != Arm::None || added.right != Arm::None) {
-    AxisIn(arms.left, arms.right, StyleOf(added.left, added.right));
+  const Arm addedUpright = StyleOf(added.up, added.down);
+  const Arm addedAcross = StyleOf(added.left, added.right);
+  if (vertical && !horizontal) {
+    arms.up = arms.down = addedUpright != Arm::None ? addedUpright : StyleOf(arms.up, arms.down);
+  }
+  if (horizontal && !vertical) {
+    arms.left = arms.right = addedAcross != Arm::None ? addedAcross : StyleOf(arms.left, arms.right);
   }
   if (auto glyph = GlyphWith(arms)) return *glyph;
+  // No glyph for the mix: the added line's style on its own axis...
+  if (addedUpright != Arm::None) AxisIn(arms.up, arms.down, addedUpright);
+  if (addedAcross != Arm::None) AxisIn(arms.left, arms.right, addedAcross);
+  if (auto glyph = GlyphWith(arms)) return *glyph;
   // ...then on both.
-  const Arm style = StyleOf(StyleOf(added.up, added.down), StyleOf(added.left, added.right));
+  const Arm style = StyleOf(addedUpright, addedAcross);
   AxisIn(arms.up, arms.down, style);
   AxisIn(arms.left, arms.right, style);
   if (auto glyph = GlyphWith(arms)) return *glyph;
