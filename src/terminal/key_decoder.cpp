@@ -1,9 +1,11 @@
 #include "terminal/key_decoder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "page/cp437.h"
+#include "terminal/mouse_report.h"
 
 namespace kelip {
 namespace {
@@ -65,11 +67,12 @@ KeyCode AltCharacter(int c) {
 
 // The cursor-pad keys by the final letter of their CSI or SS3 form.
 KeyCode CursorKey(char final, Modifiers m) {
+  const bool shift = m.shift && !m.ctrl;
   switch (final) {
-    case 'A': return m.ctrl ? keys::CtrlPgUp : keys::Up;
-    case 'B': return m.ctrl ? keys::CtrlPgDn : keys::Down;
-    case 'C': return m.ctrl ? keys::CtrlRight : keys::Right;
-    case 'D': return m.ctrl ? keys::CtrlLeft : keys::Left;
+    case 'A': return m.ctrl ? keys::CtrlPgUp : shift ? keys::ShiftUp : keys::Up;
+    case 'B': return m.ctrl ? keys::CtrlPgDn : shift ? keys::ShiftDown : keys::Down;
+    case 'C': return m.ctrl ? keys::CtrlRight : shift ? keys::ShiftRight : keys::Right;
+    case 'D': return m.ctrl ? keys::CtrlLeft : shift ? keys::ShiftLeft : keys::Left;
     case 'H': return m.ctrl ? keys::CtrlHome : keys::Home;
     case 'F': return keys::End;
     case 'P': return FunctionKey(1, m);
@@ -144,6 +147,10 @@ KeyCode ControlSequenceKey(std::string_view parameters, char final, KeyProfile p
       return TildeKey(Parameter(values, 0, 0), Modifiers{true, false, false}, profile);
     case 'u': return CodedKey(Parameter(values, 0, 0), ReadModifiers(Parameter(values, 1, 1)));
     case 'Z': return KeyCode::Extended(15);  // SHIFT-Tab
+    case 'a': return keys::ShiftUp;  // rxvt's SHIFT arrows
+    case 'b': return keys::ShiftDown;
+    case 'c': return keys::ShiftRight;
+    case 'd': return keys::ShiftLeft;
     default: return CursorKey(final, ReadModifiers(Parameter(values, 1, 1)));
   }
 }
@@ -178,6 +185,12 @@ void KeyDecoder::Feed(std::string_view bytes) {
 }
 
 void KeyDecoder::Timeout() {
+  if (mouseTail_) {  // the rest of a report did not all come: what did is dropped
+    mouseTail_ = false;
+    Drop(std::min(pending_.size(), pending_.find_first_not_of("<0123456789;")));
+  }
+  // What follows a mouse report's dropped start is its rest, not keys.
+  const bool mouseStart = pending_.starts_with("\x1b[<") || pending_ == "\x1b[";
   while (!pending_.empty()) {
     if (DecodeOne()) continue;
     if (pending_[0] == '\x1b' && pending_.size() == 1) {
@@ -190,6 +203,7 @@ void KeyDecoder::Timeout() {
       pending_.clear();
     }
   }
+  mouseTail_ = mouseStart;
 }
 
 KeyCode KeyDecoder::NextKey() {
@@ -200,6 +214,17 @@ KeyCode KeyDecoder::NextKey() {
 }
 
 bool KeyDecoder::DecodeOne() {
+  if (mouseTail_) {
+    mouseTail_ = false;
+    if (const std::size_t tail = MouseReportTail(pending_)) {
+      Drop(tail);
+      return true;
+    }
+    if (pending_.find_first_not_of("<0123456789;") == std::string::npos) {
+      mouseTail_ = true;  // the rest has not all come yet
+      return false;
+    }
+  }
   const auto byte = static_cast<unsigned char>(pending_[0]);
   if (byte == 0x1B) return DecodeEscape();
   if (byte >= 0x80) return DecodeUtf8();
@@ -219,6 +244,15 @@ bool KeyDecoder::DecodeEscape() {
   const auto second = static_cast<unsigned char>(pending_[1]);
   if (second == '[' || second == 'O') {
     std::size_t i = 2;
+    if (second == '[' && pending_.size() >= 3) {
+      const MouseParse mouse = ParseMouseReport(pending_);
+      if (mouse.result == MouseParse::NeedMore) return false;
+      if (mouse.result == MouseParse::Taken) {
+        if (mouse.event) Emit(KeyCode::Mouse(*mouse.event));
+        Drop(mouse.length);
+        return true;
+      }
+    }
     // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
     if (second == '[' && pending_.size() >= 3 && pending_[2] == '[') {
       if (pending_.size() < 4) return false;
