@@ -31,7 +31,7 @@ int main(int argc, char* argv[]) {
   std::optional<std::string> recovery;
   bool recoveryFailed = false;
   {
-    kelip::TerminalBackend terminal(STDIN_FILENO, STDOUT_FILENO);
+    kelip::TerminalBackend terminal(STDIN_FILENO, STDOUT_FILENO, commandLine.mouse);
     kelip::Console console(terminal);
     kelip::EditorState state;
     state.ClipboardFile = kelip::ClipboardFileFromEnvironment();

@@ -19,7 +19,7 @@ namespace {
 constexpr std::string_view kVersion = "kelip 1.1a\n";
 
 constexpr std::string_view kUsage =
-    "Usage: kelip [FILE]\n"
+    "Usage: kelip [--no-mouse] [FILE]\n"
     "       kelip --print [--color=WHEN] FILE...\n"
     "       kelip --convert [--format=FORMAT] [--rows=R] [--columns=C] [--force] IN OUT\n"
     "       kelip --convert --format=FORMAT [--rows=R] [--columns=C] [--force] IN... DIR/\n";
@@ -29,6 +29,7 @@ constexpr std::string_view kOptions =
     "With no FILE, start the editor with an empty drawing; with FILE, start it\n"
     "with FILE loaded (a new drawing under that name when there is no such file).\n"
     "\n"
+    "      --no-mouse       leave the mouse to the terminal (its own selection)\n"
     "  -p, --print          write each picture to standard output as the editor\n"
     "                       shows it, in UTF-8, rows 1-24 up to the last one used\n"
     "      --color[=WHEN]   colours for --print: auto (the default: only when\n"
@@ -46,7 +47,7 @@ constexpr std::string_view kOptions =
     "Exit status: 0 when all went well, 1 when a file could not be read or\n"
     "written, 2 for a wrong option or number of files.\n";
 
-enum LongOnly : int { kColourOption = 256, kFormatOption, kRowsOption, kColumnsOption };
+enum LongOnly : int { kColourOption = 256, kFormatOption, kRowsOption, kColumnsOption, kNoMouseOption };
 
 constexpr option kLongOptions[] = {
     {"print", no_argument, nullptr, 'p'},
@@ -59,6 +60,7 @@ constexpr option kLongOptions[] = {
     {"format", required_argument, nullptr, kFormatOption},
     {"rows", required_argument, nullptr, kRowsOption},
     {"columns", required_argument, nullptr, kColumnsOption},
+    {"no-mouse", no_argument, nullptr, kNoMouseOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -252,6 +254,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
         (rows ? commandLine.rows : commandLine.columns) = *n;
         break;
       }
+      case kNoMouseOption: commandLine.mouse = false; break;
       case ':': return Usage("option '" + OptionAsGiven(argv) + "' needs a value");
       default: return Usage("unknown option '" + OptionAsGiven(argv) + "'");
     }
@@ -282,6 +285,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
   } else if (count > 1) {
     return Usage("the editor takes one file");
   }
+  if (!commandLine.mouse && commandLine.action != CommandAction::Edit) return Usage("--no-mouse goes with the editor");
   return commandLine;
 }
 

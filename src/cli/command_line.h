@@ -24,6 +24,7 @@ struct CommandLine {
   int rows = 0;     // 0: the picture's extent
   int columns = 0;  // 0: the picture's extent
   bool force = false;
+  bool mouse = true;  // --no-mouse: the editor leaves the mouse to the terminal
 
   // The file the editor starts with; empty for none.
   std::string StartFile() const;

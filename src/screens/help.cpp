@@ -7,6 +7,8 @@
 #include "state/state.h"
 #include "screens/help.h"
 
+#include "screens/block_help.h"
+
 namespace kelip {
 namespace {
 
@@ -92,7 +94,19 @@ void ShowHelp(Console& console, EditorState& state) {
   }
   console.MoveCursor(kStatusRow, 1);
   console.WriteText(kHelpExit);
-  console.WaitKey();
+  if (console.WaitKey() == keys::PgDn) {
+    // The second page: blocks, lines and the mouse, all 25 rows cleared.
+    const int top = console.WindowTop();
+    const int bottom = console.WindowBottom();
+    console.SetTextWindow(1, kStatusRow);
+    console.SetColours(0, 2);
+    console.ClearWindow();
+    for (std::string_view row : kBlockHelpRows) console.WriteLine(row);
+    console.MoveCursor(kStatusRow, 1);
+    console.WriteText(kHelpExit);
+    console.WaitKey();
+    console.SetTextWindow(top, bottom);
+  }
   UncoverDrawing(console, state);
   console.SetCursorVisible(Visibility::Shown);
 }

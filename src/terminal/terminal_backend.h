@@ -30,7 +30,8 @@ class TerminalBackend : public ConsoleBackend {
   // Takes over the terminal on the given descriptors; nothing when they are
   // not a terminal.
   static std::optional<std::string> CannotStart(int inputFd, int outputFd);
-  TerminalBackend(int inputFd, int outputFd);
+  // With mouse false the mouse stays the terminal's own (--no-mouse).
+  TerminalBackend(int inputFd, int outputFd, bool mouse = true);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -46,6 +47,8 @@ class TerminalBackend : public ConsoleBackend {
   void SetKeyRepeat(int, int) override {}  // a terminal's key repeat cannot be set
   int RunShell(const std::string& command, const PageImage& page, const CursorState& cursor) override;
   void EndSession(const PageImage& page, const CursorState& cursor) override;
+  // OSC 52: terminals that do not take it ignore it.
+  void CopyToSystemClipboard(const std::string& utf8) override;
 
   // Gives the terminal back: modes, cursor style, the normal screen.
   void Restore();
@@ -67,6 +70,7 @@ class TerminalBackend : public ConsoleBackend {
   void WriteRows(const PageImage& page, int rows);
 
   int in_;
+  bool mouse_ = true;
   int out_;
   bool ownOut_ = false;  // out_ was opened for writing here
   bool active_ = false;

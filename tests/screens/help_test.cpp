@@ -61,6 +61,24 @@ TEST_F(ScreensTest, HelpRightAfterStartUpLeavesTheStatusRowBehindItsExitLine) {
   for (int c = 52; c <= 80; ++c) EXPECT_EQ(fresh.Attr(25, c), statusColours[static_cast<std::size_t>(c - 52)]) << c;
 }
 
+TEST_F(ScreensTest, PgDnShowsTheSecondPageOfBlocksLinesAndTheMouse) {
+  h.Keys({keys::Alt('H'), keys::PgDn}).Continue();
+  EXPECT_EQ(h.Text(1), kTop);
+  EXPECT_NE(h.Text(2).find("Blocks, Lines and the Mouse"), std::string::npos);
+  EXPECT_EQ(h.Text(5, 1, 34), "      ALT-M....Mark a block       ");
+  EXPECT_EQ(h.Text(25, 1, 51), "                         Press any Key to Exit Help");
+  for (int c = 52; c <= 80; ++c) ASSERT_EQ(h.Char(25, c), ' ') << c;  // the whole page is its own
+  EXPECT_EQ(h.Attr(20, 70), 0x20);
+}
+
+TEST_F(ScreensTest, AKeyOnTheSecondPagePutsTheDrawingBack) {
+  // The status row included; the key is not placed; the TextWindow is as before.
+  const int bottom = h.console.WindowBottom();
+  h.Keys({keys::Alt('H'), keys::PgDn}).Type("x").Continue();
+  EXPECT_EQ(h.console.Page(), before);
+  EXPECT_EQ(h.console.WindowBottom(), bottom);
+}
+
 TEST_F(ScreensTest, AKeyPutsTheDrawingBackAndIsNotPlaced) {
   const auto cursor = std::make_pair(h.state.Row, h.state.Column);
   h.Key(keys::Alt('H')).Type("x").Continue();
