@@ -22,13 +22,13 @@ void MouseOnDrawing(Console& console, EditorState& s, KeyCode key) {
     case MouseEvent::Drag:
       if (!s.MouseHeld) return;
       if (s.LineMode) {
-        s.UndoRun = "line-mouse";
         LineTo(console, s, row, column);
-        s.UndoRun = "line-mouse";
+        s.UndoRun = "line-mouse";  // one drag, one stroke
       } else {
         if (!s.BlockMarked) MarkBlock(console, s);
         PlaceCursor(s, row, column);
-        console.ShowInverse(MarkedBlock(s).top, MarkedBlock(s).left, MarkedBlock(s).bottom, MarkedBlock(s).right);
+        const CellRect block = MarkedBlock(s);
+        console.ShowInverse(block.top, block.left, block.bottom, block.right);
       }
       break;
     case MouseEvent::Release:

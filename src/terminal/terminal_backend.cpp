@@ -503,6 +503,9 @@ void TerminalBackend::EndSession(const PageImage& page, const CursorState& curso
 namespace kelip {
 
 void TerminalBackend::CopyToSystemClipboard(const std::string& utf8) {
+  // The Linux console prints what it does not know of an OSC.
+  const char* term = std::getenv("TERM");
+  if (!active_ || (term && std::string_view(term).starts_with("linux"))) return;
   static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string sequence = "\x1b]52;c;";
   for (std::size_t i = 0; i < utf8.size(); i += 3) {
@@ -512,7 +515,7 @@ void TerminalBackend::CopyToSystemClipboard(const std::string& utf8) {
     for (std::size_t j = 0; j < 4; ++j) sequence.push_back(j <= n ? kDigits[(value >> (18 - 6 * j)) & 63] : '=');
   }
   sequence += "\x07";
-  if (active_) Write(sequence);
+  Write(sequence);
 }
 
 }  // namespace kelip

@@ -287,3 +287,32 @@ TEST(Blocks, SaveWritesTheBlockAloneUnderANameOfItsOwn) {
 
 }  // namespace
 }  // namespace kelip
+
+namespace kelip {
+namespace {
+
+TEST(Blocks, ABlockOfTheAlternatePageIsCopiedIntoTheDrawing) {
+  test::EditorHarness h;
+  test::StartFresh(h);
+  CharAt(h.state.AlternatePage, 12, 40) = 'V';
+  AttrAt(h.state.AlternatePage, 12, 40) = 0x4E;
+  CharAt(h.state.AlternatePage, 13, 41) = 'W';
+  const PageImage drawing = h.console.Page();
+  // ALT-N, the block from the cursor (12, 40) to 13, 41, C; back in the drawing.
+  h.Keys({keys::Alt('N'), keys::Alt('M'), keys::Right, keys::Down, KeyCode::Char('c')}).Continue();
+  EXPECT_EQ(h.console.Page(), drawing);
+  EXPECT_EQ(h.state.Row, 12);
+  EXPECT_EQ(h.state.Column, 40);
+  PlaceCursor(h.state, 1, 1);
+  h.Key(keys::Alt('P')).Continue();
+  EXPECT_EQ(h.Char(1, 1), 'V');
+  EXPECT_EQ(h.Attr(1, 1), 0x4E);
+  EXPECT_EQ(h.Char(2, 2), 'W');
+  // Without ALT-M any key goes back at once, as before.
+  h.Keys({keys::Alt('N'), keys::Right}).Continue();
+  EXPECT_EQ(h.state.Column, 1);
+  EXPECT_EQ(h.Char(1, 1), 'V');
+}
+
+}  // namespace
+}  // namespace kelip
