@@ -156,6 +156,16 @@ bool Console::MayLeaveOutFrame() {
   return now - firstLeftOut_ < kFrameAtLeastEvery;
 }
 
+KeyCode Console::AsWanted(KeyCode key) const {
+  if (pointerKeysWanted_) return key;
+  if (key.IsMouse()) return {};
+  if (key == keys::ShiftUp) return keys::Up;
+  if (key == keys::ShiftDown) return keys::Down;
+  if (key == keys::ShiftLeft) return keys::Left;
+  if (key == keys::ShiftRight) return keys::Right;
+  return key;
+}
+
 void Console::ShowInverse(int top, int left, int bottom, int right) {
   inverse_ = {true, top, left, bottom, right};
   dirty_ = true;
@@ -212,8 +222,7 @@ bool Console::ExpandSoftKey(KeyCode key) {
 KeyCode Console::PollKey() {
   if (typedAhead_.empty()) {
     FlushBeforeKey();
-    const KeyCode key = backend_.PollKey();
-    if (key.IsMouse() && !mouseWanted_) return {};
+    const KeyCode key = AsWanted(backend_.PollKey());
     if (key.empty() || !ExpandSoftKey(key)) return key;
     if (typedAhead_.empty()) return {};
   }
@@ -225,8 +234,7 @@ KeyCode Console::PollKey() {
 KeyCode Console::PollKeys(int polls) {
   if (!typedAhead_.empty() || polls <= 0) return PollKey();
   if (dirty_ && !MayLeaveOutFrame() && backend_.PresentIfDrained(Shown(), cursor_)) Presented();
-  const KeyCode key = backend_.PollKeys(polls);
-  if (key.IsMouse() && !mouseWanted_) return {};
+  const KeyCode key = AsWanted(backend_.PollKeys(polls));
   if (key.empty() || !ExpandSoftKey(key)) return key;
   if (typedAhead_.empty()) return {};
   const KeyCode first = typedAhead_.front();
@@ -238,8 +246,7 @@ KeyCode Console::WaitKey() {
   for (;;) {
     if (!typedAhead_.empty()) return PollKey();
     FlushBeforeKey();
-    const KeyCode key = backend_.WaitKey();
-    if (key.IsMouse() && !mouseWanted_) continue;
+    const KeyCode key = AsWanted(backend_.WaitKey());
     if (ExpandSoftKey(key)) continue;
     if (!key.empty()) return key;
   }

@@ -87,10 +87,10 @@ class Console {
   // page itself keeps its Cells. Rows and columns 1-based, inclusive.
   void ShowInverse(int top, int left, int bottom, int right);
   void ClearInverse();
-  // Mouse reports reach the keys read only while they are wanted (the
-  // editor's key loop, the file manager); everywhere else they are dropped.
-  void SetMouseWanted(bool wanted) { mouseWanted_ = wanted; }
-  bool MouseWanted() const { return mouseWanted_; }
+  // Mouse reports and SHIFT-arrows reach the keys read as keys of their own
+  // only while they are wanted (the editor's key loop, the file manager);
+  // everywhere else mouse reports are dropped and SHIFT-arrows are arrows.
+  void WantPointerKeys(bool wanted) { pointerKeysWanted_ = wanted; }
   void CopyToSystemClipboard(const std::string& utf8) { backend_.CopyToSystemClipboard(utf8); }
 
   // Shows the page and cursor when anything changed since the last time.
@@ -131,7 +131,8 @@ class Console {
   bool softKeyBound_[10] = {};
   std::deque<KeyCode> typedAhead_;
   bool errorTrapArmed_ = false;
-  bool mouseWanted_ = false;
+  bool pointerKeysWanted_ = false;
+  KeyCode AsWanted(KeyCode key) const;
   struct Inverse {
     bool shown = false;
     int top = 0, left = 0, bottom = 0, right = 0;

@@ -51,9 +51,9 @@ void KeyLoopTurn(Console& console, EditorState& state) {
     DrawStatusFields(console, state);
     DrawLineModeField(console, state);
   }
-  console.SetMouseWanted(true);
+  console.WantPointerKeys(true);
   const KeyCode key = console.WaitKey();
-  console.SetMouseWanted(false);
+  console.WantPointerKeys(false);
   // A marked block takes its keys first, then line mode the arrows.
   if (state.BlockMarked && BlockKey(console, state, key)) return;
   if (state.LineMode && LineKey(console, state, key)) return;

@@ -339,6 +339,10 @@ constexpr BrowserKeyRow kBrowserKeys[] = {
     {keys::Right, MoveRight},
     {keys::Down, MoveDown},
     {keys::Up, MoveUp},
+    {keys::ShiftLeft, MoveLeft},  // SHIFT makes no difference here
+    {keys::ShiftRight, MoveRight},
+    {keys::ShiftDown, MoveDown},
+    {keys::ShiftUp, MoveUp},
     {keys::PgDn, NextPage},
     {keys::PgUp, PreviousPage},
     {keys::Backspace, TakeBackTyped},
@@ -497,9 +501,9 @@ void FileBrowser(Console& console, EditorState& state) {
     const std::string shown =
         listing.TypedText.empty() ? listing.SelectedShownName() : std::string(ShownTypedText(listing.TypedText));
     console.MoveCursor(kStatusRow, std::min(80, static_cast<int>(shown.size()) + 2), Visibility::Shown);
-    console.SetMouseWanted(true);
+    console.WantPointerKeys(true);
     const KeyCode key = console.WaitKey();
-    console.SetMouseWanted(false);
+    console.WantPointerKeys(false);
     BrowserKey(console, state, listing, key);
   }
 }

@@ -756,6 +756,14 @@ TEST_F(BrowserMouse, AClickSelectsAnEntryADoubleClickLoadsIt) {
   EXPECT_EQ(h().state.FileName, "B.ASC");
 }
 
+TEST_F(BrowserMouse, ShiftArrowsMoveAsTheArrowsDo) {
+  dir.Write("A.ASC", "first\r\n");
+  Fresh().Keys({keys::ShiftRight, keys::ShiftRight, keys::ShiftLeft});
+  h().Continue();
+  EXPECT_EQ(h().Attr(2, 15), test::kHighlight);
+  EXPECT_EQ(h().Text(25, 2, 13), test::Padded(".."));  // nothing typed: the entry's name shows
+}
+
 TEST_F(BrowserMouse, ClicksBesideTheEntriesDoNothingAndAreNeverTyped) {
   dir.Write("A.ASC", "first\r\n");
   // The gap between two entries, an empty place, the header, row 25, the
