@@ -71,7 +71,7 @@ TEST(CommandLine, StatusesAndMessagesOfEachForm) {
   WriteFile(dir + "/-DASH.ASC", "dash\r\n");
   std::filesystem::create_directory(dir + "/SUB");
   ASSERT_EQ(mkfifo((dir + "/PIPE.ANS").c_str(), 0644), 0);
-  const std::string usage = "Usage: kelip [--blink=WHO] [FILE]\n";
+  const std::string usage = "Usage: kelip [--blink=WHO] [--no-mouse] [FILE]\n";
 
   struct Case {
     std::vector<std::string> arguments;

@@ -201,6 +201,9 @@ void PressEveryKindOfKey(const Terminal& t) {
     EXPECT_NE(after.find("\x1b[?1049;2$y"), std::string::npos) << setup << ": normal screen";
     EXPECT_NE(after.find("\x1b[?7;1$y"), std::string::npos) << setup << ": autowrap";
     EXPECT_NE(after.find("\x1b[?25;1$y"), std::string::npos) << setup << ": cursor shown";
+    // The mouse is the terminal's own again: no reports.
+    EXPECT_EQ(after.find("\x1b[?1002;1$y"), std::string::npos) << setup << ": " << after;
+    EXPECT_EQ(after.find("\x1b[?1006;1$y"), std::string::npos) << setup << ": " << after;
   }
   EXPECT_EQ(after, x.ModesBefore()) << setup;
 }

@@ -60,6 +60,8 @@ class TmuxSession {
 
   // Runs a tmux command on this session's server and returns what it printed.
   std::string Tmux(const std::string& arguments);
+  // The server's socket name (tmux -L), for a client of its own.
+  const std::string& Socket() const { return socket_; }
 
  private:
   std::string socket_;

@@ -42,11 +42,12 @@ void EndProcess(pid_t& pid) {
 
 // Asks the terminal, in raw mode, whether metaSendsEscape (1036), the
 // alternate screen (1049), autowrap (7), the cursor (25), its blink (12), the
-// cursor keys' application mode (1) and the keypad's (66) are set, and which
-// cursor style it has; keeps its answers in the file.
+// cursor keys' application mode (1), the keypad's (66) and the mouse reports
+// (1002, 1006) are set, and which cursor style it has; keeps its answers in
+// the file.
 std::string AskModes(const std::string& file) {
   return "stty raw -echo min 0 time 10; "
-         "printf '\\033[?1036$p\\033[?1049$p\\033[?7$p\\033[?25$p\\033[?12$p\\033[?1$p\\033[?66$p\\033P$q q\\033\\\\'; "
+         "printf '\\033[?1036$p\\033[?1049$p\\033[?7$p\\033[?25$p\\033[?12$p\\033[?1$p\\033[?66$p\\033[?1002$p\\033[?1006$p\\033P$q q\\033\\\\'; "
          "cat > " + file + ".part; stty sane; mv " + file + ".part " + file;
 }
 

@@ -286,6 +286,13 @@ void AddInputKeys(kelip::MemoryBackend& backend, const std::uint8_t* data, std::
     const std::uint8_t b = data[i];
     if (b < 0x40) {
       backend.AddKey(kKeys[b]);
+    } else if (b == 0xFC && i + 2 < size) {
+      // A mouse report anywhere on the page, and a little beyond it.
+      const std::uint8_t how = data[++i];
+      const std::uint8_t where = data[++i];
+      backend.AddKey(KeyCode::Mouse({static_cast<kelip::MouseEvent::Action>(how % 3),
+                                     static_cast<std::uint8_t>((how / 3) % 6), static_cast<std::uint8_t>(where % 27),
+                                     static_cast<std::uint8_t>((where * 7) % 83)}));
     } else if (b < 0xFD) {
       backend.AddKey(KeyCode::Char(static_cast<std::uint8_t>(b - 0x40 + 0x20)));
     } else if (i + 1 < size) {

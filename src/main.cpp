@@ -12,6 +12,7 @@
 #include "cli/command_line.h"
 #include "console/console.h"
 #include "terminal/terminal_backend.h"
+#include "drawfiles/clipboard.h"
 #include "drawfiles/recovery.h"
 #include "editor/editor.h"
 
@@ -30,9 +31,10 @@ int main(int argc, char* argv[]) {
   std::optional<std::string> recovery;
   bool recoveryFailed = false;
   {
-    kelip::TerminalBackend terminal(STDIN_FILENO, STDOUT_FILENO, commandLine.blink);
+    kelip::TerminalBackend terminal(STDIN_FILENO, STDOUT_FILENO, commandLine.blink, commandLine.mouse);
     kelip::Console console(terminal);
     kelip::EditorState state;
+    state.ClipboardFile = kelip::ClipboardFileFromEnvironment();
     // Stopped without the user's say: keep unsaved work before the terminal
     // is given back.
     auto keepDrawing = [&] {

@@ -28,13 +28,17 @@ inline std::size_t AllowedSequenceLength(std::string_view text) {
   if (text.size() < 2 || text[0] != '\x1b' || text[1] != '[') return 0;
   std::size_t i = 2;
   if (i < text.size() && text[i] == '?') {
-    for (std::string_view mode : {"25", "1049", "7", "1036", "12", "1"}) {
+    for (std::string_view mode : {"25", "1049", "7", "1036", "12", "1", "1002", "1006"}) {
       const std::string_view rest = text.substr(3);
       if (rest.size() <= mode.size() || rest.substr(0, mode.size()) != mode) continue;
       const char final = rest[mode.size()];
       // metaSendsEscape is saved, set and restored (XTSAVE, XTRESTORE); the
-      // cursor blink only saved and restored.
-      const std::string_view finals = mode == "1036" ? "hsr" : mode == "12" ? "sr" : "hl";
+      // cursor blink only saved and restored; the mouse modes saved, set,
+      // reset and restored.
+      const std::string_view finals = mode == "1036"                    ? "hsr"
+                                      : mode == "12"                    ? "sr"
+                                      : mode == "1002" || mode == "1006" ? "hlsr"
+                                                                        : "hl";
       if (finals.find(final) != std::string_view::npos) return 3 + mode.size() + 1;
     }
     return 0;

@@ -19,7 +19,7 @@ namespace {
 constexpr std::string_view kVersion = "kelip 1.1a\n";
 
 constexpr std::string_view kUsage =
-    "Usage: kelip [--blink=WHO] [FILE]\n"
+    "Usage: kelip [--blink=WHO] [--no-mouse] [FILE]\n"
     "       kelip --print [--color=WHEN] FILE...\n"
     "       kelip --convert [--format=FORMAT] [--rows=R] [--columns=C] [--force] IN OUT\n"
     "       kelip --convert --format=FORMAT [--rows=R] [--columns=C] [--force] IN... DIR/\n";
@@ -33,6 +33,7 @@ constexpr std::string_view kOptions =
     "                       (the default: KELIP itself where the terminal is\n"
     "                       known not to blink text, as kitty, alacritty and\n"
     "                       rxvt), terminal, or self (KELIP draws and blanks them)\n"
+    "      --no-mouse       leave the mouse to the terminal (its own selection)\n"
     "  -p, --print          write each picture to standard output as the editor\n"
     "                       shows it, in UTF-8, rows 1-24 up to the last one used\n"
     "      --color[=WHEN]   colours for --print: auto (the default: only when\n"
@@ -51,7 +52,7 @@ constexpr std::string_view kOptions =
     "Exit status: 0 when all went well, 1 when a file could not be read or\n"
     "written, 2 for a wrong option or number of files.\n";
 
-enum LongOnly : int { kColourOption = 256, kFormatOption, kRowsOption, kColumnsOption, kBlinkOption };
+enum LongOnly : int { kColourOption = 256, kFormatOption, kRowsOption, kColumnsOption, kBlinkOption, kNoMouseOption };
 
 constexpr option kLongOptions[] = {
     {"print", no_argument, nullptr, 'p'},
@@ -65,6 +66,7 @@ constexpr option kLongOptions[] = {
     {"rows", required_argument, nullptr, kRowsOption},
     {"columns", required_argument, nullptr, kColumnsOption},
     {"blink", required_argument, nullptr, kBlinkOption},
+    {"no-mouse", no_argument, nullptr, kNoMouseOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -266,6 +268,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
         else if (value == "self") commandLine.blink = BlinkChoice::Self;
         else return Usage("--blink takes auto, terminal or self, not '" + std::string(value) + "'");
         break;
+      case kNoMouseOption: commandLine.mouse = false; break;
       case ':': return Usage("option '" + OptionAsGiven(argv) + "' needs a value");
       default: return Usage("unknown option '" + OptionAsGiven(argv) + "'");
     }
@@ -297,6 +300,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
   } else if (count > 1) {
     return Usage("the editor takes one file");
   }
+  if (!commandLine.mouse && commandLine.action != CommandAction::Edit) return Usage("--no-mouse goes with the editor");
   return commandLine;
 }
 

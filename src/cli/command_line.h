@@ -28,6 +28,7 @@ struct CommandLine {
   // Who blinks the editor's blinking cells: the terminal, the program, or
   // (Auto) the program where the terminal is known not to.
   BlinkChoice blink = BlinkChoice::Auto;
+  bool mouse = true;  // --no-mouse: the editor leaves the mouse to the terminal
 
   // The file the editor starts with; empty for none.
   std::string StartFile() const;

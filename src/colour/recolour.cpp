@@ -30,6 +30,9 @@ constexpr int kReColorBackground = 1;
 constexpr QuestionPiece kFillQuestion[] = {
     {" Fill screen with ", false}, {"C", true}, {"olor or with a C", false}, {"h", true}, {"aracter [C/H]: ", false},
 };
+constexpr QuestionPiece kFillBlockQuestion[] = {
+    {" Fill block with ", false}, {"C", true}, {"olor or with a C", false}, {"h", true}, {"aracter [C/H]: ", false},
+};
 constexpr int kFillText = 0;       // black on light grey
 constexpr int kFillHighlight = 4;  // red on light grey
 constexpr int kFillBackground = 7;
@@ -40,6 +43,8 @@ constexpr std::string_view kRightColumnQuestion = " Enter Right column: ";
 constexpr std::string_view kAreaColour = " Enter desired Character Color Attribute (CCA) to change to: ";
 constexpr std::string_view kFillCharacterQuestion =
     " Please enter the ASCII number of character to fill screen with: ";
+constexpr std::string_view kFillBlockCharacterQuestion =
+    " Please enter the ASCII number of character to fill block with: ";
 constexpr std::string_view kOverwriteQuestion = " Overwrite Current Screen? [y/N]: ";
 
 constexpr int kFillBeepHertz = 1500;
@@ -107,12 +112,26 @@ bool OverwritePrompt(Console& console) {
   return AnswersYes(console.WaitKey(), DefaultAnswer::No);
 }
 
-void FillColor(Console& console, EditorState& s) {
-  if (s.Modified && !OverwritePrompt(console)) return;
-  const ColourNumbers colours = SplitAttribute(static_cast<std::uint8_t>(s.CurrentAttribute));
-  console.SetTextWindow(1, kDrawingRows);
-  console.SetColours(colours.foreground, colours.background);
-  console.ClearWindow();
+// What a fill covers: the drawing (asking before it overwrites unsaved
+// changes) or a block.
+struct FillTarget {
+  CellRect rect{1, 1, kDrawingRows, kColumns};
+  bool asksOverwrite = true;
+  std::string_view characterQuestion = kFillCharacterQuestion;
+};
+
+void FillCells(Console& console, const CellRect& rect, std::uint8_t character, std::uint8_t attribute) {
+  for (int row = rect.top; row <= rect.bottom; ++row) {
+    for (int column = rect.left; column <= rect.right; ++column) {
+      console.WritePageByte(CellOffset(row, column), character);
+      console.WritePageByte(CellOffset(row, column) + 1, attribute);
+    }
+  }
+}
+
+void FillColor(Console& console, EditorState& s, const FillTarget& target) {
+  if (target.asksOverwrite && s.Modified && !OverwritePrompt(console)) return;
+  FillCells(console, target.rect, ' ', static_cast<std::uint8_t>(s.CurrentAttribute));
   s.Modified = true;
 }
 
@@ -120,22 +139,34 @@ void FillColor(Console& console, EditorState& s) {
 // C/H question.
 enum class FillEnd { Done, AskAgain };
 
-FillEnd FillCharacter(Console& console, EditorState& s) {
+FillEnd FillCharacter(Console& console, EditorState& s, const FillTarget& target) {
   console.ClearWindow();
-  console.WriteText(kFillCharacterQuestion);
+  console.WriteText(target.characterQuestion);
   console.SetColours(kFillHighlight, kFillBackground);
   console.Tone(kFillBeepHertz, kBeepTicks);
   const std::string answer = console.AskLine();
   if (answer.empty() || answer.size() > 3) return FillEnd::AskAgain;
   const auto character = static_cast<std::uint8_t>(NumberOf(answer) & 0xFF);
-  if (s.Modified && !OverwritePrompt(console)) return FillEnd::Done;
-  const auto attribute = static_cast<std::uint8_t>(s.CurrentAttribute);
-  for (int offset = 0; offset < kDrawingRows * kRowBytes; offset += 2) {
-    console.WritePageByte(offset, character);
-    console.WritePageByte(offset + 1, attribute);
-  }
+  if (target.asksOverwrite && s.Modified && !OverwritePrompt(console)) return FillEnd::Done;
+  FillCells(console, target.rect, character, static_cast<std::uint8_t>(s.CurrentAttribute));
   s.Modified = true;
   return FillEnd::Done;
+}
+
+void Fill(Console& console, EditorState& s, const QuestionPiece (&question)[5], const FillTarget& target) {
+  QuestionRow row(console);
+  for (;;) {
+    row.Clear(kFillText, kFillBackground);
+    WriteQuestion(console, question, kFillText, kFillHighlight, kFillBackground);
+    console.Tone(kFillBeepHertz, kBeepTicks);
+    const KeyCode key = UpperCaseKey(console.WaitKey());
+    if (key == keys::Esc) break;
+    if (key == KeyCode::Char('C')) {
+      FillColor(console, s, target);
+      break;
+    }
+    if (key == KeyCode::Char('H') && FillCharacter(console, s, target) == FillEnd::Done) break;
+  }
 }
 
 }  // namespace
@@ -158,20 +189,19 @@ void ReColor(Console& console, EditorState& s, int row, int column, int cursorOf
   }
 }
 
-void FillScreen(Console& console, EditorState& s) {
+void FillScreen(Console& console, EditorState& s) { Fill(console, s, kFillQuestion, FillTarget{}); }
+
+void FillBlock(Console& console, EditorState& s, const CellRect& block) {
+  Fill(console, s, kFillBlockQuestion, FillTarget{block, false, kFillBlockCharacterQuestion});
+}
+
+void ReColorBlock(Console& console, EditorState& s, const CellRect& block) {
   QuestionRow question(console);
-  for (;;) {
-    question.Clear(kFillText, kFillBackground);
-    WriteQuestion(console, kFillQuestion, kFillText, kFillHighlight, kFillBackground);
-    console.Tone(kFillBeepHertz, kBeepTicks);
-    const KeyCode key = UpperCaseKey(console.WaitKey());
-    if (key == keys::Esc) break;
-    if (key == KeyCode::Char('C')) {
-      FillColor(console, s);
-      break;
-    }
-    if (key == KeyCode::Char('H') && FillCharacter(console, s) == FillEnd::Done) break;
-  }
+  question.Clear(kReColorText, kReColorBackground);
+  const auto attribute = AskAttribute(console, kAreaColour);
+  if (!attribute) return;
+  FillAttributeRect(console, 0, block.top, block.left, block.bottom, block.right, *attribute);
+  s.Modified = 1;
 }
 
 }  // namespace kelip

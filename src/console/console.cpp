@@ -156,9 +156,42 @@ bool Console::MayLeaveOutFrame() {
   return now - firstLeftOut_ < kFrameAtLeastEvery;
 }
 
+KeyCode Console::AsWanted(KeyCode key) const {
+  if (pointerKeysWanted_) return key;
+  if (key.IsMouse()) return {};
+  if (key == keys::ShiftUp) return keys::Up;
+  if (key == keys::ShiftDown) return keys::Down;
+  if (key == keys::ShiftLeft) return keys::Left;
+  if (key == keys::ShiftRight) return keys::Right;
+  return key;
+}
+
+void Console::ShowInverse(int top, int left, int bottom, int right) {
+  inverse_ = {true, top, left, bottom, right};
+  dirty_ = true;
+}
+
+void Console::ClearInverse() {
+  if (inverse_.shown) dirty_ = true;
+  inverse_.shown = false;
+}
+
+const PageImage& Console::Shown() {
+  if (!inverse_.shown) return page_;
+  shown_ = page_;
+  for (int row = std::max(1, inverse_.top); row <= std::min(kRows, inverse_.bottom); ++row) {
+    for (int column = std::max(1, inverse_.left); column <= std::min(kColumns, inverse_.right); ++column) {
+      std::uint8_t& attribute = AttrAt(shown_, row, column);
+      // Foreground and background change places; blink stays.
+      attribute = static_cast<std::uint8_t>((attribute & 0x80) | ((attribute & 0x07) << 4) | ((attribute >> 4) & 0x07));
+    }
+  }
+  return shown_;
+}
+
 void Console::Flush() {
   if (!dirty_) return;
-  backend_.Present(page_, cursor_);
+  backend_.Present(Shown(), cursor_);
   Presented();
 }
 
@@ -189,7 +222,7 @@ bool Console::ExpandSoftKey(KeyCode key) {
 KeyCode Console::PollKey() {
   if (typedAhead_.empty()) {
     FlushBeforeKey();
-    const KeyCode key = backend_.PollKey();
+    const KeyCode key = AsWanted(backend_.PollKey());
     lastKeyFromSoftKey_ = false;
     if (key.empty() || !ExpandSoftKey(key)) return key;
     if (typedAhead_.empty()) return {};
@@ -202,8 +235,8 @@ KeyCode Console::PollKey() {
 
 KeyCode Console::PollKeys(int polls) {
   if (!typedAhead_.empty() || polls <= 0) return PollKey();
-  if (dirty_ && !MayLeaveOutFrame() && backend_.PresentIfDrained(page_, cursor_)) Presented();
-  const KeyCode key = backend_.PollKeys(polls);
+  if (dirty_ && !MayLeaveOutFrame() && backend_.PresentIfDrained(Shown(), cursor_)) Presented();
+  const KeyCode key = AsWanted(backend_.PollKeys(polls));
   lastKeyFromSoftKey_ = false;
   if (key.empty() || !ExpandSoftKey(key)) return key;
   if (typedAhead_.empty()) return {};
@@ -217,7 +250,7 @@ KeyCode Console::WaitKey() {
   for (;;) {
     if (!typedAhead_.empty()) return PollKey();
     FlushBeforeKey();
-    const KeyCode key = backend_.WaitKey();
+    const KeyCode key = AsWanted(backend_.WaitKey());
     if (ExpandSoftKey(key)) continue;
     lastKeyFromSoftKey_ = false;
     if (!key.empty()) return key;

@@ -89,6 +89,16 @@ class Console {
   void DisarmErrorTrap() { errorTrapArmed_ = false; }
   bool ErrorTrapArmed() const { return errorTrapArmed_; }
 
+  // A rectangle of the page shown in inverse colours (a marked block); the
+  // page itself keeps its Cells. Rows and columns 1-based, inclusive.
+  void ShowInverse(int top, int left, int bottom, int right);
+  void ClearInverse();
+  // Mouse reports and SHIFT-arrows reach the keys read as keys of their own
+  // only while they are wanted (the editor's key loop, the file manager);
+  // everywhere else mouse reports are dropped and SHIFT-arrows are arrows.
+  void WantPointerKeys(bool wanted) { pointerKeysWanted_ = wanted; }
+  void CopyToSystemClipboard(const std::string& utf8) { backend_.CopyToSystemClipboard(utf8); }
+
   // Shows the page and cursor when anything changed since the last time.
   void Flush();
 
@@ -129,6 +139,15 @@ class Console {
   std::deque<KeyCode> typedAhead_;
   bool lastKeyFromSoftKey_ = false;
   bool errorTrapArmed_ = false;
+  bool pointerKeysWanted_ = false;
+  KeyCode AsWanted(KeyCode key) const;
+  struct Inverse {
+    bool shown = false;
+    int top = 0, left = 0, bottom = 0, right = 0;
+  } inverse_;
+  // The page as it is shown: with the inverse rectangle, when there is one.
+  const PageImage& Shown();
+  PageImage shown_{};
   bool dirty_ = true;
   bool leavingOut_ = false;  // frames left out since the last one shown
   std::chrono::steady_clock::time_point firstLeftOut_{};

@@ -197,4 +197,28 @@ SaveOutcome RunSaveDialog(Console& console, EditorState& state) {
 
 void SaveDrawing(Console& console, EditorState& state) { RunSaveDialog(console, state); }
 
+SaveOutcome SaveBlockDialog(Console& console, EditorState& state, const CellBlock& block) {
+  const std::string drawingName = state.FileName;
+  QuestionRow question(console, QuestionRow::Afterwards::EditorColours);
+  question.Clear(0, 7);
+  if (!AskFormat(console, state)) return SaveOutcome::Abandoned;
+  // The block goes to a file of its own: the drawing keeps its name.
+  const bool named = AskSaveName(console, state);
+  const std::string blockName = state.FileName;
+  state.FileName = drawingName;
+  if (!named) return SaveOutcome::Abandoned;
+  if (state.FormatName == DrawingFormat::Ascii && !AsciiAccepted(console)) return SaveOutcome::Abandoned;
+  console.ClearWindow();
+  console.SetColours(4, 7);
+  console.WriteText(std::string(36, ' ') + "Saving....");
+  PageImage page{};
+  PutBlock(page, block, 1, 1);
+  const std::string bytes = PictureFileBytes(PictureOf(page), state.FormatName, block.rows, block.columns);
+  const FileWriteResult result = state.WriteFileBytes ? state.WriteFileBytes(blockName, bytes)
+                                                      : FileWriteResult{false, "No file writer"};
+  if (result.written) return SaveOutcome::Written;
+  TellNotSaved(console, DosSpelling(blockName), result.reason);
+  return SaveOutcome::Failed;
+}
+
 }  // namespace kelip

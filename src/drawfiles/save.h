@@ -18,6 +18,11 @@ enum class SaveOutcome : std::uint8_t {
 SaveOutcome RunSaveDialog(Console& console, EditorState& state);
 void SaveDrawing(Console&, EditorState&);
 
+// S on a marked block: the format, a name (always asked: the drawing keeps
+// its own), the Ascii warning, then the block alone written as a picture of
+// its rows and columns. FileName and Modified stay as they were.
+SaveOutcome SaveBlockDialog(Console& console, EditorState& state, const CellBlock& block);
+
 // The file-name step: true when FileName holds the accepted new name, false
 // when the user gave the empty answer.
 bool AskSaveName(Console& console, EditorState& state);

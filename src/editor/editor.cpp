@@ -47,16 +47,37 @@ void Dispatch(Console& console, EditorState& state, KeyCode key) {
 }
 
 void KeyLoopTurn(Console& console, EditorState& state) {
-  DrawStatusFields(console, state);
-  Dispatch(console, state, console.WaitKey());
+  if (state.BlockMarked) {
+    DrawBlockStatus(console, state);
+  } else {
+    DrawStatusFields(console, state);
+    DrawLineModeField(console, state);
+  }
+  console.WantPointerKeys(true);
+  const KeyCode key = console.WaitKey();
+  console.WantPointerKeys(false);
+  // A marked block takes its keys first, then line mode the arrows; what
+  // they change is an undo step as a command's change is.
+  if (state.BlockMarked || state.LineMode) {
+    const StepWatch watch = BeginStep(console, state, false);
+    if ((state.BlockMarked && BlockKey(console, state, key)) || (state.LineMode && LineKey(console, state, key))) {
+      FinishStep(console, state, watch);
+      return;
+    }
+  }
+  Dispatch(console, state, key);
 }
 
 void StartEditor(Console& console, EditorState& state, std::string_view startFile) {
   // The tables are constant data and the page images live in the state.
   console.ClearWindow();
   const bool isColour = console.IsColourAdapter() != 0;
+  // Where the clipboard is kept is the caller's to say (the program names
+  // the user's state directory; tests a directory of their own).
+  std::string clipboardFile = std::move(state.ClipboardFile);
   state = EditorState{};
   state.IsColour = isColour;
+  state.ClipboardFile = std::move(clipboardFile);
   console.SetKeyRepeat(0, 8);
   DrawStatusFrame(console, state);
   DrawStatusFields(console, state);

@@ -96,6 +96,29 @@ void SelectTemplate(Console&, EditorState&, KeyCode key);
 void ApplyTemplate(Console&, EditorState&);
 void ReapplyTemplate(Console&, EditorState&);
 
+// Blocks: ALT-M marks one from the cursor; while it is marked, BlockKey
+// takes the arrows (which extend it) and the keys that act on it, and ends it
+// for any other key, which then does what it does (false).
+void MarkBlock(Console&, EditorState&);
+void EndBlock(Console&, EditorState&);
+CellRect MarkedBlock(const EditorState&);
+void ExtendBlock(Console&, EditorState&, KeyCode arrow);
+bool BlockKey(Console&, EditorState&, KeyCode key);
+void DrawBlockStatus(Console&, EditorState&);
+bool IsArrowKey(KeyCode key);
+// ALT-P: the last block copied or cut, at the cursor.
+void PasteBlock(Console&, EditorState&);
+// ALT-N's wait, where a block can be marked and copied.
+void WaitOnAlternate(Console&, EditorState&);
+// Line mode: ALT-G, the arrows' strokes, a line to a cell, the box of B.
+void ToggleLineMode(Console&, EditorState&);
+bool LineKey(Console&, EditorState&, KeyCode key);
+void LineTo(Console&, EditorState&, int row, int column);
+void DrawBox(Console&, EditorState&, const CellRect& rect);
+void DrawLineModeField(Console&, const EditorState&);
+// A mouse report on the drawing.
+void MouseOnDrawing(Console&, EditorState&, KeyCode key);
+
 // --- The dispatch table ---------------------------------------------------
 
 using Command = void (*)(Console&, EditorState&, KeyCode);
@@ -234,6 +257,22 @@ inline constexpr DispatchRow kDispatchTable[] = {
      {"ALT-U", "ALT-U", "Undo the last change"}},
     {dispatch::Key(keys::Alt('E')), dispatch::Run<RedoChange>, kFrame | kTemplate,
      {"ALT-E", "ALT-E", "Redo what was undone"}},
+    {dispatch::Key(keys::Alt('M')), dispatch::Run<MarkBlock>, kNothing,
+     {"ALT-M", "ALT-M", "Mark a block"}},
+    {dispatch::Key(keys::Alt('P')), dispatch::Run<PasteBlock>, kNothing,
+     {"ALT-P", "ALT-P", "Paste the block"}},
+    {dispatch::Key(keys::Alt('G')), dispatch::Run<ToggleLineMode>, kFrame | kTemplate,
+     {"ALT-G", "ALT-G", "Line mode (Toggle)"}},
+    {dispatch::Key(keys::ShiftUp), ExtendBlock, kNothing,
+     {"SHIFT-Up", "SHIFT-Arrows", "Mark and extend"}},
+    {dispatch::Key(keys::ShiftDown), ExtendBlock, kNothing,
+     {"SHIFT-Down", "SHIFT-Arrows", "Mark and extend"}},
+    {dispatch::Key(keys::ShiftLeft), ExtendBlock, kNothing,
+     {"SHIFT-Left", "SHIFT-Arrows", "Mark and extend"}},
+    {dispatch::Key(keys::ShiftRight), ExtendBlock, kNothing,
+     {"SHIFT-Right", "SHIFT-Arrows", "Mark and extend"}},
+    {dispatch::Key(keys::Mouse), MouseOnDrawing, kNothing,
+     {"Mouse", "Mouse", "Click places the cursor"}},
     {{KeyMatch::Any, {}, {}}, PlaceCharacter, kNothing,
      {"F1", "F1 to F10", "Place graphic char on screen"}},
 };

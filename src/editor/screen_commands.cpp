@@ -141,7 +141,7 @@ void ScrollPictureUp(Console& console, EditorState&) { ScrollPicture(console, Di
 void ShowAlternate(Console& console, EditorState& s) {
   CoverDrawing(console, s);
   SCRREST(console, s.AlternatePage);
-  console.WaitKey();
+  WaitOnAlternate(console, s);
   UncoverDrawing(console, s);
 }
 

@@ -307,6 +307,26 @@ void Leave(Console& console, EditorState& state, BrowserListing& listing) {
   EndBrowser(console, state, listing);
 }
 
+// A click on an entry selects it; a second click on it within the double
+// click time acts as Enter. Clicks anywhere else do nothing.
+void Click(Console& console, EditorState& state, BrowserListing& listing, const MouseEvent& event) {
+  constexpr std::chrono::milliseconds kDoubleClick{400};
+  constexpr int kCellWidth = 14;
+  if (event.action != MouseEvent::Press || event.button != 0) return;
+  if (event.row < 2 || event.row > kDrawingRows || event.column < 1) return;
+  const int cell = (event.column - 1) / kCellWidth;
+  if (cell > 4 || (event.column - 1) % kCellWidth >= kNameWidth) return;
+  const int firstOnPage = listing.PageEnds[static_cast<std::size_t>(listing.pageNumber)] - kEntriesPerPage + 1;
+  const int entry = firstOnPage + (event.row - 2) * 5 + cell;
+  if (entry > listing.entryCount || entry > listing.lastListed) return;
+  const auto now = std::chrono::steady_clock::now();
+  const bool twice = entry == listing.lastClickedEntry && now - listing.lastClickTime <= kDoubleClick;
+  listing.lastClickedEntry = twice ? 0 : entry;
+  listing.lastClickTime = now;
+  MoveTo(console, listing, entry, event.row, 1 + cell * kCellWidth);
+  if (twice) Enter(console, state, listing);
+}
+
 using BrowserCommand = void (*)(Console&, EditorState&, BrowserListing&);
 struct BrowserKeyRow {
   KeyCode key;
@@ -319,6 +339,10 @@ constexpr BrowserKeyRow kBrowserKeys[] = {
     {keys::Right, MoveRight},
     {keys::Down, MoveDown},
     {keys::Up, MoveUp},
+    {keys::ShiftLeft, MoveLeft},  // SHIFT makes no difference here
+    {keys::ShiftRight, MoveRight},
+    {keys::ShiftDown, MoveDown},
+    {keys::ShiftUp, MoveUp},
     {keys::PgDn, NextPage},
     {keys::PgUp, PreviousPage},
     {keys::Backspace, TakeBackTyped},
@@ -332,6 +356,7 @@ constexpr BrowserKeyRow kBrowserKeys[] = {
 };
 
 void BrowserKey(Console& console, EditorState& state, BrowserListing& listing, KeyCode key) {
+  if (key.IsMouse()) return Click(console, state, listing, key.mouse());
   for (const BrowserKeyRow& row : kBrowserKeys) {
     if (row.key == key) return row.command(console, state, listing);
   }
@@ -476,7 +501,9 @@ void FileBrowser(Console& console, EditorState& state) {
     const std::string shown =
         listing.TypedText.empty() ? listing.SelectedShownName() : std::string(ShownTypedText(listing.TypedText));
     console.MoveCursor(kStatusRow, std::min(80, static_cast<int>(shown.size()) + 2), Visibility::Shown);
+    console.WantPointerKeys(true);
     const KeyCode key = console.WaitKey();
+    console.WantPointerKeys(false);
     BrowserKey(console, state, listing, key);
   }
 }

@@ -3,6 +3,7 @@
 // entry: attribute, copy, delete, rename, view and load.
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,10 @@ struct BrowserListing {
   PageImage BrowserScreen{};
   std::string DrawingNameOnEntry;
   bool finished = false;  // the browser ends after this step
+  // The entry last clicked and when: a second click on it soon after is a
+  // double click.
+  int lastClickedEntry = 0;
+  std::chrono::steady_clock::time_point lastClickTime{};
 
   // The selected entry's real name, and as shown (without trailing blanks).
   std::string SelectedName() const;

@@ -71,6 +71,8 @@ class ConsoleBackend {
   // above the cursor, with the cursor below them.
   virtual void EndSession(const PageImage& page, const CursorState& cursor) = 0;
   virtual bool IsColour() const { return true; }
+  // Text for the system clipboard, where the terminal takes it (OSC 52).
+  virtual void CopyToSystemClipboard(const std::string& /*utf8*/) {}
   // Told each time the program sets the cursor shape (Present shows it).
   virtual void CursorShapeSet(const CursorState&) {}
   // iCE colours: the attribute's bit 7 shows as a bright background (colours

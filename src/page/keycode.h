@@ -11,12 +11,40 @@
 
 namespace kelip {
 
+// What the terminal reported of the mouse: a button pressed or let go, or the
+// mouse moved with a button held, at a cell of the page (1-based).
+struct MouseEvent {
+  enum Action : std::uint8_t { Press, Drag, Release };
+  Action action = Press;
+  std::uint8_t button = 0;  // 0 left, 1 middle, 2 right, 3 none, 4 and 5 the wheel
+  std::uint8_t row = 0;
+  std::uint8_t column = 0;
+  friend constexpr bool operator==(const MouseEvent&, const MouseEvent&) = default;
+};
+
+// The scan codes of keys that the PC keyboard has none for: a mouse report,
+// and the arrows with SHIFT where the terminal sends them as keys of their own.
+inline constexpr std::uint8_t kMouseScan = 0xF0;
+inline constexpr std::uint8_t kShiftUpScan = 0xF1;
+inline constexpr std::uint8_t kShiftDownScan = 0xF2;
+inline constexpr std::uint8_t kShiftLeftScan = 0xF3;
+inline constexpr std::uint8_t kShiftRightScan = 0xF4;
+
 class KeyCode {
  public:
   constexpr KeyCode() = default;
 
   static constexpr KeyCode Char(std::uint8_t byte) { return KeyCode(byte, 0, 1); }
   static constexpr KeyCode Extended(std::uint8_t scan) { return KeyCode(0, scan, 2); }
+  // A mouse report travels as the two-byte KeyCode NUL kMouseScan, which
+  // compares equal to every other mouse report, with the report beside it.
+  static constexpr KeyCode Mouse(MouseEvent event) {
+    KeyCode key(0, kMouseScan, 2);
+    key.mouse_ = event;
+    return key;
+  }
+  constexpr bool IsMouse() const { return size_ == 2 && bytes_[0] == 0 && bytes_[1] == kMouseScan; }
+  constexpr const MouseEvent& mouse() const { return mouse_; }
 
   constexpr bool empty() const { return size_ == 0; }
   constexpr std::size_t size() const { return size_; }
@@ -43,6 +71,7 @@ class KeyCode {
   constexpr KeyCode(std::uint8_t b0, std::uint8_t b1, std::uint8_t n) : bytes_{b0, b1}, size_(n) {}
   std::uint8_t bytes_[2] = {0, 0};
   std::uint8_t size_ = 0;
+  MouseEvent mouse_{};
 };
 
 // The KeyCodes the program tests.
@@ -70,6 +99,11 @@ inline constexpr KeyCode CtrlHome = KeyCode::Extended(119);
 inline constexpr KeyCode AltMinus = KeyCode::Extended(130);
 inline constexpr KeyCode AltPlus = KeyCode::Extended(131);
 inline constexpr KeyCode CtrlPgUp = KeyCode::Extended(132);
+inline constexpr KeyCode Mouse = KeyCode::Extended(kMouseScan);
+inline constexpr KeyCode ShiftUp = KeyCode::Extended(kShiftUpScan);
+inline constexpr KeyCode ShiftDown = KeyCode::Extended(kShiftDownScan);
+inline constexpr KeyCode ShiftLeft = KeyCode::Extended(kShiftLeftScan);
+inline constexpr KeyCode ShiftRight = KeyCode::Extended(kShiftRightScan);
 
 // F1 to F10 are NUL 59 to NUL 68; SHIFT-F1 to SHIFT-F10 are NUL 84 to NUL 93.
 constexpr KeyCode F(int n) { return KeyCode::Extended(static_cast<std::uint8_t>(58 + n)); }

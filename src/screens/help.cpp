@@ -7,7 +7,10 @@
 #include "console/blocks.h"
 #include "state/state.h"
 #include "screens/help.h"
+#include "screens/block_help.h"
 #include "screens/help_page2.h"
+
+#include "screens/block_help.h"
 
 namespace kelip {
 namespace {
@@ -95,25 +98,32 @@ std::span<const std::string_view> InfoRows() { return kInfoRows; }
 
 void ShowHelp(Console& console, EditorState& state) {
   CoverDrawing(console, state);
-  bool firstPage = true;
+  // PgDn and PgUp go from page to page; any other key leaves the help.
+  constexpr int kPages = 3;
+  int page = 1;
   for (;;) {
     console.SetColours(0, 2);
     console.ClearWindow();
     console.SetCursorVisible(Visibility::Hidden);
-    if (firstPage) {
+    if (page == 1) {
       for (std::size_t i = 0; i < kHelpRows.size(); ++i) {
         if (i == 4) console.SetColours(0, 2);
         console.WriteLine(kHelpRows[i]);
       }
       console.WriteText(kHelpPage2Pointer);
-    } else {
+    } else if (page == 2) {
       WriteHelpPage2(console);
+    } else {
+      for (std::string_view row : kBlockHelpRows) console.WriteLine(row);
+      console.MoveCursor(kDrawingRows, 1);
+      console.WriteText(kBlockHelpPointer);
     }
     console.MoveCursor(kStatusRow, 1);
     console.WriteText(kHelpExit);
     const KeyCode key = console.WaitKey();
-    if (key != (firstPage ? keys::PgDn : keys::PgUp)) break;
-    firstPage = !firstPage;
+    if (key == keys::PgDn && page < kPages) ++page;
+    else if (key == keys::PgUp && page > 1) --page;
+    else break;
   }
   UncoverDrawing(console, state);
   console.SetCursorVisible(Visibility::Shown);

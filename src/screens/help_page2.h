@@ -1,6 +1,6 @@
 #pragma once
 // The second page of the help screen: PgDn on the first page shows it, PgUp
-// goes back. It lists the keys the first page has no room for, in the first
+// goes back, PgDn goes on to the third (blocks, lines and the mouse). It lists the keys the first page has no room for, in the first
 // page's layout, under the same title box.
 
 #include <array>
@@ -9,7 +9,7 @@
 namespace kelip {
 
 // Row 24 of the first page, the one row it leaves free.
-inline constexpr std::string_view kHelpPage2Pointer = "      Pg Dn ............ Page 2: Undo, Redo";
+inline constexpr std::string_view kHelpPage2Pointer = "      Pg Dn ............ Page 2: Undo, Redo; Page 3: Blocks, Lines, Mouse";
 
 // Rows 5 to 24 of the second page.
 inline constexpr std::array<std::string_view, 20> kHelpPage2Rows = {
@@ -32,7 +32,7 @@ inline constexpr std::array<std::string_view, 20> kHelpPage2Rows = {
     "",
     "",
     "",
-    "      Pg Up ............ Page 1",
+    "      Pg Up ............ Page 1     Pg Dn ...... Page 3: Blocks, Lines, Mouse",
 };
 
 }  // namespace kelip

@@ -17,6 +17,7 @@
 #include "page/page.h"
 #include "host/replace_file.h"
 #include "state/drawing_format.h"
+#include "state/cell_block.h"
 #include "state/picture.h"
 #include "state/undo_history.h"
 
@@ -94,6 +95,28 @@ struct EditorState {
   Picture StepBefore;
   CursorPlace StepFrom;
   bool StepOpen = false;
+
+  // A marked block (ALT-M): one corner here, the other the cursor. While it
+  // is marked the key loop gives keys to the block first.
+  bool BlockMarked = false;
+  int BlockRow = 1;
+  int BlockColumn = 1;
+  // The block last copied or cut, for ALT-P; the clipboard file, where one is
+  // named, holds it for other runs of the program (empty: none is kept).
+  CellBlock Clipboard;
+  std::string ClipboardFile;
+
+  // Line mode (ALT-G): the arrows draw lines. The cursor's cell as it was
+  // before the line came into it, and the side it came in by, so that the
+  // cell turns the corner the next move makes.
+  bool LineMode = false;
+  int LineRow = 0;
+  int LineColumn = 0;
+  std::uint8_t LineCellBefore = ' ';
+  int LineEnteredFrom = -1;  // a LineDirection, -1 when the line starts here
+
+  // The left mouse button went down on the drawing and is held.
+  bool MouseHeld = false;
 };
 
 // The text that means the drawing has no name yet.

@@ -1,9 +1,11 @@
 #include "terminal/key_decoder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "page/cp437.h"
+#include "terminal/mouse_report.h"
 
 namespace kelip {
 namespace {
@@ -116,6 +118,10 @@ constexpr RawKey kRawKeys[] = {
     {"\x1bOc", Senders::All, keys::CtrlRight},
     {"\x1bOd", Senders::All, keys::CtrlLeft},
     {"\x1b[Z", Senders::All, KeyCode::Extended(15)},  // SHIFT-Tab
+    {"\x1b[a", Senders::All, keys::ShiftUp},  // rxvt's SHIFT arrows
+    {"\x1b[b", Senders::All, keys::ShiftDown},
+    {"\x1b[c", Senders::All, keys::ShiftRight},
+    {"\x1b[d", Senders::All, keys::ShiftLeft},
 
     // The function keys: SS3 (and CSI with modifiers) for F1 to F4, VT220
     // numbers for F1 to F10.
@@ -204,8 +210,9 @@ const RawKey* FindRawKey(std::string_view sequence, KeyProfile profile) {
 
 // A key with the modifiers the terminal reported, as the PC keyboard numbers
 // it: the function keys with SHIFT, CTRL or ALT, the cursor pad with CTRL
-// (CTRL-Up and CTRL-Down stand for CTRL-PgUp and CTRL-PgDn). Every other key
-// is the same key with any modifier.
+// (CTRL-Up and CTRL-Down stand for CTRL-PgUp and CTRL-PgDn), the arrows with
+// SHIFT (which mark a block). Every other key is the same key with any
+// modifier.
 KeyCode WithModifiers(KeyCode key, Modifiers m) {
   if (key >= keys::F(1) && key <= keys::F(10)) {
     const int n = key.scan() - 58;
@@ -213,6 +220,12 @@ KeyCode WithModifiers(KeyCode key, Modifiers m) {
     if (m.ctrl) return KeyCode::Extended(static_cast<std::uint8_t>(93 + n));
     if (m.alt) return KeyCode::Extended(static_cast<std::uint8_t>(103 + n));
     return key;
+  }
+  if (m.shift && !m.ctrl) {
+    if (key == keys::Up) return keys::ShiftUp;
+    if (key == keys::Down) return keys::ShiftDown;
+    if (key == keys::Left) return keys::ShiftLeft;
+    if (key == keys::Right) return keys::ShiftRight;
   }
   if (!m.ctrl) return key;
   if (key == keys::Up || key == keys::PgUp) return keys::CtrlPgUp;
@@ -304,6 +317,12 @@ void KeyDecoder::Feed(std::string_view bytes) {
 }
 
 void KeyDecoder::Timeout() {
+  if (mouseTail_) {  // the rest of a report did not all come: what did is dropped
+    mouseTail_ = false;
+    Drop(std::min(pending_.size(), pending_.find_first_not_of("<0123456789;")));
+  }
+  // What follows a mouse report's dropped start is its rest, not keys.
+  const bool mouseStart = pending_.starts_with("\x1b[<") || pending_ == "\x1b[";
   while (!pending_.empty()) {
     if (DecodeOne()) continue;
     if (pending_[0] == '\x1b' && pending_.size() == 1) {
@@ -316,6 +335,7 @@ void KeyDecoder::Timeout() {
       pending_.clear();
     }
   }
+  mouseTail_ = mouseStart;
 }
 
 KeyCode KeyDecoder::NextKey() {
@@ -326,6 +346,17 @@ KeyCode KeyDecoder::NextKey() {
 }
 
 bool KeyDecoder::DecodeOne() {
+  if (mouseTail_) {
+    mouseTail_ = false;
+    if (const std::size_t tail = MouseReportTail(pending_)) {
+      Drop(tail);
+      return true;
+    }
+    if (pending_.find_first_not_of("<0123456789;") == std::string::npos) {
+      mouseTail_ = true;  // the rest has not all come yet
+      return false;
+    }
+  }
   const auto byte = static_cast<unsigned char>(pending_[0]);
   if (byte == 0x1B) return DecodeEscape();
   if (byte >= 0x80) return DecodeUtf8();
@@ -345,6 +376,15 @@ bool KeyDecoder::DecodeEscape() {
   const auto second = static_cast<unsigned char>(pending_[1]);
   if (second == '[' || second == 'O') {
     std::size_t i = 2;
+    if (second == '[' && pending_.size() >= 3) {
+      const MouseParse mouse = ParseMouseReport(pending_);
+      if (mouse.result == MouseParse::NeedMore) return false;
+      if (mouse.result == MouseParse::Taken) {
+        if (mouse.event) Emit(KeyCode::Mouse(*mouse.event));
+        Drop(mouse.length);
+        return true;
+      }
+    }
     // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
     if (second == '[' && pending_.size() >= 3 && pending_[2] == '[') {
       if (pending_.size() < 4) return false;

@@ -51,6 +51,8 @@ class KeyDecoder {
   KeyProfile profile_;
   std::string pending_;
   std::deque<KeyCode> keys_;
+  // A mouse report's start was dropped at a timeout: its rest may follow.
+  bool mouseTail_ = false;
 };
 
 }  // namespace kelip

@@ -30,6 +30,11 @@ constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?12s\x1b[?1036s\x1b[?1036h\x1
 // cursor style and its own blink (xterm takes style 0 for a blinking block:
 // XTRESTORE of mode 12 brings back a steady one), a visible cursor, its own
 // metaSendsEscape, the normal screen.
+// The mouse reported in SGR form while a button is held (modes 1002, 1006),
+// the terminal's own settings saved; given back off, then as they were where
+// the terminal restores saved modes (tmux does not: off is what it had).
+constexpr char kMouseEnterSequence[] = "\x1b[?1002s\x1b[?1006s\x1b[?1002h\x1b[?1006h";
+constexpr char kMouseLeaveSequence[] = "\x1b[?1006l\x1b[?1002l\x1b[?1002r\x1b[?1006r";
 constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?12r\x1b[?25h\x1b[?1036r\x1b[?1049l";
 
 // The terminal's keypad-transmit mode off (terminfo's rmkx), then
@@ -54,6 +59,7 @@ int gTerminalFd = -1;
 termios gSavedModes;
 volatile sig_atomic_t gModesSaved = 0;
 volatile sig_atomic_t gScreenTaken = 0;
+volatile sig_atomic_t gMouseTaken = 0;
 
 // How long the way out waits for a terminal that takes no output (one not
 // being read, such as a stopped SSH session) before it leaves without it.
@@ -105,6 +111,10 @@ int OpenForWriting(int fd) {
 }
 
 void GiveBackTerminal() {
+  if (gScreenTaken && gMouseTaken) {
+    WriteAll(gTerminalFd, kMouseLeaveSequence, sizeof kMouseLeaveSequence - 1, false, kLeavingWaitMilliseconds);
+    gMouseTaken = 0;
+  }
   if (gScreenTaken) {
     WriteAll(gTerminalFd, gLeaveBytes, gLeaveSize, false, kLeavingWaitMilliseconds);
     gScreenTaken = 0;
@@ -247,8 +257,9 @@ std::optional<std::string> TerminalBackend::CannotStart(int inputFd, int outputF
   return std::nullopt;
 }
 
-TerminalBackend::TerminalBackend(int inputFd, int outputFd, BlinkChoice blink)
-    : in_(inputFd), out_(OpenForWriting(outputFd)), renderer_(ColourModeFromEnvironment(), EraseShowsBackground()) {
+TerminalBackend::TerminalBackend(int inputFd, int outputFd, BlinkChoice blink, bool mouse)
+    : in_(inputFd),
+      mouse_(mouse), out_(OpenForWriting(outputFd)), renderer_(ColourModeFromEnvironment(), EraseShowsBackground()) {
   decoder_ = KeyDecoder(KeyProfileFromEnvironment());
   const TerminalCapabilities terminal = UsersTerminal();
   keypadTransmit_ = terminal.keypadTransmit;
@@ -277,6 +288,10 @@ void TerminalBackend::Enter() {
   RawModes();
   Write(kEnterSequence + keypadTransmit_);
   gScreenTaken = 1;
+  if (mouse_) {
+    Write(kMouseEnterSequence);
+    gMouseTaken = 1;
+  }
   active_ = true;
   renderer_.Invalidate();
   CheckSize();
@@ -573,6 +588,26 @@ int TerminalBackend::RunShell(const std::string& command, const PageImage& page,
 void TerminalBackend::EndSession(const PageImage& page, const CursorState& cursor) {
   Restore();
   WriteRows(page, cursor.row - 1);
+}
+
+}  // namespace kelip
+
+namespace kelip {
+
+void TerminalBackend::CopyToSystemClipboard(const std::string& utf8) {
+  // The Linux console prints what it does not know of an OSC.
+  const char* term = std::getenv("TERM");
+  if (!active_ || (term && std::string_view(term).starts_with("linux"))) return;
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string sequence = "\x1b]52;c;";
+  for (std::size_t i = 0; i < utf8.size(); i += 3) {
+    const std::size_t n = std::min<std::size_t>(3, utf8.size() - i);
+    unsigned value = 0;
+    for (std::size_t j = 0; j < 3; ++j) value = value << 8 | (j < n ? static_cast<unsigned char>(utf8[i + j]) : 0u);
+    for (std::size_t j = 0; j < 4; ++j) sequence.push_back(j <= n ? kDigits[(value >> (18 - 6 * j)) & 63] : '=');
+  }
+  sequence += "\x07";
+  Write(sequence);
 }
 
 }  // namespace kelip

@@ -35,8 +35,9 @@ class TerminalBackend : public ConsoleBackend {
   // not a terminal.
   static std::optional<std::string> CannotStart(int inputFd, int outputFd);
   // Blinking cells are drawn by the terminal or by the program, as `blink`
-  // asks or, for Auto, as the terminal is known to show them.
-  TerminalBackend(int inputFd, int outputFd, BlinkChoice blink = BlinkChoice::Auto);
+  // asks or, for Auto, as the terminal is known to show them. With mouse
+  // false the mouse stays the terminal's own (--no-mouse).
+  TerminalBackend(int inputFd, int outputFd, BlinkChoice blink = BlinkChoice::Auto, bool mouse = true);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -53,6 +54,8 @@ class TerminalBackend : public ConsoleBackend {
   int RunShell(const std::string& command, const PageImage& page, const CursorState& cursor) override;
   void EndSession(const PageImage& page, const CursorState& cursor) override;
   void SetIceColours(bool ice) override;
+  // OSC 52: terminals that do not take it ignore it.
+  void CopyToSystemClipboard(const std::string& utf8) override;
 
   // Gives the terminal back: modes, cursor style, the normal screen.
   void Restore();
@@ -80,6 +83,7 @@ class TerminalBackend : public ConsoleBackend {
   std::chrono::microseconds WithBlink(std::chrono::microseconds wait) const;
 
   int in_;
+  bool mouse_ = true;
   int out_;
   bool ownOut_ = false;  // out_ was opened for writing here
   bool active_ = false;

@@ -65,6 +65,8 @@ struct StepCase {
   int undos;      // ALT-U presses that take all of them back
 };
 
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
 class EveryStep : public UndoTest, public ::testing::WithParamInterface<StepCase> {};
 
 // Undo takes the drawing and cursor back to where the steps began; redo
@@ -106,6 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"ScrollUp", {}, {keys::CtrlPgUp}, 1},
         StepCase{"EachTemplateCharacterAStep", {keys::F(1)}, {keys::F(2)}, 1},
         StepCase{"TemplateCharacterAfterTyping", Typed("ab"), {keys::F(5)}, 1},
+        StepCase{"BlockCut", {keys::Alt('M'), keys::Right, keys::Right, keys::Down}, Typed("x"), 1},
+        StepCase{"BlockMirrored", {keys::Alt('M'), keys::Right, keys::Right, keys::Down}, Typed("h"), 1},
+        StepCase{"BlockPasted", {keys::Alt('M'), keys::Right, keys::Right, KeyCode::Char('c'), keys::Down, keys::Down},
+                 {keys::Alt('P')}, 1},
+        StepCase{"LineStroke", {keys::Alt('G')}, {keys::Right, keys::Right, keys::Right}, 1},
+        StepCase{"TwoLineStrokes", {keys::Alt('G')}, {keys::Right, keys::Right, keys::Down, keys::Down}, 2},
         StepCase{"MixedSteps", Typed("x") + Script{keys::Right}, Typed("yz") + Script{keys::CtrlLeft, keys::Del, keys::F(3)} + Typed("q"), 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -178,6 +186,8 @@ struct UnkeptCase {
   Script keys;
   bool asks;
 };
+
+void PrintTo(const UnkeptCase& c, std::ostream* os) { *os << c.name; }
 
 class UnsavedWork : public UndoTest, public ::testing::WithParamInterface<UnkeptCase> {};
 

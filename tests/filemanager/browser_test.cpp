@@ -698,3 +698,57 @@ TEST_F(Browser, TheLoadingBannerReachesTheTerminalBeforeALongRead) {
 
 }  // namespace
 }  // namespace kelip
+
+namespace kelip {
+namespace {
+
+KeyCode Click(int row, int column) {
+  return KeyCode::Mouse({MouseEvent::Press, 0, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)});
+}
+KeyCode Release(int row, int column) {
+  return KeyCode::Mouse({MouseEvent::Release, 0, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)});
+}
+
+struct BrowserMouse : test::BrowserFixture {};
+
+TEST_F(BrowserMouse, AClickSelectsAnEntryADoubleClickLoadsIt) {
+  dir.Write("A.ASC", "first\r\n");
+  dir.Write("B.ASC", "second picture\r\n");
+  // Where B.ASC stands on row 2.
+  Fresh();
+  h().Continue();
+  const int column = static_cast<int>(h().Text(2).find("B.ASC")) + 1;
+  ASSERT_GT(column, 1);
+  Fresh().Keys({Click(2, column + 2), Release(2, column + 2)});
+  h().Continue();
+  EXPECT_EQ(h().Text(25, 2, 13), test::Padded("B.ASC"));
+  EXPECT_EQ(h().Attr(2, column), test::kHighlight);
+  EXPECT_NE(h().Attr(2, 1), test::kHighlight);
+
+  Fresh().Keys({Click(2, column + 2), Release(2, column + 2), Click(2, column + 2), Release(2, column + 2)});
+  h().Continue();
+  EXPECT_EQ(h().Text(1, 1, 14), "second picture");
+  EXPECT_EQ(h().state.FileName, "B.ASC");
+}
+
+TEST_F(BrowserMouse, ShiftArrowsMoveAsTheArrowsDo) {
+  dir.Write("A.ASC", "first\r\n");
+  Fresh().Keys({keys::ShiftRight, keys::ShiftRight, keys::ShiftLeft});
+  h().Continue();
+  EXPECT_EQ(h().Attr(2, 15), test::kHighlight);
+  EXPECT_EQ(h().Text(25, 2, 13), test::Padded(".."));  // nothing typed: the entry's name shows
+}
+
+TEST_F(BrowserMouse, ClicksBesideTheEntriesDoNothingAndAreNeverTyped) {
+  dir.Write("A.ASC", "first\r\n");
+  // The gap between two entries, an empty place, the header, row 25, the
+  // right button.
+  Fresh().Keys({Click(2, 14), Click(5, 1), Click(1, 3), Click(25, 3),
+                KeyCode::Mouse({MouseEvent::Press, 2, 2, 29})});
+  h().Continue();
+  EXPECT_EQ(h().Attr(2, 1), test::kHighlight);
+  EXPECT_EQ(h().Text(25, 2, 13), test::Padded("."));
+}
+
+}  // namespace
+}  // namespace kelip

@@ -40,7 +40,7 @@ const std::string kHelpScreen = test::ScreenPicture(R"(
       SHIFT-F1 to F10 .. Select graphic templates
       F1 to F10 ........ Place graphic char on screen
       ESC .............. Quit KELIP
-      Pg Dn ............ Page 2: Undo, Redo
+      Pg Dn ............ Page 2: Undo, Redo; Page 3: Blocks, Lines, Mouse
 )");
 
 const std::string kInfoScreen = test::ScreenPicture(R"(
@@ -115,7 +115,7 @@ TEST_F(ScreensTest, PgDnShowsTheSecondPageAndPgUpTheFirstAgain) {
   test::EditorHarness e;
   test::StartFresh(e);
   const PageImage drawing = e.console.Page();
-  e.Key(keys::Alt('H')).Key(keys::PgDn).Key(keys::PgDn).Continue();
+  e.Key(keys::Alt('H')).Key(keys::PgDn).Key(keys::PgDn).Key(keys::PgDn).Continue();
   EXPECT_EQ(e.console.Page(), drawing);
   e.Key(keys::Alt('H')).Key(keys::Up).Continue();
   EXPECT_EQ(e.console.Page(), drawing);
@@ -133,6 +133,24 @@ TEST_F(ScreensTest, HelpRightAfterStartUpLeavesTheStatusRowBehindItsExitLine) {
   EXPECT_EQ(fresh.Attr(25, 30), 0x20);
   EXPECT_EQ(fresh.Text(25, 52, 80), status.substr(51));
   for (int c = 52; c <= 80; ++c) EXPECT_EQ(fresh.Attr(25, c), statusColours[static_cast<std::size_t>(c - 52)]) << c;
+}
+
+TEST_F(ScreensTest, PgDnTwiceShowsThePageOfBlocksLinesAndTheMouse) {
+  h.Keys({keys::Alt('H'), keys::PgDn, keys::PgDn}).Continue();
+  EXPECT_EQ(h.Text(1), "\xda" + std::string(78, '\xc4') + "\xbf");
+  EXPECT_NE(h.Text(2).find("Blocks, Lines and the Mouse"), std::string::npos);
+  EXPECT_EQ(h.Text(5, 1, 34), "      ALT-M....Mark a block       ");
+  EXPECT_EQ(h.Text(24, 1, 31), "      Pg Up ............ Page 2");
+  EXPECT_EQ(h.Text(25, 1, 51), "                         Press any Key to Exit Help");
+  EXPECT_EQ(h.Attr(20, 70), 0x20);
+}
+
+TEST_F(ScreensTest, AKeyOnTheThirdPagePutsTheDrawingBack) {
+  // The status row included; the key is not placed; the TextWindow is as before.
+  const int bottom = h.console.WindowBottom();
+  h.Keys({keys::Alt('H'), keys::PgDn, keys::PgDn}).Type("x").Continue();
+  EXPECT_EQ(h.console.Page(), before);
+  EXPECT_EQ(h.console.WindowBottom(), bottom);
 }
 
 TEST_F(ScreensTest, AKeyPutsTheDrawingBackAndIsNotPlaced) {

@@ -157,3 +157,84 @@ TEST(KeyDecoder, EndlessSequenceIsDroppedNotHeld) {
 
 }  // namespace
 }  // namespace kelip
+
+namespace kelip {
+namespace {
+
+KeyCode Mouse(MouseEvent::Action action, int button, int row, int column) {
+  return KeyCode::Mouse({action, static_cast<std::uint8_t>(button), static_cast<std::uint8_t>(row),
+                         static_cast<std::uint8_t>(column)});
+}
+
+std::vector<MouseEvent> MouseEvents(const std::vector<KeyCode>& keys) {
+  std::vector<MouseEvent> events;
+  for (const KeyCode& key : keys) {
+    if (key.IsMouse()) events.push_back(key.mouse());
+  }
+  return events;
+}
+
+TEST(KeyDecoder, MouseReportsAreMouseKeysNeverCharacters) {
+  const Case cases[] = {
+      {"SGR press, drag, release", "\x1b[<0;12;5M\x1b[<32;13;6M\x1b[<0;13;6m",
+       {Mouse(MouseEvent::Press, 0, 5, 12), Mouse(MouseEvent::Drag, 0, 6, 13), Mouse(MouseEvent::Release, 0, 6, 13)}},
+      {"SGR right button and wheel", "\x1b[<2;1;1M\x1b[<64;3;4M",
+       {Mouse(MouseEvent::Press, 2, 1, 1), Mouse(MouseEvent::Press, 4, 4, 3)}},
+      {"X10 form, sent unasked", "\x1b[M +%a", {Mouse(MouseEvent::Press, 0, 5, 11), KeyCode::Char('a')}},
+      {"X10 release", "\x1b[M#!!", {Mouse(MouseEvent::Release, 3, 1, 1)}},
+      {"a broken report is dropped whole", "\x1b[<0;1x", {KeyCode::Char('x')}},
+      {"a report without its row gives nothing", "\x1b[<0;5M", {}},
+      {"SHIFT arrows xterm", "\x1b[1;2A\x1b[1;2B\x1b[1;2C\x1b[1;2D",
+       {keys::ShiftUp, keys::ShiftDown, keys::ShiftRight, keys::ShiftLeft}},
+      {"SHIFT arrows rxvt", "\x1b[a\x1b[b\x1b[c\x1b[d", {keys::ShiftUp, keys::ShiftDown, keys::ShiftRight, keys::ShiftLeft}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<KeyCode> keys = Decode(c.bytes);
+    ASSERT_EQ(keys.size(), c.keys.size()) << c.what;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      EXPECT_EQ(keys[i], c.keys[i]) << c.what;
+      if (c.keys[i].IsMouse()) EXPECT_EQ(keys[i].mouse(), c.keys[i].mouse()) << c.what;
+    }
+  }
+}
+
+TEST(KeyDecoder, AMouseReportSplitAcrossReadsIsOneReport) {
+  const std::string report = "\x1b[<32;80;24M";
+  for (std::size_t cut = 1; cut < report.size(); ++cut) {
+    KeyDecoder decoder;
+    decoder.Feed(report.substr(0, cut));
+    EXPECT_FALSE(decoder.HasKey()) << cut;
+    decoder.Feed(report.substr(cut));
+    std::vector<KeyCode> keys;
+    while (decoder.HasKey()) keys.push_back(decoder.NextKey());
+    ASSERT_EQ(keys.size(), 1u) << cut;
+    EXPECT_EQ(keys[0].mouse(), (MouseEvent{MouseEvent::Drag, 0, 24, 80})) << cut;
+  }
+}
+
+TEST(KeyDecoder, TheRestOfAReportCutByTheWaitIsNotTyped) {
+  // The wait ran out inside the report: its rest, when it comes, is dropped
+  // too, in one piece or in several.
+  const std::string report = "\x1b[<0;12;5M";
+  for (std::size_t cut = 1; cut < report.size(); ++cut) {
+    KeyDecoder decoder;
+    decoder.Feed(report.substr(0, cut));
+    decoder.Timeout();
+    const std::string rest = report.substr(cut);
+    decoder.Feed(rest.substr(0, rest.size() / 2));
+    decoder.Feed(rest.substr(rest.size() / 2));
+    decoder.Feed("k");
+    std::vector<KeyCode> keys;
+    while (decoder.HasKey()) keys.push_back(decoder.NextKey());
+    if (cut == 1) {  // a lone ESC that waited is the ESC key
+      ASSERT_FALSE(keys.empty());
+      EXPECT_EQ(keys.front(), keys::Esc);
+      continue;
+    }
+    ASSERT_EQ(keys.size(), 1u) << cut;
+    EXPECT_EQ(keys[0], KeyCode::Char('k')) << cut;
+  }
+}
+
+}  // namespace
+}  // namespace kelip

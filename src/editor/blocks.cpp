@@ -1,0 +1,203 @@
+// Blocks (ALT-M marks one; single keys act on it), the paste (ALT-P) and the
+// clipboard they share with other runs of the program.
+
+#include <algorithm>
+#include <string>
+
+#include "drawfiles/clipboard.h"
+#include "editor/editor.h"
+#include "page/box_glyphs.h"
+
+namespace kelip {
+namespace {
+
+constexpr int kRefusedHertz = 1500;
+constexpr double kRefusedTicks = 2;
+
+// Row 25 while a block is marked: its size, then the keys that act on it.
+constexpr std::string_view kBlockKeys = "C Copy X Cut Del F Fill R Color H/V Flip B Box S Save ESC";
+
+void ShowBlock(Console& console, const EditorState& s) {
+  const CellRect rect = MarkedBlock(s);
+  console.ShowInverse(rect.top, rect.left, rect.bottom, rect.right);
+}
+
+// The cursor one cell on, stopping at the drawing's edges (no wrap).
+void MoveWithin(EditorState& s, int rowStep, int columnStep) {
+  PlaceCursor(s, std::clamp(s.Row + rowStep, 1, kDrawingRows), std::clamp(s.Column + columnStep, 1, kColumns));
+}
+
+void BlankCells(Console& console, const CellRect& rect, int attribute) {
+  PageImage& page = console.Page();
+  for (int row = rect.top; row <= rect.bottom; ++row) {
+    for (int column = rect.left; column <= rect.right; ++column) {
+      CharAt(page, row, column) = ' ';
+      AttrAt(page, row, column) = static_cast<std::uint8_t>(attribute);
+    }
+  }
+}
+
+void FlipLeftRight(Console& console, const CellRect& rect) {
+  CellBlock block = LiftBlock(console.Page(), rect);
+  CellBlock flipped = block;
+  for (int r = 1; r <= block.rows; ++r) {
+    for (int c = 1; c <= block.columns; ++c) {
+      const int from = block.columns + 1 - c;
+      flipped.Char(r, c) = MirroredLeftRight(block.Char(r, from));
+      flipped.Attr(r, c) = block.Attr(r, from);
+    }
+  }
+  PutBlock(console.Page(), flipped, rect.top, rect.left);
+}
+
+void FlipUpDown(Console& console, const CellRect& rect) {
+  CellBlock block = LiftBlock(console.Page(), rect);
+  CellBlock flipped = block;
+  for (int r = 1; r <= block.rows; ++r) {
+    const int from = block.rows + 1 - r;
+    for (int c = 1; c <= block.columns; ++c) {
+      flipped.Char(r, c) = MirroredUpDown(block.Char(from, c));
+      flipped.Attr(r, c) = block.Attr(from, c);
+    }
+  }
+  PutBlock(console.Page(), flipped, rect.top, rect.left);
+}
+
+// The block's Cells as the clipboard: kept here, in the clipboard file for
+// other runs, and as text on the system clipboard where the terminal takes it.
+void CopyBlock(Console& console, EditorState& s, const CellRect& rect) {
+  s.Clipboard = LiftBlock(console.Page(), rect);
+  WriteClipboardFile(s.ClipboardFile, s.Clipboard);
+  console.CopyToSystemClipboard(BlockText(s.Clipboard));
+}
+
+}  // namespace
+
+CellRect MarkedBlock(const EditorState& s) { return RectBetween(s.BlockRow, s.BlockColumn, s.Row, s.Column); }
+
+void MarkBlock(Console& console, EditorState& s) {
+  s.BlockMarked = true;
+  s.BlockRow = s.Row;
+  s.BlockColumn = s.Column;
+  ShowBlock(console, s);
+}
+
+void EndBlock(Console& console, EditorState& s) {
+  if (!s.BlockMarked) return;
+  s.BlockMarked = false;
+  console.ClearInverse();
+  DrawStatusFrame(console, s);
+  ReapplyTemplate(console, s);
+}
+
+void ExtendBlock(Console& console, EditorState& s, KeyCode key) {
+  if (!s.BlockMarked) MarkBlock(console, s);
+  if (key == keys::Up || key == keys::ShiftUp) MoveWithin(s, -1, 0);
+  if (key == keys::Down || key == keys::ShiftDown) MoveWithin(s, 1, 0);
+  if (key == keys::Left || key == keys::ShiftLeft) MoveWithin(s, 0, -1);
+  if (key == keys::Right || key == keys::ShiftRight) MoveWithin(s, 0, 1);
+  ShowBlock(console, s);
+}
+
+void DrawBlockStatus(Console& console, EditorState& s) {
+  const CellRect rect = MarkedBlock(s);
+  std::string text = " Block " + std::to_string(rect.Columns()) + "x" + std::to_string(rect.Rows()) + ": ";
+  text += kBlockKeys;
+  text.resize(kColumns, ' ');
+  console.SetColours(0, 3);
+  console.MoveCursor(kStatusRow, 1, Visibility::Hidden);
+  console.WriteText(text);
+  console.MoveCursor(s.Row, s.Column, Visibility::Shown);
+}
+
+bool BlockKey(Console& console, EditorState& s, KeyCode key) {
+  if (key.IsMouse()) return false;
+  if (IsArrowKey(key)) {
+    ExtendBlock(console, s, key);
+    return true;
+  }
+  const CellRect rect = MarkedBlock(s);
+  const KeyCode upper = UpperCaseKey(key);
+  if (key == keys::Esc || key == keys::Alt('M')) {
+    EndBlock(console, s);
+  } else if (upper == KeyCode::Char('C')) {
+    CopyBlock(console, s, rect);
+    EndBlock(console, s);
+  } else if (upper == KeyCode::Char('X')) {
+    CopyBlock(console, s, rect);
+    BlankCells(console, rect, s.CurrentAttribute);
+    s.Modified = 1;
+    EndBlock(console, s);
+  } else if (key == keys::Del) {
+    BlankCells(console, rect, s.CurrentAttribute);
+    s.Modified = 1;
+    EndBlock(console, s);
+  } else if (upper == KeyCode::Char('F')) {
+    FillBlock(console, s, rect);
+  } else if (upper == KeyCode::Char('R')) {
+    ReColorBlock(console, s, rect);
+  } else if (upper == KeyCode::Char('H')) {
+    FlipLeftRight(console, rect);
+    s.Modified = 1;
+  } else if (upper == KeyCode::Char('V')) {
+    FlipUpDown(console, rect);
+    s.Modified = 1;
+  } else if (upper == KeyCode::Char('B')) {
+    DrawBox(console, s, rect);
+  } else if (upper == KeyCode::Char('S')) {
+    SaveBlockDialog(console, s, LiftBlock(console.Page(), rect));
+    EndBlock(console, s);
+  } else {
+    EndBlock(console, s);
+    return false;
+  }
+  return true;
+}
+
+void PasteBlock(Console& console, EditorState& s) {
+  // Another run may have copied since: the file has the last copy.
+  if (std::optional<CellBlock> shared = ReadClipboardFile(s.ClipboardFile)) s.Clipboard = std::move(*shared);
+  if (s.Clipboard.empty()) {
+    console.Tone(kRefusedHertz, kRefusedTicks);
+    return;
+  }
+  PutBlock(console.Page(), s.Clipboard, s.Row, s.Column);
+  s.Modified = 1;
+}
+
+// The alternate page, shown until a key: ALT-M marks a block there, the
+// arrows extend it, C copies it and goes back to the drawing; ESC or ALT-M
+// ends the block; any other key goes back.
+void WaitOnAlternate(Console& console, EditorState& s) {
+  const int row = s.Row;
+  const int column = s.Column;
+  for (;;) {
+    const KeyCode key = console.WaitKey();
+    if (!s.BlockMarked) {
+      if (key != keys::Alt('M')) break;
+      MarkBlock(console, s);
+      console.MoveCursor(s.Row, s.Column, Visibility::Shown);
+      continue;
+    }
+    if (IsArrowKey(key)) {
+      ExtendBlock(console, s, key);
+      console.MoveCursor(s.Row, s.Column, Visibility::Shown);
+      continue;
+    }
+    const bool copy = UpperCaseKey(key) == KeyCode::Char('C');
+    if (copy) CopyBlock(console, s, MarkedBlock(s));
+    s.BlockMarked = false;
+    console.ClearInverse();
+    if (key != keys::Esc && key != keys::Alt('M')) break;
+  }
+  s.BlockMarked = false;
+  console.ClearInverse();
+  PlaceCursor(s, row, column);
+}
+
+bool IsArrowKey(KeyCode key) {
+  return key == keys::Up || key == keys::Down || key == keys::Left || key == keys::Right || key == keys::ShiftUp ||
+         key == keys::ShiftDown || key == keys::ShiftLeft || key == keys::ShiftRight;
+}
+
+}  // namespace kelip

@@ -1,0 +1,128 @@
+// Line mode (ALT-G): the arrows draw single or double lines that join the
+// lines already on the page, and B draws a box along a block's edge.
+
+#include <string>
+
+#include "editor/editor.h"
+#include "page/box_glyphs.h"
+
+namespace kelip {
+namespace {
+
+enum LineDirection { kUp = 0, kDown = 1, kLeft = 2, kRight = 3 };
+constexpr const char* kDirectionNames[] = {"up", "down", "left", "right"};
+
+struct LineStyle {
+  Arm across = Arm::Single;   // the style of left and right arms
+  Arm upright = Arm::Single;  // of up and down arms
+};
+
+// The style of the template in use where it is one of the four line
+// templates (its F5 and F6 glyphs), else single lines.
+LineStyle StyleOf(const EditorState& s) {
+  if (s.TemplateIndex < 1 || s.TemplateIndex > 4) return {};
+  return {ArmsOf(s.TemplateCodes[4]).left, ArmsOf(s.TemplateCodes[5]).up};
+}
+
+Arms ArmsTowards(int direction, const LineStyle& style) {
+  Arms arms;
+  if (direction == kUp) arms.up = style.upright;
+  if (direction == kDown) arms.down = style.upright;
+  if (direction == kLeft) arms.left = style.across;
+  if (direction == kRight) arms.right = style.across;
+  return arms;
+}
+
+int Opposite(int direction) { return direction ^ 1; }
+
+void PutGlyph(Console& console, const EditorState& s, int row, int column, std::uint8_t glyph) {
+  console.WritePageByte(CellOffset(row, column), glyph);
+  console.WritePageByte(CellOffset(row, column) + 1, static_cast<std::uint8_t>(s.CurrentAttribute));
+}
+
+// The line starts afresh at the cursor's cell.
+void StartLineAtCursor(const Console& console, EditorState& s) {
+  s.LineRow = s.Row;
+  s.LineColumn = s.Column;
+  s.LineCellBefore = console.ReadPageByte(s.CursorOffset);
+  s.LineEnteredFrom = -1;
+}
+
+}  // namespace
+
+void ToggleLineMode(Console& console, EditorState& s) {
+  s.LineMode = !s.LineMode;
+  if (s.LineMode) StartLineAtCursor(console, s);
+}
+
+// One step of the line: the cell left gets the arm it came in by and the arm
+// it leaves by, joined with what it held before the line came; the cell
+// entered gets the arm it is entered by.
+void LineStep(Console& console, EditorState& s, int direction) {
+  static constexpr int kRowSteps[] = {-1, 1, 0, 0};
+  static constexpr int kColumnSteps[] = {0, 0, -1, 1};
+  const int row = s.Row + kRowSteps[direction];
+  const int column = s.Column + kColumnSteps[direction];
+  if (row < 1 || row > kDrawingRows || column < 1 || column > kColumns) return;
+  if (s.LineRow != s.Row || s.LineColumn != s.Column) StartLineAtCursor(console, s);
+  const LineStyle style = StyleOf(s);
+  Arms leaving = ArmsTowards(direction, style);
+  if (s.LineEnteredFrom >= 0) leaving = UnionOf(ArmsTowards(s.LineEnteredFrom, style), leaving);
+  PutGlyph(console, s, s.Row, s.Column, JoinedGlyph(s.LineCellBefore, leaving));
+  PlaceCursor(s, row, column);
+  StartLineAtCursor(console, s);
+  s.LineEnteredFrom = Opposite(direction);
+  PutGlyph(console, s, row, column, JoinedGlyph(s.LineCellBefore, ArmsTowards(s.LineEnteredFrom, style)));
+  s.Modified = 1;
+  // The moves of one direction make one stroke.
+  s.UndoRun = std::string("line-") + kDirectionNames[direction];
+}
+
+bool LineKey(Console& console, EditorState& s, KeyCode key) {
+  int direction = -1;
+  if (key == keys::Up) direction = kUp;
+  if (key == keys::Down) direction = kDown;
+  if (key == keys::Left) direction = kLeft;
+  if (key == keys::Right) direction = kRight;
+  if (direction < 0) return false;
+  LineStep(console, s, direction);
+  return true;
+}
+
+// A line drawn with the mouse: steps across, then up or down, to the cell.
+void LineTo(Console& console, EditorState& s, int row, int column) {
+  while (s.Column != column) LineStep(console, s, s.Column < column ? kRight : kLeft);
+  while (s.Row != row) LineStep(console, s, s.Row < row ? kDown : kUp);
+}
+
+void DrawLineModeField(Console& console, const EditorState& s) {
+  if (!s.LineMode) return;
+  const LineStyle style = StyleOf(s);
+  console.SetColours(14, 1);
+  console.MoveCursor(kStatusRow, 20, Visibility::Hidden);
+  console.WriteText(std::string("Ln") + static_cast<char>(GlyphForArms({Arm::None, Arm::None, style.across, style.across})));
+  console.SetColours(7, 1);
+  console.MoveCursor(s.Row, s.Column, Visibility::Shown);
+}
+
+void DrawBox(Console& console, EditorState& s, const CellRect& rect) {
+  const LineStyle style = StyleOf(s);
+  for (int row = rect.top; row <= rect.bottom; ++row) {
+    for (int column = rect.left; column <= rect.right; ++column) {
+      Arms arms;
+      if (row == rect.top || row == rect.bottom) {
+        if (column > rect.left) arms.left = style.across;
+        if (column < rect.right) arms.right = style.across;
+      }
+      if (column == rect.left || column == rect.right) {
+        if (row > rect.top) arms.up = style.upright;
+        if (row < rect.bottom) arms.down = style.upright;
+      }
+      if (!arms.Any()) continue;
+      PutGlyph(console, s, row, column, JoinedGlyph(console.ReadPageByte(CellOffset(row, column)), arms));
+    }
+  }
+  s.Modified = 1;
+}
+
+}  // namespace kelip
