@@ -122,8 +122,11 @@ FileWriteResult WriteDrawingFile(Console& console, EditorState& state, int rows,
     const int offset = CellOffset(r, c);
     return std::pair<std::uint8_t, std::uint8_t>{console.ReadPageByte(offset), console.ReadPageByte(offset + 1)};
   });
-  FileWriteResult result = state.WriteFileBytes ? state.WriteFileBytes(state.FileName, bytes)
-                                                : FileWriteResult{false, "No file writer"};
+  // The file named on the command line is written at that very path.
+  FileWriteResult result = NamesCommandLineFile(state, state.FileName)
+                               ? ReplaceHostFile(state.CommandLineFile, bytes)
+                           : state.WriteFileBytes ? state.WriteFileBytes(state.FileName, bytes)
+                                                  : FileWriteResult{false, "No file writer"};
   if (result.written) {
     state.Modified = 0;
     NoteDrawingKept(console, state);

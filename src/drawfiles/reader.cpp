@@ -100,8 +100,7 @@ class DrawingInput {
 // The file's descriptor, opened without waiting, so that a pipe with no
 // writer reads as an empty file instead of holding the program; -1 when it
 // cannot be opened.
-int OpenDrawing(std::string_view name) {
-  const std::optional<std::string> path = HostPath(name);
+int OpenDrawing(const std::optional<std::string>& path) {
   if (!path) return -1;
   return open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 }
@@ -217,7 +216,12 @@ ReadOutcome ReadDrawingBytes(Console& console, EditorState& state, ReadMode mode
 }
 
 ReadOutcome ReadDrawingFile(Console& console, EditorState& state, ReadMode mode, std::string_view name) {
-  DrawingInput input(OpenDrawing(name));
+  DrawingInput input(OpenDrawing(HostPathOfName(state, name)));
+  return ReadFrom(console, state, mode, input);
+}
+
+ReadOutcome ReadHostDrawingFile(Console& console, EditorState& state, ReadMode mode, const std::string& hostPath) {
+  DrawingInput input(OpenDrawing(hostPath));
   return ReadFrom(console, state, mode, input);
 }
 

@@ -41,6 +41,8 @@ ReadOutcome ReadDrawingBytes(Console& console, EditorState& state, ReadMode mode
 // The same for the named file. A file that cannot be opened or read sets
 // ErrorFlag (while the error trap is armed) and leaves what was read so far.
 ReadOutcome ReadDrawingFile(Console& console, EditorState& state, ReadMode mode, std::string_view name);
+// The same for a host path taken as it stands.
+ReadOutcome ReadHostDrawingFile(Console& console, EditorState& state, ReadMode mode, const std::string& hostPath);
 // ReadDrawingFile's format alone.
 std::string ReadDrawing(Console& console, EditorState& state, ReadMode mode, std::string_view name);
 

@@ -466,6 +466,12 @@ void FileBrowser(Console& console, EditorState& state) {
   console.ArmErrorTrap();
   BrowserListing listing;
   listing.DrawingNameOnEntry = state.FileName;
+  // Opened for the first time on a file named on the command line: in the
+  // directory of that file.
+  if (state.BrowserNeverOpened && !state.CommandLineFile.empty()) {
+    ChangeHostDirectory(HostDirectoryOf(state.CommandLineFile));
+  }
+  state.BrowserNeverOpened = false;
   CoverDrawing(console, state);
   MakeListing(console, state, listing, state.FileMask.empty() ? "*.*" : state.FileMask);
   while (!listing.finished) {

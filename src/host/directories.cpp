@@ -59,4 +59,6 @@ int ChangeDirectory(std::string_view directory) {
   return error == ENOENT ? dos::kPathNotFound : DosErrorCode(error);
 }
 
+bool ChangeHostDirectory(const std::string& path) { return chdir(path.c_str()) == 0; }
+
 }  // namespace kelip

@@ -199,10 +199,18 @@ FileWriteResult ReplaceFileContents(std::string_view dosName, std::string_view b
   if (!named) return {false, "Drive not found"};
   const std::optional<std::string> target = FollowLinks(*named);
   if (!target) return Failed(ELOOP);
+  struct stat old {};
+  if (stat(target->c_str(), &old) != 0 && IsDosDevice(dosName)) return {false, "the name is a DOS device"};
+  return ReplaceHostFile(*named, bytes);
+}
+
+FileWriteResult ReplaceHostFile(const std::string& hostPath, std::string_view bytes) {
+  if (hostPath.empty()) return Failed(ENOENT);
+  const std::optional<std::string> target = FollowLinks(hostPath);
+  if (!target) return Failed(ELOOP);
 
   struct stat old {};
   const bool replacing = stat(target->c_str(), &old) == 0;
-  if (!replacing && IsDosDevice(dosName)) return {false, "the name is a DOS device"};
   if (replacing && S_ISDIR(old.st_mode)) return Failed(EISDIR);
   if (replacing && !S_ISREG(old.st_mode)) return {false, "Not a plain file"};
   if (replacing && !(old.st_mode & S_IWUSR)) return {false, "the file is read-only"};

@@ -35,6 +35,9 @@ struct FileWriteResult {
 // left behind. A save also removes the temporary files that runs of this
 // program killed during a save left in that directory.
 FileWriteResult ReplaceFileContents(std::string_view dosName, std::string_view bytes);
+// The same for a host path taken as it stands (a name given on the command
+// line): its bytes, its case, no drive and no DOS device.
+FileWriteResult ReplaceHostFile(const std::string& hostPath, std::string_view bytes);
 
 // The lower half of a save, for copies too: a file at the host path (links
 // not followed) filled by `fill`, which writes into the descriptor it is given

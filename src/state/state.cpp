@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/blocks.h"
+#include "host/names.h"
 
 namespace kelip {
 
@@ -32,6 +33,15 @@ Picture CurrentPicture(const Console& console, const EditorState& state) {
 
 void ShowPicture(Console& console, EditorState& state, const Picture& picture) {
   PutPicture(picture, state.DrawingCovered ? state.DrawingBackup : console.Page());
+}
+
+bool NamesCommandLineFile(const EditorState& state, std::string_view name) {
+  return !state.CommandLineName.empty() && name == state.CommandLineName;
+}
+
+std::optional<std::string> HostPathOfName(const EditorState& state, std::string_view name) {
+  if (NamesCommandLineFile(state, name)) return state.CommandLineFile;
+  return HostPath(name);
 }
 
 void NoteDrawingKept(const Console& console, EditorState& state) { state.KeptDrawing = CurrentDrawing(console, state); }
