@@ -198,11 +198,12 @@ void Enter(Console& console, EditorState& state, BrowserListing& listing) {
       ReportNotFound(console, listing);
     } else {
       state.FileName = listing.TypedText;
-      // A name typed as a shown form (a numbered tail, a stand-in glyph) is
-      // kept as the file it reached: a later save must not follow a tail that
-      // another file has taken meanwhile.
-      if (listing.TypedText.find_first_of(std::string{'~', kStandInGlyph}) != std::string::npos) {
-        if (const std::optional<std::string> path = HostPath(listing.TypedText)) state.FileName = *path;
+      // A name typed as a numbered tail is kept as the file it reached, when
+      // the services reach that by its host name: a later save must not
+      // follow a tail that another file has taken meanwhile.
+      if (listing.TypedText.find('~') != std::string::npos) {
+        const std::optional<std::string> path = HostPath(listing.TypedText);
+        if (path && ServiceNameOf(*path, listing.TypedText) == *path) state.FileName = *path;
       }
       LoadOperation(console, state, listing);
     }
@@ -412,7 +413,7 @@ void MakeListing(Console& console, EditorState&, BrowserListing& listing, std::s
     const std::size_t index = static_cast<std::size_t>(++listing.entryCount);
     FoundName(search, name);
     listing.EntryNames[index] = name;
-    listing.EntryHostNames[index] = search.found.hostName;
+    listing.EntryHostNames[index] = ServiceNameOf(search.found.hostName, search.found.shownName);
     listing.EntryKinds[index] = KindOfAttribute(FoundAttribute(search));
     code = FindNext(search);
   }
