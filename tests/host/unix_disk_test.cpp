@@ -338,10 +338,16 @@ TEST(Save, AnOrdinaryUserSavesInPlaceWhereTheDirectoryIsNotWritable) {
   ASSERT_EQ(chown((dir / "open/LINKED.ANS").c_str(), user, group), 0);
   ASSERT_EQ(link((dir / "open/LINKED.ANS").c_str(), (dir / "open/ALSO.ANS").c_str()), 0);
   chmod((dir / "locked").c_str(), 0555);
+  // Where the copy of the old bytes waits while the locked file is written
+  // over: the user's state directory.
+  fs::create_directory(dir / "state");
+  ASSERT_EQ(chown((dir / "state").c_str(), user, group), 0);
 
   const std::string locked = dir / "locked";
   const std::string open = dir / "open";
+  const std::string state = dir / "state";
   EXPECT_EQ(AsOrdinaryUser([&] {
+              setenv("XDG_STATE_HOME", state.c_str(), 1);
               if (chdir(locked.c_str()) != 0) return 10;
               const FileWriteResult saved = ReplaceFileContents("PIC.ANS", "new drawing");
               if (!saved.written) return 11;
@@ -361,6 +367,8 @@ TEST(Save, AnOrdinaryUserSavesInPlaceWhereTheDirectoryIsNotWritable) {
   EXPECT_EQ(dir.Read("open/ALSO.ANS"), "new");
   EXPECT_EQ(StatOf(dir / "open/LINKED.ANS").st_nlink, 2u);
   EXPECT_EQ(Entries(dir / "open"), (std::vector<std::string>{"ALSO.ANS", "LINKED.ANS"}));
+  // The copies are gone once the new bytes are whole.
+  EXPECT_EQ(Entries(dir / "state/kelip"), std::vector<std::string>{});
 }
 
 }  // namespace
