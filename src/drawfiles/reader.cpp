@@ -1,6 +1,7 @@
 #include "drawfiles/reader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,6 +62,13 @@ class DrawingInput {
   // its end.
   bool Failed() const { return failed_; }
   bool LimitReached() const { return limitReached_; }
+  // Whether the whole input is larger than the read limit, however much of
+  // it was read.
+  bool OverLimit() const {
+    if (fd_ < 0) return memory_.size() > kReadLimit;
+    struct stat st {};
+    return fstat(fd_, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > kReadLimit;
+  }
   // Whether bytes are left that Read did not give (after a byte 26, past
   // the limit, or where the reader stopped).
   bool BytesLeft() { return Available(); }
@@ -188,17 +196,25 @@ ReadOutcome ReadFrom(Console& console, EditorState& state, ReadMode mode, Drawin
 
   outcome.failed = input.Failed();
   outcome.limitReached = input.LimitReached();
+  // Stopped below the page before the limit, in a file larger than it: the
+  // notice says what was not read.
+  outcome.overLimitBelowPage = !outcome.limitReached && stoppedEarly && input.OverLimit();
   outcome.wholeFile = !stoppedEarly && !outcome.failed && !input.BytesLeft();
   if (outcome.failed && console.ErrorTrapArmed()) state.ErrorFlag = 1;
   if (mode == ReadMode::Load) state.FormatName = outcome.format;
   return outcome;
 }
 
-// Row 25 says that only the first part of the file was read and waits for a key.
-void TellReadLimit(Console& console, std::string_view name) {
+// Row 25 says that only the first part of the file was read and waits for a
+// key: the rest after the read limit, or everything below the page when the
+// reader stopped there first.
+void TellReadLimit(Console& console, std::string_view name, const ReadOutcome& outcome) {
+  if (!outcome.limitReached && !outcome.overLimitBelowPage) return;
   QuestionRow row(console);
   row.Clear(4, 7);
-  constexpr std::string_view kRest = " is over 1 MiB: the rest was not read - Press any key.";
+  const std::string_view kRest = outcome.limitReached
+                                     ? " is over 1 MiB: the rest was not read - Press any key."
+                                     : " is over 1 MiB: all below row 24 was not read - Press any key.";
   console.WriteText(" " + std::string(name.substr(0, kColumns - 2 - kRest.size())));
   console.SetColours(0, 7);
   console.WriteText(kRest);
@@ -234,7 +250,7 @@ void LoadDrawing(Console& console, EditorState& state) {
   state.CurrentAttribute = 7;
   state.PartlyReadFile = outcome.wholeFile ? std::string() : state.FileName;
   NoteDrawingKept(console, state);
-  if (outcome.limitReached) TellReadLimit(console, ShownName(state.FileName));
+  TellReadLimit(console, ShownFileName(state), outcome);
 }
 
 void ViewDrawing(Console& console, EditorState& state, std::string_view name, const PageImage& browserScreen,
@@ -243,7 +259,7 @@ void ViewDrawing(Console& console, EditorState& state, std::string_view name, co
   const std::string& format = outcome.format;
   const std::string shown = shownName.empty() ? ShownName(name) : std::string(shownName);
   const std::string bar(1, '\xb3');
-  if (outcome.limitReached) TellReadLimit(console, shown);
+  TellReadLimit(console, shown, outcome);
 
   console.MoveCursor(25, 1);
   console.SetColours(0, 7);

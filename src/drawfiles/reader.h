@@ -30,6 +30,7 @@ struct ReadOutcome {
   // the read limit) or could not read it.
   bool wholeFile = true;
   bool limitReached = false;  // the file is larger than kReadLimit; the rest was not read
+  bool overLimitBelowPage = false;  // larger than kReadLimit, but the reading stopped below row 24 first
   bool failed = false;        // the file could not be opened or read
 };
 

@@ -168,6 +168,18 @@ void UseTypedMask(Console& console, EditorState& state, BrowserListing& listing,
   MakeListing(console, state, listing, state.FileMask);
 }
 
+// A typed directory as the pattern of everything in it, as Enter on a listed
+// directory makes one: a relative name from the listed directory, so that the
+// FileMask lists the same directory next time.
+std::string MaskInDirectory(const BrowserListing& listing, const std::string& directory) {
+  const bool absolute = directory.starts_with('\\') || directory.starts_with('/') ||
+                        (directory.size() >= 2 && directory[1] == ':');
+  if (directory.ends_with(':')) return directory + "*.*";
+  const bool closed = directory.ends_with('\\') || directory.ends_with('/');
+  const std::string inside = directory + (closed ? "" : "\\") + "*.*";
+  return absolute ? inside : listing.InListedDirectory(inside);
+}
+
 bool IsMask(std::string_view text) {
   return text.find("*.") != std::string_view::npos || text.find(".*") != std::string_view::npos;
 }
@@ -194,6 +206,8 @@ void Enter(Console& console, EditorState& state, BrowserListing& listing) {
   if (!listing.TypedText.empty()) {
     if (IsMask(listing.TypedText)) {
       UseTypedMask(console, state, listing, listing.TypedText);
+    } else if (IsDirectoryName(listing.TypedText)) {
+      UseTypedMask(console, state, listing, MaskInDirectory(listing, listing.TypedText));
     } else if (!FileExists(listing.TypedText)) {
       ReportNotFound(console, listing);
     } else {

@@ -1,5 +1,6 @@
 #include "host/directories.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,5 +61,13 @@ int ChangeDirectory(std::string_view directory) {
 }
 
 bool ChangeHostDirectory(const std::string& path) { return chdir(path.c_str()) == 0; }
+
+bool IsDirectoryName(std::string_view dosName) {
+  dosName = ServiceName(dosName, dos::kDirectoryLimit);
+  if (dosName.empty()) return false;
+  const std::optional<std::string> path = HostPath(dosName);
+  struct stat st {};
+  return path && stat(path->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
 
 }  // namespace kelip

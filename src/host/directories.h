@@ -17,5 +17,7 @@ void SelectDrive(std::string_view drive);
 int ChangeDirectory(std::string_view directory);
 // A host directory taken as it stands; whether the change was made.
 bool ChangeHostDirectory(const std::string& path);
+// Whether a DOS name stands for an existing directory.
+bool IsDirectoryName(std::string_view dosName);
 
 }  // namespace kelip

@@ -44,6 +44,16 @@ std::optional<std::string> HostPathOfName(const EditorState& state, std::string_
   return HostPath(name);
 }
 
+std::string ShownFileName(const EditorState& state) {
+  // The command-line file's name is a host name (UTF-8); every other is a DOS
+  // name in code page 437, shown as it is.
+  const std::string_view name = state.FileName;
+  const bool host = NamesCommandLineFile(state, name);
+  const std::size_t separator = name.find_last_of(host ? "/" : "/\\");
+  const std::string_view own = separator == std::string_view::npos ? name : name.substr(separator + 1);
+  return host ? ShownName(own) : ShownDosName(own);
+}
+
 void NoteDrawingKept(const Console& console, EditorState& state) { state.KeptDrawing = CurrentDrawing(console, state); }
 
 bool HasUnkeptWork(const Console& console, const EditorState& state) {

@@ -114,6 +114,9 @@ bool HasUnkeptWork(const Console& console, const EditorState& state);
 // path as it is, any other name by the DOS rules (HostPath).
 std::optional<std::string> HostPathOfName(const EditorState& state, std::string_view name);
 bool NamesCommandLineFile(const EditorState& state, std::string_view name);
+// The drawing's own name as one line shows it (the status line): without its
+// directory, at most 12 characters.
+std::string ShownFileName(const EditorState& state);
 
 // The editor's cursor at a row (1-24) and column (1-80): Row, Column and
 // CursorOffset move together.

@@ -28,13 +28,8 @@ void DrawStatusFrame(Console& console, EditorState& s) {
   // A loaded host name may be longer than the field; it must not run on
   // past column 80 and scroll the drawing. A name with a directory (typed,
   // or given on the command line) shows the file's own name.
-  // The command-line file's name is a host name (UTF-8); every other is a DOS
-  // name in code page 437, shown as it is.
-  const std::string_view name = s.FileName;
-  const std::size_t separator = name.find_last_of(NamesCommandLineFile(s, name) ? "/" : "/\\");
-  const std::string_view own = separator == std::string_view::npos ? name : name.substr(separator + 1);
   console.MoveCursor(kStatusRow, 36);
-  console.WriteText(NamesCommandLineFile(s, name) ? ShownName(own) : ShownDosName(own));
+  console.WriteText(ShownFileName(s));
 }
 
 void DrawStatusFields(Console& console, EditorState& s) {
