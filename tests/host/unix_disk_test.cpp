@@ -84,6 +84,8 @@ TEST(HostNames, TypedShownFormsAndCodePage437NamesReachTheirFiles) {
   dir.Write("averyveryverylongnamf.ans", "second");
   dir.Write("b\xc3\xa4r.ans", "umlaut");
   dir.Write("odd\xff.ans", "invalid");
+  dir.Write("\xc3\xa9.ans", "e-acute");
+  dir.Write("\x82.ans", "raw byte");
   fs::create_directory(dir / "x\\y");
   dir.Write("x\\y/inner.ans", "inside");
 
@@ -100,6 +102,12 @@ TEST(HostNames, TypedShownFormsAndCodePage437NamesReachTheirFiles) {
       {"ODD\xfe.ANS", "odd\xff.ans"},                              // the stand-in glyph reaches the real bytes
       {"X_Y~1\\INNER.ANS", "x\\y/inner.ans"},
       {"NEW\x84.ANS", "NEW\xc3\xa4.ANS"},                          // a new name is made in UTF-8
+      // e-acute typed (0x82) and a file whose name is that raw byte: the
+      // typed name reaches the file shown as e-acute, the raw one its ■ form.
+      {"\x82.ans", "\xc3\xa9.ans"},
+      {"\x82.ANS", "\xc3\xa9.ans"},
+      {"\x90.ANS", "\xc3\xa9.ans"},  // E-acute
+      {"\xfe.ans", "\x82.ans"},
   };
   for (const Case& c : cases) EXPECT_EQ(HostPath(c.typed), std::optional<std::string>(c.host)) << c.typed;
   EXPECT_TRUE(FileExists("AVERYV~2.ANS"));
