@@ -146,11 +146,11 @@ TEST(CommandLine, AnExistingOutputIsReplacedOnlyWithForce) {
   EXPECT_EQ(ran.status, 1);
   EXPECT_EQ(ran.err, "kelip: OUT.ANS: File exists\n");
   EXPECT_EQ(ReadFile(dir + "/OUT.ANS"), "old");
-  // The name matches as on DOS, without regard to case.
+  // The name is the host's, case as typed: out.ans is another file.
   ran = RunKelip(dir, {"--convert", "PIC.MNU", "out.ans"});
-  EXPECT_EQ(ran.status, 1);
-  EXPECT_EQ(ran.err, "kelip: out.ans: File exists\n");
+  EXPECT_EQ(ran.status, 0) << ran.err;
   EXPECT_EQ(ReadFile(dir + "/OUT.ANS"), "old");
+  std::filesystem::remove(dir + "/out.ans");
 
   ran = RunKelip(dir, {"-cf", "PIC.MNU", "OUT.ANS"});  // grouped short options
   EXPECT_EQ(ran.status, 0) << ran.err;
@@ -173,7 +173,6 @@ std::string EditorSave(const std::string& dir, const std::string& picture, char 
   std::filesystem::current_path(dir);
   WriteFile("EDIT.IN", picture);
   test::EditorHarness h;
-  h.Key(KeyCode::Char(' '));
   h.Key(keys::Alt('S'));
   h.Key(KeyCode::Char(static_cast<std::uint8_t>(formatKey)));
   h.Type("SAVED\r");  // the name, when the format changed; else row 25 takes it as a wrong count
@@ -393,6 +392,114 @@ TEST(CommandLine, FilesThatMayNotBeReadOrWrittenAsAnOrdinaryUser) {
   std::filesystem::remove_all(dir);
 }
 
+// Operands are host paths taken byte for byte: UTF-8 as it is, case as
+// typed, no numbered tails, no DOS devices; two inputs whose outputs would
+// share a name never both reach it. Run as root and as the user nobody.
+void OperandsAreHostPaths(const std::string& before) {
+  const std::string dir = MakeTempDirectory();
+  ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+  auto own = [&](const std::string& path) {
+    if (!before.empty()) ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+  };
+  WriteFile(dir + "/in.asc", "new\r\n");
+  WriteFile(dir + "/keep.ans", "old");
+  WriteFile(dir + "/averyveryverylongname.ans", "long");
+  WriteFile(dir + "/\xc3\xbc" "ber.asc", "umlaut\r\n");
+  for (const char* sub : {"x", "y", "out"}) {
+    std::filesystem::create_directory(dir + "/" + sub);
+    own(dir + "/" + sub);
+  }
+  WriteFile(dir + "/x/p.asc", "lower\r\n");
+  WriteFile(dir + "/y/P.ASC", "upper\r\n");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) own(entry.path());
+
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--convert", "in.asc", "b\xc3\xa4r.ans"}, ""},
+      {{"--convert", "--force", "in.asc", "KEEP.ANS"}, ""},
+      {{"--convert", "--force", "in.asc", "AVERYV~1.ANS"}, ""},
+      {{"--convert", "in.asc", "NUL.ANS"}, ""},
+      {{"--convert", "\xc3\xbc" "ber.asc", "\xc3\x9c" "BER.ANS"}, ""},
+      {{"--convert", "--force", "--format=ansi", "x/p.asc", "y/P.ASC", "out/"}, ""},
+  };
+  for (const Case& c : cases) {
+    const Ran ran = RunKelip(dir, c.arguments, before);
+    EXPECT_EQ(ran.status, 0) << c.arguments[1] << ": " << ran.err;
+    EXPECT_EQ(ran.err, c.err);
+  }
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"AVERYV~1.ANS", "KEEP.ANS", "NUL.ANS", "averyveryverylongname.ans",
+                                                   "b\xc3\xa4r.ans", "in.asc", "keep.ans", "out", "x", "y",
+                                                   "\xc3\x9c" "BER.ANS", "\xc3\xbc" "ber.asc"}));
+  EXPECT_EQ(ReadFile(dir + "/keep.ans"), "old");
+  EXPECT_EQ(ReadFile(dir + "/averyveryverylongname.ans"), "long");
+  EXPECT_NE(ReadFile(dir + "/KEEP.ANS").find("new"), std::string::npos);
+  EXPECT_NE(ReadFile(dir + "/\xc3\x9c" "BER.ANS").find("umlaut"), std::string::npos);
+  EXPECT_EQ(Names(dir + "/out"), (std::vector<std::string>{"P.ANS", "p.ans"}));
+  EXPECT_NE(ReadFile(dir + "/out/p.ans").find("lower"), std::string::npos);
+  EXPECT_NE(ReadFile(dir + "/out/P.ANS").find("upper"), std::string::npos);
+
+  // Names that only DOS would take as the file: a tail, another case.
+  for (const char* name : {"AVERYV~2.ANS", "UBER.ASC", "IN.ASC"}) {
+    const Ran ran = RunKelip(dir, {"--print", name}, before);
+    EXPECT_EQ(ran.status, 1) << name;
+    EXPECT_EQ(ran.err, std::string("kelip: ") + name + ": No such file or directory\n");
+  }
+  const Ran printed = RunKelip(dir, {"--print", "\xc3\xbc" "ber.asc"}, before);
+  EXPECT_EQ(printed.status, 0) << printed.err;
+  EXPECT_EQ(printed.out, "umlaut\n");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, OperandsAreHostPathsByteForByte) { OperandsAreHostPaths(""); }
+
+TEST(CommandLine, OperandsAreHostPathsByteForByteAsAnOrdinaryUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to become an ordinary user";
+  if (RunKelip("/", {"--version"}, kAsNobody).status != 0) {
+    GTEST_SKIP() << "cannot run the program as the user nobody (uid 65534) with setpriv";
+  }
+  OperandsAreHostPaths(kAsNobody);
+}
+
+// A file system that folds case (vfat) makes P.ANS and p.ans one file: the
+// second input is refused, not written over the first.
+TEST(CommandLine, TwoInputsOntoOneFileOfACaseFoldingDiskAreRefused) {
+  if (geteuid() != 0 || Shell("command -v mkfs.vfat").empty()) {
+    GTEST_SKIP() << "needs root and mkfs.vfat to mount a case-folding disk";
+  }
+  const std::string dir = MakeTempDirectory();
+  std::filesystem::create_directory(dir + "/x");
+  std::filesystem::create_directory(dir + "/y");
+  std::filesystem::create_directory(dir + "/out");
+  WriteFile(dir + "/x/p.asc", "lower\r\n");
+  WriteFile(dir + "/y/P.ASC", "upper\r\n");
+  const std::string image = dir + "/disk.img";
+  if (Shell("truncate -s 4M " + Quote(image) + " && mkfs.vfat " + Quote(image) + " >/dev/null 2>&1 && mount -o loop " +
+            Quote(image) + " " + Quote(dir + "/out") + " 2>&1 && echo mounted")
+          .find("mounted") == std::string::npos) {
+    std::filesystem::remove_all(dir);
+    GTEST_SKIP() << "cannot mount a loop device here";
+  }
+  const Ran ran = RunKelip(dir, {"--convert", "--force", "--format=ansi", "x/p.asc", "y/P.ASC", "out/"});
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.err, "kelip: y/P.ASC: would be written to out/P.ANS, made from x/p.asc\n");
+  EXPECT_NE(ReadFile(dir + "/out/p.ans").find("lower"), std::string::npos);
+  Shell("umount " + Quote(dir + "/out"));
+  std::filesystem::remove_all(dir);
+}
+
+// Special files that read as empty are no pictures.
+TEST(CommandLine, KernelFilesAreNoPlainFiles) {
+  for (const char* name : {"/proc/self/mem", "/proc/self/status", "/sys/kernel/mm/transparent_hugepage/enabled"}) {
+    if (!std::filesystem::exists(name)) continue;
+    const Ran ran = RunKelip("/", {"--print", name});
+    EXPECT_EQ(ran.status, 1) << name;
+    EXPECT_EQ(ran.err, std::string("kelip: ") + name + ": Not a plain file\n");
+  }
+}
+
 TEST(CommandLine, AConversionThatFailsHalfWayLeavesNoFile) {
   const std::string dir = MakeTempDirectory();
   // A whole page of colours: its Ansi file is far larger than the 1 KB the
@@ -423,9 +530,8 @@ TEST(CommandLine, TheEditorStartsWithTheFileLoaded) {
   const std::string dir = MakeTempDirectory();
   WriteFile(dir + "/MENU.ANS", "\x1b[0;1;33;44mMAIN\x1b[0m menu\r\n\x1b[31mred\r\n\x1b[0m\r\n");
   {
+    // Straight to the drawing: no title when a file is named.
     TmuxSession tmux(Quote(kBinary) + " MENU.ANS", dir);
-    ASSERT_TRUE(tmux.WaitForTitle());
-    tmux.Type(" ");
     ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& lines) {
       return lines.size() == 25 && lines[0].substr(0, 9) == "MAIN menu" && lines[24].find("MENU.ANS") != std::string::npos;
     }));
@@ -449,8 +555,6 @@ TEST(CommandLine, TheEditorStartsWithTheFileLoaded) {
     // A name with no file: an empty drawing under it, in its extension's
     // format, saved there.
     TmuxSession tmux(Quote(kBinary) + " NEW.MNU", dir);
-    ASSERT_TRUE(tmux.WaitForTitle());
-    tmux.Type(" ");
     ASSERT_TRUE(tmux.WaitForText("NEW.MNU"));
     auto lines = tmux.Lines();
     ASSERT_EQ(lines.size(), 25u);
@@ -472,6 +576,48 @@ TEST(CommandLine, TheEditorStartsWithTheFileLoaded) {
   EXPECT_EQ(saved.substr(0, 2), "\x03" "0");
   EXPECT_NE(saved.find('x'), std::string::npos);
   std::filesystem::remove_all(dir);
+}
+
+// The editor started with a host path saves exactly there: UTF-8 as it is,
+// in a subdirectory, whatever the browser did meanwhile; the status line
+// shows the file's own name, and the first ALT-L lists its directory.
+void EditorSavesTheCommandLinePath(const std::string& asUser) {
+  const std::string dir = MakeTempDirectory();
+  ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+  std::filesystem::create_directory(dir + "/art");
+  ASSERT_EQ(chmod((dir + "/art").c_str(), 0777), 0);
+  WriteFile(dir + "/art/other.asc", "x");
+  const std::string name = "art/\xc3\xbc" "ber.ans";
+  TmuxSession tmux(asUser + Quote(kBinary) + " " + Quote(name), dir);
+  ASSERT_TRUE(tmux.WaitForEditorIdle());
+  EXPECT_NE(tmux.Lines()[24].find("\u2502\u00fcber.ans"), std::string::npos) << tmux.Lines()[24];
+  tmux.Type("Hi");
+  ASSERT_TRUE(tmux.WaitForText(" 12, 42"));
+  tmux.Keys({"M-l"});
+  ASSERT_TRUE(tmux.WaitForText("other.asc"));
+  EXPECT_NE(tmux.Lines()[0].find("\\art\""), std::string::npos) << tmux.Lines()[0];
+  tmux.Keys({"Escape"});
+  ASSERT_TRUE(tmux.WaitForText(" 12, 40"));
+  tmux.Keys({"M-s"});
+  ASSERT_TRUE(tmux.WaitForText("Format"));
+  tmux.Type("a");
+  ASSERT_TRUE(tmux.WaitForText("Rows"));
+  tmux.Keys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("Columns"));
+  tmux.Keys({"Enter"});
+  ASSERT_TRUE(tmux.WaitFor([&](const std::vector<std::string>&) {
+    return ReadFile(dir + "/" + name).find("Hi") != std::string::npos;
+  }));
+  EXPECT_EQ(Names(dir + "/art"), (std::vector<std::string>{"other.asc", "\xc3\xbc" "ber.ans"}));
+  EXPECT_NE(tmux.Lines()[24].find("\u2502\u00fcber.ans"), std::string::npos) << tmux.Lines()[24];
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, TheEditorSavesTheVeryPathItWasGiven) { EditorSavesTheCommandLinePath(""); }
+
+TEST(CommandLine, TheEditorSavesTheVeryPathItWasGivenAsAnOrdinaryUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to become an ordinary user";
+  EditorSavesTheCommandLinePath(kAsNobody);
 }
 
 }  // namespace

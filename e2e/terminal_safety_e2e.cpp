@@ -85,7 +85,9 @@ TEST(TerminalSafety, HostileNamesContentsAndTypedBytesReachTheTerminalOnlyAsGlyp
   // Bytes of a name that are not UTF-8 (0x9B, 0xFF, a lone 0xC3) show as the
   // stand-in glyph.
   EXPECT_GE(count("\u2190]0;N\u2022\u25a0\u25a0.A"), 1u);
-  EXPECT_GE(count("\u2190[?1000h\u25a0"), 1u);
+  // A name with a wildcard in it shows as its numbered tail, in the listing
+  // and on the status line once loaded.
+  EXPECT_GE(count("\u2190__100~1"), 2u);
   EXPECT_EQ(testing::FirstForbiddenBytes(output), std::nullopt);
   std::filesystem::remove_all(dir);
 }

@@ -52,8 +52,7 @@ TEST(Undo, AfterAHangupTheRecoveryFileBringsBackTheHistory) {
   ASSERT_TRUE(std::filesystem::exists(dir + "/KELIP.UND"));
 
   TmuxSession again(Quote(kBinary) + " KELIP.SAV; sleep 30", dir);
-  ASSERT_TRUE(again.WaitForTitle());
-  again.Keys({"Space"});
+  // A file named at the start goes straight to the drawing: no title.
   // The drawing as it was, under its own name (none yet), not KELIP.SAV.
   ASSERT_TRUE(again.WaitFor([](const auto& lines) {
     return RowHas(lines, 12, 39, "Hi ") && lines[24].find("No Name!") != std::string::npos;

@@ -10,15 +10,24 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/pictures.h"
 #include "console/console.h"
 #include "terminal/terminal_backend.h"
 #include "drawfiles/clipboard.h"
 #include "drawfiles/recovery.h"
 #include "editor/editor.h"
+#include "host/replace_file.h"
 
 int main(int argc, char* argv[]) {
   const kelip::CommandLine commandLine = kelip::ParseCommandLine(argc, argv);
   if (const std::optional<int> status = kelip::RunWithoutEditor(commandLine)) return *status;
+  // An in-place save that was cut short left the old bytes of its file in a
+  // copy: told before the terminal is taken, so the line stays on the
+  // normal screen above the editor's.
+  for (const kelip::KeptOldFile& kept : kelip::KeptOldFiles(".")) {
+    std::fprintf(stderr, "kelip: a save of %s was cut short; its old bytes are in %s\n",
+                 kelip::ShownOnTerminal(kept.file).c_str(), kelip::ShownOnTerminal(kept.copy).c_str());
+  }
   if (auto reason = kelip::TerminalBackend::CannotStart(STDIN_FILENO, STDOUT_FILENO)) {
     std::fprintf(stderr, "%s\n", reason->c_str());
     return 2;

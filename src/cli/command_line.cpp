@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include <getopt.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -164,7 +165,7 @@ bool ConvertOne(const CommandLine& commandLine, const std::string& input, const 
   // An empty picture is saved as the editor's smallest rectangle.
   const int rows = commandLine.rows > 0 ? commandLine.rows : std::max(extent.rows, 1);
   const int columns = commandLine.columns > 0 ? commandLine.columns : std::max(extent.columns, 1);
-  const FileWriteResult written = ReplaceFileContents(output, PictureFileBytes(named.picture, format, rows, columns));
+  const FileWriteResult written = ReplaceHostFile(output, PictureFileBytes(named.picture, format, rows, columns));
   if (!written.written) {
     Complain(output, written.reason);
     return false;
@@ -190,18 +191,31 @@ int Convert(const CommandLine& commandLine) {
     return kExitFailure;
   }
   int status = 0;
+  // Each output made so far, by its name and by the file it became: on a
+  // file system that folds case, P.ANS after p.ans is the same file.
   std::map<std::string, std::string> madeFrom;  // output name -> its input
+  std::map<std::pair<dev_t, ino_t>, std::string> madeFile;
+  auto fileOf = [](const std::string& name) -> std::optional<std::pair<dev_t, ino_t>> {
+    struct stat st {};
+    if (stat(name.c_str(), &st) != 0) return std::nullopt;
+    return std::pair{st.st_dev, st.st_ino};
+  };
   for (std::size_t i = 0; i + 1 < operands.size(); ++i) {
     const std::string& input = operands[i];
     const std::string output =
         directory + (EndsInSlash(directory) ? "" : "/") + ConvertedName(input, *commandLine.format);
-    if (const auto earlier = madeFrom.find(output); earlier != madeFrom.end()) {
-      Complain(input, "would be written to " + output + ", made from " + earlier->second);
+    const std::optional<std::pair<dev_t, ino_t>> existing = fileOf(output);
+    const auto earlierName = madeFrom.find(output);
+    const auto earlierFile = existing ? madeFile.find(*existing) : madeFile.end();
+    if (earlierName != madeFrom.end() || earlierFile != madeFile.end()) {
+      const std::string& earlier = earlierName != madeFrom.end() ? earlierName->second : earlierFile->second;
+      Complain(input, "would be written to " + output + ", made from " + earlier);
       status = kExitFailure;
       continue;
     }
     if (ConvertOne(commandLine, input, output, *commandLine.format)) {
       madeFrom.emplace(output, input);
+      if (const auto made = fileOf(output)) madeFile.emplace(*made, input);
     } else {
       status = kExitFailure;
     }

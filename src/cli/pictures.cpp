@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,23 +47,38 @@ bool Printable(char32_t c) {
            c == 0xfeff || (c >= 0xfff9 && c <= 0xfffb));
 }
 
+constexpr const char* kNotAPlainFile = "Not a plain file";
+
+// proc, sysfs, debugfs, securityfs, tracefs, configfs, cgroup and cgroup2.
+bool IsKernelFileSystem(long type) {
+  for (long kernel : {0x9fa0L, 0x62656572L, 0x64626720L, 0x73636673L, 0x74726163L, 0x62656570L, 0x27e0ebL,
+                      0x63677270L}) {
+    if (type == kernel) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<FileProblem> CannotRead(std::string_view name) {
-  const std::optional<std::string> path = HostPath(name);
-  if (!path) return FileProblem{"Drive not found", true};
+  const std::string path(name);
   struct stat st {};
-  if (stat(path->c_str(), &st) != 0) return FileProblem{std::strerror(errno), errno == ENOENT};
+  if (stat(path.c_str(), &st) != 0) return FileProblem{std::strerror(errno), errno == ENOENT};
   if (S_ISDIR(st.st_mode)) return FileProblem{std::strerror(EISDIR)};
-  if (!S_ISREG(st.st_mode)) return FileProblem{"Not a plain file"};
-  const int fd = open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (!S_ISREG(st.st_mode)) return FileProblem{kNotAPlainFile};
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return FileProblem{std::strerror(errno)};
+  // The kernel's files (/proc, /sys) call themselves plain but are none:
+  // /proc/self/mem reads as empty, others change as they are read.
+  struct statfs fs {};
+  const bool kernelFile = fstatfs(fd, &fs) == 0 && IsKernelFileSystem(fs.f_type);
   close(fd);
+  if (kernelFile) return FileProblem{kNotAPlainFile};
   return std::nullopt;
 }
 
 PictureOnCommandLine ReadNamedPicture(std::string_view name) {
-  PictureRead read = ReadPictureFile(name);
+  PictureRead read = ReadPictureAt(std::string(name));
   PictureOnCommandLine named{read.picture, {}};
   if (read.picture.readEnd == ReadEnd::Failed) named.error = std::strerror(EIO);
   return named;
@@ -139,15 +155,13 @@ std::string ConvertedName(std::string_view input, DrawingFormat format) {
 }
 
 bool NameExists(std::string_view name) {
-  const std::optional<std::string> path = HostPath(name);
   struct stat st {};
-  return path && lstat(path->c_str(), &st) == 0;
+  return lstat(std::string(name).c_str(), &st) == 0;
 }
 
 bool IsDirectory(std::string_view name) {
-  const std::optional<std::string> path = HostPath(name);
   struct stat st {};
-  return path && stat(path->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return stat(std::string(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string ShownOnTerminal(std::string_view text) {

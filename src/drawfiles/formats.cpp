@@ -112,8 +112,11 @@ FileWriteResult WriteDrawingFile(Console& console, EditorState& state, int rows,
   const std::string bytes = PictureFileBytes(CurrentPicture(console, state), state.FormatName, rows, columns);
   // Where walking the saved area Cell by Cell would leave the cursor.
   if (rows >= 1 && columns >= 1) console.MoveCursor(rows, columns, Visibility::Shown);
-  FileWriteResult result = state.WriteFileBytes ? state.WriteFileBytes(state.FileName, bytes)
-                                                : FileWriteResult{false, "No file writer"};
+  // The file named on the command line is written at that very path.
+  FileWriteResult result = NamesCommandLineFile(state, state.FileName)
+                               ? ReplaceHostFile(state.CommandLineFile, bytes)
+                           : state.WriteFileBytes ? state.WriteFileBytes(state.FileName, bytes)
+                                                  : FileWriteResult{false, "No file writer"};
   if (result.written) {
     state.Modified = false;
     NoteDrawingKept(console, state);

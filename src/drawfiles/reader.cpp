@@ -1,6 +1,7 @@
 #include "drawfiles/reader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,6 +71,13 @@ class DrawingInput {
   // its end.
   bool Failed() const { return failed_; }
   bool LimitReached() const { return limitReached_; }
+  // Whether the whole input is larger than the read limit, however much of
+  // it was read.
+  bool OverLimit() const {
+    if (fd_ < 0) return memory_.size() > kReadLimit;
+    struct stat st {};
+    return fstat(fd_, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > kReadLimit;
+  }
   // Whether bytes are left that Read did not give (after a byte 26, past
   // the limit, or where the reader stopped).
   bool BytesLeft() { return Available(); }
@@ -109,8 +117,7 @@ class DrawingInput {
 // The file's descriptor, opened without waiting, so that a pipe with no
 // writer reads as an empty file instead of holding the program; -1 when it
 // cannot be opened.
-int OpenDrawing(std::string_view name) {
-  const std::optional<std::string> path = HostPath(name);
+int OpenDrawing(const std::optional<std::string>& path) {
   if (!path) return -1;
   return open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 }
@@ -220,6 +227,9 @@ PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
   if (input.Failed()) read.picture.readEnd = ReadEnd::Failed;
   else if (input.LimitReached()) read.picture.readEnd = ReadEnd::ReadLimit;
   else if (stoppedEarly || input.BytesLeft()) read.picture.readEnd = ReadEnd::MoreThanDrawing;
+  // Stopped below the page before the limit, in a file larger than it: the
+  // notice says what was not read.
+  read.overLimitBelowPage = read.picture.readEnd == ReadEnd::MoreThanDrawing && stoppedEarly && input.OverLimit();
   return read;
 }
 
@@ -240,11 +250,16 @@ void ShowRead(Console& console, EditorState& state, ReadMode mode, const Picture
   state.ErrorFlag = read.picture.readEnd == ReadEnd::Failed && console.ErrorTrapArmed();
 }
 
-// Row 25 says that only the first part of the file was read and waits for a key.
-void TellReadLimit(Console& console, std::string_view name) {
+// Row 25 says that only the first part of the file was read and waits for a
+// key: the rest after the read limit, or everything below the page when the
+// reader stopped there first.
+void TellReadLimit(Console& console, std::string_view name, const PictureRead& read) {
+  if (read.picture.readEnd != ReadEnd::ReadLimit && !read.overLimitBelowPage) return;
   QuestionRow row(console);
   row.Clear(4, 7);
-  constexpr std::string_view kRest = " is over 1 MiB: the rest was not read - Press any key.";
+  const std::string_view kRest = read.picture.readEnd == ReadEnd::ReadLimit
+                                     ? " is over 1 MiB: the rest was not read - Press any key."
+                                     : " is over 1 MiB: all below row 24 was not read - Press any key.";
   console.WriteText(" " + std::string(name.substr(0, kColumns - 2 - kRest.size())));
   console.SetColours(0, 7);
   console.WriteText(kRest);
@@ -260,12 +275,18 @@ PictureRead ReadPicture(std::string_view bytes, ReadMode mode, int startAttribut
 }
 
 PictureRead ReadPictureFile(std::string_view name, ReadMode mode, int startAttribute) {
-  DrawingInput input(OpenDrawing(name));
-  return ReadInput(input, mode, startAttribute, name);
+  return ReadPictureAt(HostPath(name), mode, startAttribute, name);
+}
+
+PictureRead ReadPictureAt(const std::optional<std::string>& hostPath, ReadMode mode, int startAttribute,
+                          std::string_view name) {
+  DrawingInput input(OpenDrawing(hostPath));
+  return ReadInput(input, mode, startAttribute, name.empty() && hostPath ? std::string_view(*hostPath) : name);
 }
 
 PictureRead ReadDrawingFile(Console& console, EditorState& state, ReadMode mode, std::string_view name) {
-  const PictureRead read = ReadPictureFile(name, mode, mode == ReadMode::Load ? 7 : state.CurrentAttribute);
+  const PictureRead read =
+      ReadPictureAt(HostPathOfName(state, name), mode, mode == ReadMode::Load ? 7 : state.CurrentAttribute, name);
   ShowRead(console, state, mode, read);
   return read;
 }
@@ -275,7 +296,7 @@ void LoadDrawing(Console& console, EditorState& state) {
   state.CurrentAttribute = 7;
   state.PartlyReadFile = read.picture.readEnd == ReadEnd::Whole ? std::string() : state.FileName;
   NoteDrawingKept(console, state);
-  if (read.picture.readEnd == ReadEnd::ReadLimit) TellReadLimit(console, ShownName(state.FileName));
+  TellReadLimit(console, ShownFileName(state), read);
 }
 
 void ViewDrawing(Console& console, EditorState& state, std::string_view name, const PageImage& browserScreen,
@@ -284,7 +305,7 @@ void ViewDrawing(Console& console, EditorState& state, std::string_view name, co
   const std::string format(FormatText(read.format));
   const std::string shown = shownName.empty() ? ShownName(name) : std::string(shownName);
   const std::string bar(1, '\xb3');
-  if (read.picture.readEnd == ReadEnd::ReadLimit) TellReadLimit(console, shown);
+  TellReadLimit(console, shown, read);
 
   console.MoveCursor(25, 1);
   console.SetColours(0, 7);

@@ -10,6 +10,7 @@
 // 24 rows needs, little enough to take a moment.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,8 @@ struct PictureRead {
   Picture picture;  // readEnd says whether everything the file holds is in it
   DrawingFormat format = DrawingFormat::Ascii;
   int attribute = 7;
+  // The reading stopped below row 24, in a file larger than the read limit.
+  bool overLimitBelowPage = false;
 };
 
 // A file's bytes as a picture, from row 1, column 1, on blanks in light grey
@@ -40,6 +43,10 @@ struct PictureRead {
 PictureRead ReadPicture(std::string_view bytes, ReadMode mode = ReadMode::Load, int startAttribute = 7);
 // The same for the named file (a DOS name), read a piece at a time.
 PictureRead ReadPictureFile(std::string_view name, ReadMode mode = ReadMode::Load, int startAttribute = 7);
+// The same for a host path taken as it stands (nothing: no such path); the
+// name, where given, is the one whose extension tells a board's format.
+PictureRead ReadPictureAt(const std::optional<std::string>& hostPath, ReadMode mode = ReadMode::Load,
+                          int startAttribute = 7, std::string_view name = {});
 
 // Reads the named file into rows 1 to 24 of the page (cleared first). In load
 // mode the editor's FormatName, CurrentAttribute and Modified follow the

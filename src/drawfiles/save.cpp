@@ -120,8 +120,8 @@ bool AsciiAccepted(Console& console) {
 // read limit): all of that would be lost.
 bool ReplacesPartlyReadFile(const EditorState& state) {
   if (state.PartlyReadFile.empty()) return false;
-  const std::optional<std::string> loaded = HostPath(state.PartlyReadFile);
-  const std::optional<std::string> target = HostPath(state.FileName);
+  const std::optional<std::string> loaded = HostPathOfName(state, state.PartlyReadFile);
+  const std::optional<std::string> target = HostPathOfName(state, state.FileName);
   if (!loaded || !target) return false;
   std::error_code error;
   return std::filesystem::equivalent(*loaded, *target, error);

@@ -1,15 +1,31 @@
 #include "editor/editor.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "page/text.h"
 #include "drawfiles/reader.h"
 #include "host/file_operations.h"
+#include "host/names.h"
 
 namespace kelip {
 namespace {
 
+// The file named on the command line is a host path as it stands, made
+// absolute so that the browser's changes of directory do not move it.
+std::string AbsoluteHostPath(std::string_view path) {
+  if (path.starts_with('/')) return std::string(path);
+  char here[4096];
+  if (!getcwd(here, sizeof here)) return std::string(path);
+  return JoinHostPath(here, std::string(path));
+}
+
 void LoadStartFile(Console& console, EditorState& state, std::string_view name) {
-  const bool isNew = !NameTaken(name);
-  state.FileName = std::string(name);
+  state.CommandLineName = std::string(name);
+  state.CommandLineFile = AbsoluteHostPath(name);
+  struct stat st {};
+  const bool isNew = stat(state.CommandLineFile.c_str(), &st) != 0;
+  state.FileName = state.CommandLineName;
   LoadDrawing(console, state);
   if (isNew) {
     const std::size_t dot = name.rfind('.');
@@ -81,8 +97,14 @@ void StartEditor(Console& console, EditorState& state, std::string_view startFil
   console.SetKeyRepeat(0, 8);
   DrawStatusFrame(console, state);
   DrawStatusFields(console, state);
-  TitleScreen(console, state);
-  if (!startFile.empty()) LoadStartFile(console, state, startFile);
+  // A file named at the start goes straight to its drawing; the title is
+  // for an editor started without one.
+  if (startFile.empty()) {
+    TitleScreen(console, state);
+  } else {
+    LeaveTitle(console, state);
+    LoadStartFile(console, state, startFile);
+  }
   NoteDrawingKept(console, state);
   if (!startFile.empty()) RestoreHistory(console, state, startFile);
   ReapplyTemplate(console, state);

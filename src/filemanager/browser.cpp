@@ -168,6 +168,18 @@ void UseTypedMask(Console& console, EditorState& state, BrowserListing& listing,
   MakeListing(console, state, listing, state.FileMask);
 }
 
+// A typed directory as the pattern of everything in it, as Enter on a listed
+// directory makes one: a relative name from the listed directory, so that the
+// FileMask lists the same directory next time.
+std::string MaskInDirectory(const BrowserListing& listing, const std::string& directory) {
+  const bool absolute = directory.starts_with('\\') || directory.starts_with('/') ||
+                        (directory.size() >= 2 && directory[1] == ':');
+  if (directory.ends_with(':')) return directory + "*.*";
+  const bool closed = directory.ends_with('\\') || directory.ends_with('/');
+  const std::string inside = directory + (closed ? "" : "\\") + "*.*";
+  return absolute ? inside : listing.InListedDirectory(inside);
+}
+
 bool IsMask(std::string_view text) {
   return text.find("*.") != std::string_view::npos || text.find(".*") != std::string_view::npos;
 }
@@ -194,15 +206,18 @@ void Enter(Console& console, EditorState& state, BrowserListing& listing) {
   if (!listing.TypedText.empty()) {
     if (IsMask(listing.TypedText)) {
       UseTypedMask(console, state, listing, listing.TypedText);
+    } else if (IsDirectoryName(listing.TypedText)) {
+      UseTypedMask(console, state, listing, MaskInDirectory(listing, listing.TypedText));
     } else if (!FileExists(listing.TypedText)) {
       ReportNotFound(console, listing);
     } else {
       state.FileName = listing.TypedText;
-      // A name typed as a shown form (a numbered tail, a stand-in glyph) is
-      // kept as the file it reached: a later save must not follow a tail that
-      // another file has taken meanwhile.
-      if (listing.TypedText.find_first_of(std::string{'~', kStandInGlyph}) != std::string::npos) {
-        if (const std::optional<std::string> path = HostPath(listing.TypedText)) state.FileName = *path;
+      // A name typed as a numbered tail is kept as the file it reached, when
+      // the services reach that by its host name: a later save must not
+      // follow a tail that another file has taken meanwhile.
+      if (listing.TypedText.find('~') != std::string::npos) {
+        const std::optional<std::string> path = HostPath(listing.TypedText);
+        if (path && ServiceNameOf(*path, listing.TypedText) == *path) state.FileName = *path;
       }
       LoadOperation(console, state, listing);
     }
@@ -437,7 +452,7 @@ void MakeListing(Console& console, EditorState&, BrowserListing& listing, std::s
     const std::size_t index = static_cast<std::size_t>(++listing.entryCount);
     FoundName(search, name);
     listing.EntryNames[index] = name;
-    listing.EntryHostNames[index] = search.found.hostName;
+    listing.EntryHostNames[index] = ServiceNameOf(search.found.hostName, search.found.shownName);
     listing.EntryKinds[index] = KindOfAttribute(FoundAttribute(search));
     code = FindNext(search);
   }
@@ -491,6 +506,12 @@ void FileBrowser(Console& console, EditorState& state) {
   console.ArmErrorTrap();
   BrowserListing listing;
   listing.DrawingNameOnEntry = state.FileName;
+  // Opened for the first time on a file named on the command line: in the
+  // directory of that file.
+  if (state.BrowserNeverOpened && !state.CommandLineFile.empty()) {
+    ChangeHostDirectory(HostDirectoryOf(state.CommandLineFile));
+  }
+  state.BrowserNeverOpened = false;
   CoverDrawing(console, state);
   MakeListing(console, state, listing, state.FileMask.empty() ? "*.*" : state.FileMask);
   while (!listing.finished) {

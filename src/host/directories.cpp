@@ -1,5 +1,6 @@
 #include "host/directories.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,6 +58,16 @@ int ChangeDirectory(std::string_view directory) {
   if (chdir(path->c_str()) == 0) return dos::kOk;
   const int error = errno;
   return error == ENOENT ? dos::kPathNotFound : DosErrorCode(error);
+}
+
+bool ChangeHostDirectory(const std::string& path) { return chdir(path.c_str()) == 0; }
+
+bool IsDirectoryName(std::string_view dosName) {
+  dosName = ServiceName(dosName, dos::kDirectoryLimit);
+  if (dosName.empty()) return false;
+  const std::optional<std::string> path = HostPath(dosName);
+  struct stat st {};
+  return path && stat(path->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace kelip

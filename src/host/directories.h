@@ -15,5 +15,9 @@ std::string CurrentDirectory(std::string_view drive = {});
 void SelectDrive(std::string_view drive);
 // Code 0, 2 for the empty name, or the code of the failure.
 int ChangeDirectory(std::string_view directory);
+// A host directory taken as it stands; whether the change was made.
+bool ChangeHostDirectory(const std::string& path);
+// Whether a DOS name stands for an existing directory.
+bool IsDirectoryName(std::string_view dosName);
 
 }  // namespace kelip

@@ -59,30 +59,69 @@ bool ReplacedInTail(char c) {
   return NotInShownForm(c) || std::string_view("\"<>|+,;=[]").find(c) != std::string_view::npos;
 }
 
+bool IsAscii(std::string_view name) {
+  return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Whether a name typed in code page 437 may be the shown form of an entry
+// whose host name is another: an accented glyph, a stand-in glyph or a
+// numbered tail. A plain ASCII name shows as itself.
+bool MayBeAShownForm(std::string_view name) { return !IsAscii(name) || name.find('~') != std::string_view::npos; }
+
+std::vector<std::string> NamesOf(const std::string& directory) {
+  return DirectoryNames(directory.empty() ? "." : directory);
+}
+
+// The entry whose shown form the name is, byte for byte.
+std::optional<std::string> EntryShownAs(const std::vector<std::string>& names, std::string_view name) {
+  const std::vector<std::string> shown = ShownNames(names);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (shown[i] == name) return names[i];
+  }
+  return std::nullopt;
+}
+
 // The entry of the directory that a part of a DOS name stands for; the part's
-// host spelling when nothing matches.
+// host spelling when nothing matches. A typed name is code page 437, so its
+// bytes are never taken as a host name but where they are plain ASCII:
+// another entry's raw bytes may equal them (the byte 0x82 of a typed e-acute).
 std::string MatchInDirectory(const std::string& directory, const std::string& name) {
   const std::string prefix = directory.empty() ? "" : (directory == "/" ? "/" : directory + "/");
-  if (name == "." || name == ".." || Exists(prefix + name)) return name;
+  if (name == "." || name == "..") return name;
+  std::optional<std::vector<std::string>> listed;
+  auto names = [&]() -> const std::vector<std::string>& {
+    if (!listed) listed = NamesOf(directory);
+    return *listed;
+  };
+  if (MayBeAShownForm(name)) {
+    if (const std::optional<std::string> entry = EntryShownAs(names(), name)) return *entry;
+  }
   const std::string spelt = HostSpelling(name);
-  if (spelt != name && Exists(prefix + spelt)) return spelt;
-  const std::vector<std::string> names = DirectoryNames(directory.empty() ? "." : directory);
-  for (const std::string& entry : names) {
+  if (Exists(prefix + spelt)) return spelt;
+  for (const std::string& entry : names()) {
     bool exact = false;
     const std::string spelling = DosSpelling(entry, &exact);
     if (exact && SameDosName(spelling, name)) return entry;
   }
-  for (const std::string& entry : names) {
+  for (const std::string& entry : names()) {
     if (SameIgnoringCase(entry, name)) return entry;
   }
   if (HasShownFormMarks(name)) {
-    const std::vector<std::string> shown = ShownNames(names);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      if (SameDosName(shown[i], name)) return names[i];
+    const std::vector<std::string> shown = ShownNames(names());
+    for (std::size_t i = 0; i < names().size(); ++i) {
+      if (SameDosName(shown[i], name)) return names()[i];
     }
   }
   return spelt;
 }
+
+}  // namespace
+
+std::string ServiceNameOf(const std::string& hostName, const std::string& shownName) {
+  return IsAscii(hostName) ? hostName : shownName;
+}
+
+namespace {
 
 // The next character of UTF-8 text, or -1 (and one byte taken) where the
 // bytes are not valid UTF-8.
@@ -233,10 +272,11 @@ std::string_view ServiceName(std::string_view name, std::size_t limit) {
 }
 
 std::optional<std::string> HostPath(std::string_view dosName) {
-  // An entry of the current directory named exactly so is that entry, even
-  // when its host name holds a backslash or a colon that would otherwise
-  // read as a directory or a drive (a listed name is used as it stands).
-  if (!dosName.empty() && dosName.find('/') == std::string_view::npos &&
+  // An entry of the current directory named exactly so in ASCII is that
+  // entry, even when its host name holds a backslash or a colon that would
+  // otherwise read as a directory or a drive (a listed name is used as it
+  // stands; a listed name with other bytes goes by its shown form).
+  if (!dosName.empty() && IsAscii(dosName) && dosName.find('/') == std::string_view::npos &&
       dosName.find('\0') == std::string_view::npos && Exists(std::string(dosName))) {
     return std::string(dosName);
   }
@@ -309,8 +349,10 @@ bool MatchesDosMask(std::string_view mask, std::string_view name) {
   return MatchesPart(maskName, baseName) && MatchesPart(maskExtension, extension);
 }
 
-std::string ShownName(std::string_view hostName) {
-  std::string spelling = DosSpelling(hostName);
+std::string ShownName(std::string_view hostName) { return ShownDosName(DosSpelling(hostName)); }
+
+std::string ShownDosName(std::string_view dosName) {
+  std::string spelling(dosName);
   if (spelling.size() <= dos::kFoundNameLength) return spelling;
   spelling.resize(dos::kFoundNameLength - 1);
   return spelling + "~";

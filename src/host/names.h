@@ -14,13 +14,15 @@
 namespace kelip {
 
 // The host path a DOS name stands for; nothing for a name on a drive other
-// than C. An entry of the current directory named exactly so (as a listed
-// name is) is taken as it stands, backslashes and colons included. Each part
-// of the name finds its entry in this order: the exact bytes; its host
-// spelling; an entry whose DOS spelling is the part but for case; an entry
-// whose shown form the part is (a numbered tail, a stand-in glyph). A part
-// that finds nothing becomes its host spelling, so a new file gets the name
-// as typed, in UTF-8.
+// than C. An entry of the current directory named exactly so in plain ASCII
+// (as a listed name is) is taken as it stands, backslashes and colons
+// included. Each part of the name finds its entry in this order: the entry
+// whose shown form it is (an accented glyph, a numbered tail, a stand-in
+// glyph); its host spelling; an entry whose DOS spelling is the part but for
+// case; an entry whose shown form it is but for case. Its bytes are never
+// taken as another host name: a typed e-acute is the byte 0x82, which is no
+// name of the file shown as it. A part that finds nothing becomes its host
+// spelling, so a new file gets the name as typed, in UTF-8.
 std::optional<std::string> HostPath(std::string_view dosName);
 
 // A name as a service takes it: up to its first NUL and at most the limit.
@@ -56,12 +58,18 @@ bool SameDosName(std::string_view a, std::string_view b);
 // or tail without regard to case, so each form leads back to its own entry
 // (two names that differ only in case show as themselves, exactly).
 std::vector<std::string> ShownNames(const std::vector<std::string>& hostNames);
+// The name by which the services reach a listed entry: its host name when
+// that is plain ASCII, else its shown form (which leads back to it, where its
+// host bytes could be taken for a typed name that another entry shows as).
+std::string ServiceNameOf(const std::string& hostName, const std::string& shownName);
 // Every name in a host directory but "." and "..", in the directory's order.
 std::vector<std::string> DirectoryNames(const std::string& directory);
 
 // The name as one line shows it out of its directory (the status line): its
 // DOS spelling, or, when longer than 12 characters, its first 11 and "~".
 std::string ShownName(std::string_view hostName);
+// The same for a DOS name, which is code page 437 already.
+std::string ShownDosName(std::string_view dosName);
 
 // Whether the last part of a DOS name is a DOS device (CON, PRN, AUX, NUL,
 // COM1 to COM9, LPT1 to LPT9, CLOCK$), with or without an extension.

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 
 #include "host/names.h"
@@ -52,7 +53,109 @@ pid_t TemporaryOwner(std::string_view name) {
   return error == std::errc() && end == name.data() + dash ? pid : 0;
 }
 
-// Writes the bytes over the file's own, keeping the old ones to put back.
+constexpr std::string_view kOldCopySuffix = ".kelip-old";
+constexpr std::string_view kWhereSuffix = ".where";
+
+bool SyncDirectory(const std::string& directory) {
+  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = fsync(fd) == 0;
+  close(fd);
+  return synced;
+}
+
+std::string BaseNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The whole bytes into a new file of that name (never over another), synced
+// with its directory.
+bool WriteNewFileSynced(const std::string& path, std::string_view bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  const bool written = WriteAllAt(fd, bytes, 0) && fsync(fd) == 0;
+  if (close(fd) != 0 || !written) {
+    unlink(path.c_str());
+    return false;
+  }
+  return SyncDirectory(HostDirectoryOf(path));
+}
+
+// The user's own directory for what a save keeps where it may not write
+// beside the file: $XDG_STATE_HOME/kelip, or ~/.local/state/kelip; made
+// when asked (only a save that needs it makes it).
+std::optional<std::string> StateDirectory(bool make) {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  const char* home = std::getenv("HOME");
+  std::string base;
+  if (state && *state == '/') {
+    base = state;
+  } else if (home && *home == '/') {
+    base = std::string(home) + "/.local/state";
+  } else {
+    return std::nullopt;
+  }
+  const std::string directory = base + "/kelip";
+  if (make) {
+    // Each level made where missing; only the last is ours alone.
+    for (std::size_t at = 1; at <= base.size(); ++at) {
+      if (at == base.size() || base[at] == '/') mkdir(base.substr(0, at).c_str(), 0755);
+    }
+    mkdir(directory.c_str(), 0700);
+  }
+  struct stat st {};
+  if (lstat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return std::nullopt;
+  return directory;
+}
+
+std::string AbsolutePath(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  char here[4096];
+  if (!getcwd(here, sizeof here)) return path;
+  return JoinHostPath(here, path);
+}
+
+// A copy of the old bytes where it can be found again: beside the file as
+// ".NAME.PID.kelip-old" when the directory may be written, else in the
+// state directory with a ".where" file that names the file it belongs to.
+// Nothing when no copy could be made and synced.
+struct OldCopy {
+  std::string path;
+  std::string where;  // the record of the file's name, for a copy in the state directory
+};
+std::optional<OldCopy> KeepOldCopy(const std::string& target, std::string_view old) {
+  const std::string tag = "." + std::to_string(getpid()) + std::string(kOldCopySuffix);
+  const std::string beside = JoinHostPath(HostDirectoryOf(target), "." + BaseNameOf(target) + tag);
+  if (WriteNewFileSynced(beside, old)) return OldCopy{beside, {}};
+  const std::optional<std::string> state = StateDirectory(true);
+  if (!state) return std::nullopt;
+  for (int n = 0; n < 100; ++n) {
+    const std::string copy = *state + "/" + std::to_string(n) + tag;
+    if (!WriteNewFileSynced(copy, old)) {
+      if (errno == EEXIST) continue;
+      return std::nullopt;
+    }
+    const std::string where = copy + std::string(kWhereSuffix);
+    if (!WriteNewFileSynced(where, AbsolutePath(target))) {
+      unlink(copy.c_str());
+      return std::nullopt;
+    }
+    return OldCopy{copy, where};
+  }
+  return std::nullopt;
+}
+
+void RemoveOldCopy(const OldCopy& copy) {
+  // The record first: a record without its copy is never told of.
+  if (!copy.where.empty()) unlink(copy.where.c_str());
+  unlink(copy.path.c_str());
+  SyncDirectory(HostDirectoryOf(copy.path));
+}
+
+// Writes the bytes over the file's own. The old ones are kept in memory, to
+// put back when a write fails, and on disk, synced, until the new ones are
+// whole and synced: a crash in between leaves the old file in the copy.
 FileWriteResult WriteInPlace(const std::string& target, std::string_view bytes) {
   const int fd = open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return Failed(errno);
@@ -80,17 +183,59 @@ FileWriteResult WriteInPlace(const std::string& target, std::string_view bytes) 
     got += static_cast<std::size_t>(n);
   }
   old.resize(got);
+  const std::optional<OldCopy> copy = KeepOldCopy(target, old);
+  if (!copy) {
+    close(fd);
+    return {false, "no copy of the old file could be kept while it is written over"};
+  }
   if (WriteAllAt(fd, bytes, 0) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0) {
-    if (close(fd) != 0) return Failed(errno);
+    if (close(fd) != 0) {
+      const int error = errno;
+      return Failed(error);  // the copy stays: the new bytes may not be whole
+    }
+    RemoveOldCopy(*copy);
     return {true, {}, true};
   }
   const int error = errno;
   // The old bytes back where they were; they fitted there before.
-  (void)WriteAllAt(fd, old, 0);
-  (void)ftruncate(fd, static_cast<off_t>(old.size()));
-  (void)fsync(fd);
+  const bool putBack = WriteAllAt(fd, old, 0) && ftruncate(fd, static_cast<off_t>(old.size())) == 0 && fsync(fd) == 0;
+  if (putBack) RemoveOldCopy(*copy);
   return fail(error);
 }
+
+}  // namespace
+
+std::vector<KeptOldFile> KeptOldFiles(const std::string& directory) {
+  std::vector<KeptOldFile> kept;
+  auto isCopy = [](std::string_view name) { return name.ends_with(kOldCopySuffix); };
+  for (const std::string& name : DirectoryNames(directory)) {
+    if (!isCopy(name) || !name.starts_with('.')) continue;
+    // ".NAME.PID.kelip-old": NAME is the file.
+    std::string_view rest = std::string_view(name).substr(1, name.size() - 1 - kOldCopySuffix.size());
+    const std::size_t dot = rest.rfind('.');
+    if (dot == std::string_view::npos) continue;
+    kept.push_back({JoinHostPath(directory, std::string(rest.substr(0, dot))), JoinHostPath(directory, name)});
+  }
+  const std::optional<std::string> state = StateDirectory(false);
+  if (!state) return kept;
+  char here[4096];
+  const std::string absolute = directory == "." && getcwd(here, sizeof here) ? std::string(here) : directory;
+  for (const std::string& name : DirectoryNames(*state)) {
+    if (!isCopy(name)) continue;
+    const std::string copy = *state + "/" + name;
+    const int fd = open((copy + std::string(kWhereSuffix)).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    char buffer[4096];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    close(fd);
+    if (n <= 0) continue;
+    const std::string file(buffer, static_cast<std::size_t>(n));
+    if (HostDirectoryOf(file) == absolute) kept.push_back({file, copy});
+  }
+  return kept;
+}
+
+namespace {
 
 }  // namespace
 
@@ -199,10 +344,18 @@ FileWriteResult ReplaceFileContents(std::string_view dosName, std::string_view b
   if (!named) return {false, "Drive not found"};
   const std::optional<std::string> target = FollowLinks(*named);
   if (!target) return Failed(ELOOP);
+  struct stat old {};
+  if (stat(target->c_str(), &old) != 0 && IsDosDevice(dosName)) return {false, "the name is a DOS device"};
+  return ReplaceHostFile(*named, bytes);
+}
+
+FileWriteResult ReplaceHostFile(const std::string& hostPath, std::string_view bytes) {
+  if (hostPath.empty()) return Failed(ENOENT);
+  const std::optional<std::string> target = FollowLinks(hostPath);
+  if (!target) return Failed(ELOOP);
 
   struct stat old {};
   const bool replacing = stat(target->c_str(), &old) == 0;
-  if (!replacing && IsDosDevice(dosName)) return {false, "the name is a DOS device"};
   if (replacing && S_ISDIR(old.st_mode)) return Failed(EISDIR);
   if (replacing && !S_ISREG(old.st_mode)) return {false, "Not a plain file"};
   if (replacing && !(old.st_mode & S_IWUSR)) return {false, "the file is read-only"};

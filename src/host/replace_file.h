@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelip {
 
@@ -26,8 +27,13 @@ struct FileWriteResult {
 // In place instead, when no new file can be made beside the target (a
 // directory the user may not write) or the target has more than one hard
 // link (a rename would part it from its other names): the old bytes are kept
-// in memory, the new ones written over them and the file cut to their length;
-// a write that fails puts the old bytes back.
+// in memory and in a synced copy on disk, the new ones written over them and
+// the file cut to their length; a write that fails puts the old bytes back.
+// The copy is ".NAME.PID.kelip-old" beside the file where the directory may
+// be written, else a file of the user's state directory ($XDG_STATE_HOME or
+// ~/.local/state, then kelip/) with a ".where" record of the file's path; it
+// is removed once the new bytes are synced, so that a crash in between leaves
+// the old file whole in it. Without such a copy nothing is written in place.
 //
 // Not written: a file marked read-only (whoever runs the program, as Delete
 // refuses it), one that may not be written to, anything but a plain file, and
@@ -35,6 +41,9 @@ struct FileWriteResult {
 // left behind. A save also removes the temporary files that runs of this
 // program killed during a save left in that directory.
 FileWriteResult ReplaceFileContents(std::string_view dosName, std::string_view bytes);
+// The same for a host path taken as it stands (a name given on the command
+// line): its bytes, its case, no drive and no DOS device.
+FileWriteResult ReplaceHostFile(const std::string& hostPath, std::string_view bytes);
 
 // The lower half of a save, for copies too: a file at the host path (links
 // not followed) filled by `fill`, which writes into the descriptor it is given
@@ -54,6 +63,14 @@ std::optional<std::string> FollowLinks(std::string path);
 // process is gone (a save that was killed), when they are plain files of
 // this user. The temporary files of running processes stay.
 void RemoveStaleTemporaries(const std::string& directory);
+
+// The copies of old files that interrupted in-place saves left for files of
+// the host directory, beside them or in the state directory.
+struct KeptOldFile {
+  std::string file;  // the file that was being written over
+  std::string copy;  // where its old bytes are
+};
+std::vector<KeptOldFile> KeptOldFiles(const std::string& directory);
 
 // The host directory part of a host path: "." for a plain name, "/" at the root.
 std::string HostDirectoryOf(const std::string& path);

@@ -175,6 +175,10 @@ void TitleScreen(Console& console, EditorState& s) {
     AnimatedText(console, line, result);
     if (!result.empty()) break;  // the key is the title's; the editor never sees it
   }
+  LeaveTitle(console, s);
+}
+
+void LeaveTitle(Console& console, EditorState& s) {
   console.MoveCursor(12, 40, Visibility::Shown);
   console.SetColours(7, 0);
   console.ClearWindow();

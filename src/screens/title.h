@@ -43,5 +43,8 @@ void AnimatedText(Console& console, const AnimatedTextParameters& line, KeyCode&
 
 // The animated title at start-up; any key ends it and is taken.
 void TitleScreen(Console&, EditorState&);
+// How the title leaves the screen, also when it is not shown: the page
+// cleared in light grey on black, the status frame, the cursor at 12, 40.
+void LeaveTitle(Console&, EditorState&);
 
 }  // namespace kelip

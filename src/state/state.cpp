@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/blocks.h"
+#include "host/names.h"
 
 namespace kelip {
 
@@ -32,6 +33,25 @@ Picture CurrentPicture(const Console& console, const EditorState& state) {
 
 void ShowPicture(Console& console, EditorState& state, const Picture& picture) {
   PutPicture(picture, state.DrawingCovered ? state.DrawingBackup : console.Page());
+}
+
+bool NamesCommandLineFile(const EditorState& state, std::string_view name) {
+  return !state.CommandLineName.empty() && name == state.CommandLineName;
+}
+
+std::optional<std::string> HostPathOfName(const EditorState& state, std::string_view name) {
+  if (NamesCommandLineFile(state, name)) return state.CommandLineFile;
+  return HostPath(name);
+}
+
+std::string ShownFileName(const EditorState& state) {
+  // The command-line file's name is a host name (UTF-8); every other is a DOS
+  // name in code page 437, shown as it is.
+  const std::string_view name = state.FileName;
+  const bool host = NamesCommandLineFile(state, name);
+  const std::size_t separator = name.find_last_of(host ? "/" : "/\\");
+  const std::string_view own = separator == std::string_view::npos ? name : name.substr(separator + 1);
+  return host ? ShownName(own) : ShownDosName(own);
 }
 
 void NoteDrawingKept(const Console& console, EditorState& state) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -117,6 +118,16 @@ struct EditorState {
 
   // The left mouse button went down on the drawing and is held.
   bool MouseHeld = false;
+
+  // The file named on the command line, as given and as an absolute host
+  // path taken byte for byte. While FileName is the name as given it names
+  // that path, not a DOS name: loading and saving reach exactly that file,
+  // wherever the browser has moved. Empty for none.
+  std::string CommandLineName;
+  std::string CommandLineFile;
+  // The browser has not been opened yet: the first time it lists the
+  // directory of the command-line file.
+  bool BrowserNeverOpened = true;
 };
 
 // The text that means the drawing has no name yet.
@@ -138,6 +149,14 @@ Picture CurrentPicture(const Console& console, const EditorState& state);
 void ShowPicture(Console& console, EditorState& state, const Picture& picture);
 void NoteDrawingKept(const Console& console, EditorState& state);
 bool HasUnkeptWork(const Console& console, const EditorState& state);
+
+// The host path a name of the drawing stands for: the command-line file's
+// path as it is, any other name by the DOS rules (HostPath).
+std::optional<std::string> HostPathOfName(const EditorState& state, std::string_view name);
+bool NamesCommandLineFile(const EditorState& state, std::string_view name);
+// The drawing's own name as one line shows it (the status line): without its
+// directory, at most 12 characters.
+std::string ShownFileName(const EditorState& state);
 
 // The editor's cursor at a row (1-24) and column (1-80): Row, Column and
 // CursorOffset move together.

@@ -28,10 +28,8 @@ void DrawStatusFrame(Console& console, EditorState& s) {
   // A loaded host name may be longer than the field; it must not run on
   // past column 80 and scroll the drawing. A name with a directory (typed,
   // or given on the command line) shows the file's own name.
-  const std::string_view name = s.FileName;
-  const std::size_t separator = name.find_last_of("/\\");
   console.MoveCursor(kStatusRow, 36);
-  console.WriteText(ShownName(separator == std::string_view::npos ? name : name.substr(separator + 1)));
+  console.WriteText(ShownFileName(s));
 }
 
 void DrawStatusFields(Console& console, EditorState& s) {

@@ -61,10 +61,30 @@ volatile sig_atomic_t gModesSaved = 0;
 volatile sig_atomic_t gScreenTaken = 0;
 volatile sig_atomic_t gMouseTaken = 0;
 
-// How long the way out waits for a terminal that takes no output (one not
-// being read, such as a stopped SSH session) before it leaves without it.
+// How long the whole way out waits for a terminal that takes no output (one
+// not being read, such as a stopped SSH session) before it leaves without
+// it: one deadline, set when the way out begins, for the modes, the rows
+// left on the normal screen and every message after them.
 constexpr int kLeavingWaitMilliseconds = 1000;
 constexpr int kWriteStepMilliseconds = 100;
+volatile sig_atomic_t gLeavingStarted = 0;
+timespec gLeavingDeadline{};
+
+long long MillisecondsOf(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000; }
+
+// What is left of the way out's deadline, which starts with the first call.
+// Safe in a signal handler.
+int LeavingMillisecondsLeft() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  if (!gLeavingStarted) {
+    gLeavingDeadline = now;
+    gLeavingDeadline.tv_sec += kLeavingWaitMilliseconds / 1000;
+    gLeavingStarted = 1;
+  }
+  const long long left = MillisecondsOf(gLeavingDeadline) - MillisecondsOf(now);
+  return left > 0 ? static_cast<int>(left) : 0;
+}
 
 bool WriteAllAsItIs(int fd, const char* data, std::size_t size, bool stopOnSignal, int limitMilliseconds) {
   std::size_t done = 0;
@@ -79,9 +99,11 @@ bool WriteAllAsItIs(int fd, const char* data, std::size_t size, bool stopOnSigna
     if (n < 0 && errno != EINTR && errno != EAGAIN) return false;  // the terminal is gone
     if (stopOnSignal && gStopSignal) return false;
     if (limitMilliseconds >= 0 && waited >= limitMilliseconds) return false;
+    const int step = limitMilliseconds >= 0 ? std::min(kWriteStepMilliseconds, limitMilliseconds - waited)
+                                            : kWriteStepMilliseconds;
     pollfd p{fd, POLLOUT, 0};
-    poll(&p, 1, kWriteStepMilliseconds);  // a signal ends the wait early
-    waited += kWriteStepMilliseconds;
+    poll(&p, 1, step);  // a signal ends the wait early
+    waited += step;
   }
   return true;
 }
@@ -110,13 +132,23 @@ int OpenForWriting(int fd) {
   return own >= 0 ? own : fd;
 }
 
-void GiveBackTerminal() {
-  if (gScreenTaken && gMouseTaken) {
-    WriteAll(gTerminalFd, kMouseLeaveSequence, sizeof kMouseLeaveSequence - 1, false, kLeavingWaitMilliseconds);
-    gMouseTaken = 0;
-  }
+// Gives the terminal back as it was: the normal screen and its modes, then
+// the line mode the shell had. On the way out within the way out's deadline;
+// before a stop (job control) within a deadline of its own, so that a later
+// way out still has its whole second. Safe in a signal handler.
+void GiveBackTerminal(int limitMilliseconds) {
   if (gScreenTaken) {
-    WriteAll(gTerminalFd, gLeaveBytes, gLeaveSize, false, kLeavingWaitMilliseconds);
+    // One write, so that a terminal taking nothing costs the deadline once.
+    char bytes[sizeof kMouseLeaveSequence + sizeof gLeaveBytes];
+    std::size_t size = 0;
+    if (gMouseTaken) {
+      std::memcpy(bytes, kMouseLeaveSequence, sizeof kMouseLeaveSequence - 1);
+      size = sizeof kMouseLeaveSequence - 1;
+    }
+    std::memcpy(bytes + size, gLeaveBytes, gLeaveSize);
+    size += gLeaveSize;
+    WriteAll(gTerminalFd, bytes, size, false, limitMilliseconds);
+    gMouseTaken = 0;
     gScreenTaken = 0;
   }
   // Keys typed for the editor do not go to the shell. The modes are set at
@@ -126,9 +158,27 @@ void GiveBackTerminal() {
     tcsetattr(gTerminalFd, TCSANOW, &gSavedModes);
   }
 }
+void GiveBackTerminal() { GiveBackTerminal(LeavingMillisecondsLeft()); }
 
 void OnStopSignal(int signal) { gStopSignal = signal; }
 void OnResize(int) { gResized = 1; }
+
+// Job control: SIGTSTP asks for the terminal to be given back and the
+// program stopped; SIGCONT (after that stop, or after a SIGSTOP that could
+// not be seen) for the terminal to be taken again and drawn whole. Both are
+// done by the key loop's next look at the signals, between two frames.
+volatile sig_atomic_t gSuspendRequested = 0;
+volatile sig_atomic_t gContinued = 0;
+void OnSuspend(int) { gSuspendRequested = 1; }
+void OnContinue(int) { gContinued = 1; }
+
+// The faults, and SIGTRAP: raised by the program itself (a crash, abort, a
+// breakpoint) the terminal is given back before the default action runs;
+// sent by another process (kill -SEGV) they end the session as a hangup does,
+// with the drawing kept.
+bool SentByAnotherProcess(const siginfo_t* info) {
+  return info && (info->si_code == SI_USER || info->si_code == SI_QUEUE) && info->si_pid != getpid();
+}
 
 // A file-size limit (RLIMIT_FSIZE) reached by a write of this process sends
 // SIGXFSZ from the process itself: the write fails with EFBIG and the save
@@ -139,7 +189,11 @@ void OnFileSizeSignal(int signal, siginfo_t* info, void*) {
 }
 
 // A crash gives the terminal back before the default action runs.
-void OnFatalSignal(int signal) {
+void OnFatalSignal(int signal, siginfo_t* info, void*) {
+  if (SentByAnotherProcess(info)) {
+    gStopSignal = signal;
+    return;
+  }
   GiveBackTerminal();
   struct sigaction plain {};
   plain.sa_handler = SIG_DFL;
@@ -163,30 +217,64 @@ void Handle(int signal, void (*handler)(int), int flags = 0) {
   sigaction(signal, &action, nullptr);
 }
 
-// Every signal whose default ends the process, but for the faults below and
-// SIGPIPE: each ends the session as a hangup does (the terminal given back,
-// unsaved work kept in a recovery file, exit status 128 + its number).
-constexpr int kStopSignals[] = {
-    SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,
+void HandleWithInfo(int signal, void (*handler)(int, siginfo_t*, void*), int flags = 0) {
+  struct sigaction action {};
+  action.sa_sigaction = handler;
+  action.sa_flags = SA_SIGINFO | flags;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
+// What the program does with each signal. Every signal whose default ends
+// the process is here: none leaves the terminal raw or the drawing unkept.
+// Not here: SIGKILL and SIGSTOP, which no program can catch; SIGCHLD, SIGURG
+// and SIGWINCH's default, which is to ignore; SIGTTIN and SIGTTOU, whose
+// default stops the program while it is in the background and touches the
+// terminal, until it is continued (SIGCONT then draws everything again).
+enum class SignalRole {
+  EndsSession,  // given back, drawing kept in a recovery file, status 128 + n
+  Fault,        // from the program itself: given back, then the default; from outside: EndsSession
+  FileSize,     // a write of the program's own over the size limit fails; from outside: EndsSession
+  Suspend,      // SIGTSTP
+  Continue,     // SIGCONT
+  Resize,       // SIGWINCH
+  Ignore,       // SIGPIPE: a terminal that is gone shows in the failed writes
+};
+struct SignalHandling {
+  int signal;
+  SignalRole role;
+};
+constexpr SignalHandling kSignalHandling[] = {
+    {SIGHUP, SignalRole::EndsSession},    {SIGINT, SignalRole::EndsSession},   {SIGQUIT, SignalRole::EndsSession},
+    {SIGTERM, SignalRole::EndsSession},   {SIGUSR1, SignalRole::EndsSession},  {SIGUSR2, SignalRole::EndsSession},
+    {SIGALRM, SignalRole::EndsSession},   {SIGXCPU, SignalRole::EndsSession},  {SIGVTALRM, SignalRole::EndsSession},
+    {SIGPROF, SignalRole::EndsSession},   {SIGIO, SignalRole::EndsSession},
 #ifdef SIGPWR
-    SIGPWR,
+    {SIGPWR, SignalRole::EndsSession},
 #endif
 #ifdef SIGSTKFLT
-    SIGSTKFLT,
+    {SIGSTKFLT, SignalRole::EndsSession},
 #endif
+    {SIGTRAP, SignalRole::Fault},         {SIGSEGV, SignalRole::Fault},        {SIGBUS, SignalRole::Fault},
+    {SIGFPE, SignalRole::Fault},          {SIGILL, SignalRole::Fault},         {SIGABRT, SignalRole::Fault},
+    {SIGSYS, SignalRole::Fault},          {SIGXFSZ, SignalRole::FileSize},     {SIGTSTP, SignalRole::Suspend},
+    {SIGCONT, SignalRole::Continue},      {SIGWINCH, SignalRole::Resize},      {SIGPIPE, SignalRole::Ignore},
 };
 
 void InstallHandlers() {
-  for (int s : kStopSignals) Handle(s, OnStopSignal);
+  for (const SignalHandling& h : kSignalHandling) {
+    switch (h.role) {
+      case SignalRole::EndsSession: Handle(h.signal, OnStopSignal); break;
+      case SignalRole::Fault: HandleWithInfo(h.signal, OnFatalSignal); break;
+      case SignalRole::FileSize: HandleWithInfo(h.signal, OnFileSizeSignal); break;
+      case SignalRole::Suspend: Handle(h.signal, OnSuspend); break;
+      case SignalRole::Continue: Handle(h.signal, OnContinue); break;
+      case SignalRole::Resize: Handle(h.signal, OnResize); break;
+      case SignalRole::Ignore: Handle(h.signal, SIG_IGN); break;
+    }
+  }
+  // The real-time signals all end the process by default.
   for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) Handle(s, OnStopSignal);
-  struct sigaction fileSize {};
-  fileSize.sa_sigaction = OnFileSizeSignal;
-  fileSize.sa_flags = SA_SIGINFO;
-  sigemptyset(&fileSize.sa_mask);
-  sigaction(SIGXFSZ, &fileSize, nullptr);
-  Handle(SIGWINCH, OnResize);
-  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS}) Handle(s, OnFatalSignal, SA_RESETHAND);
-  Handle(SIGPIPE, SIG_IGN);
   gPreviousTerminate = std::set_terminate(OnTerminate);
 }
 
@@ -303,6 +391,14 @@ void TerminalBackend::Restore() {
   GiveBackTerminal();
 }
 
+// For a while only (a shell, a stop): within a wait of its own, so that the
+// way out's deadline is not begun.
+void TerminalBackend::Lend() {
+  if (!active_) return;
+  active_ = false;
+  GiveBackTerminal(kLeavingWaitMilliseconds);
+}
+
 // A terminal that takes no output is waited for as long as it takes, but a
 // stop signal ends the wait: the rest is dropped and the next look at the
 // signals ends the session.
@@ -311,7 +407,7 @@ void TerminalBackend::Write(const std::string& bytes) { WriteAll(out_, bytes.dat
 void TerminalBackend::Report(const std::string& line) {
   const std::string text = line + "\n";
   const int fd = isatty(STDERR_FILENO) ? OpenForWriting(STDERR_FILENO) : STDERR_FILENO;
-  WriteAll(fd, text.data(), text.size(), false, kLeavingWaitMilliseconds);
+  WriteAll(fd, text.data(), text.size(), false, LeavingMillisecondsLeft());
   if (fd != STDERR_FILENO) close(fd);
 }
 
@@ -387,9 +483,44 @@ std::chrono::microseconds TerminalBackend::WithBlink(std::chrono::microseconds w
 }
 
 void TerminalBackend::CheckSignals() {
+  if (gStopSignal) throw SessionEnd{gStopSignal};
+  if (gSuspendRequested) Suspend();
+  if (gContinued) {
+    gContinued = 0;
+    if (active_) TakeTerminalAgain();
+  }
   if (gResized) CheckSize();
   if (gStopSignal) throw SessionEnd{gStopSignal};
 }
+
+void TerminalBackend::Suspend() {
+  gSuspendRequested = 0;
+  const bool wasActive = active_;
+  Lend();
+  // The stop itself is SIGTSTP's own default action, so that the shell sees
+  // a job stopped as by CTRL-Z in any other program.
+  struct sigaction plain {}, ours {};
+  plain.sa_handler = SIG_DFL;
+  sigemptyset(&plain.sa_mask);
+  sigaction(SIGTSTP, &plain, &ours);
+  sigset_t tstp, before;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, &before);
+  raise(SIGTSTP);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  sigaction(SIGTSTP, &ours, nullptr);
+  // Continued (or never stopped, in a process group with no shell to stop
+  // it for): the terminal is ours again.
+  gContinued = 0;
+  if (wasActive) TakeTerminalAgain();
+}
+
+// The modes, the screen and every cell again: whatever the shell or other
+// programs did to the terminal meanwhile, the page shows as it was. The
+// modes to give back stay the ones found at the start (after a SIGSTOP the
+// terminal may still be raw now).
+void TerminalBackend::TakeTerminalAgain() { Enter(); }
 
 bool TerminalBackend::ReadInput(std::chrono::microseconds timeout) {
   pollfd p{in_, POLLIN, 0};
@@ -507,7 +638,7 @@ void TerminalBackend::Tone(int, double) { Write("\a"); }
 
 // The page rows above the cursor, as lines of the normal screen in their
 // colours, trailing blanks in light grey on black left off.
-void TerminalBackend::WriteRows(const PageImage& page, int rows) {
+void TerminalBackend::WriteRows(const PageImage& page, int rows, bool leaving) {
   std::string text;
   for (int row = 1; row <= rows && row <= kRows; ++row) {
     int last = kColumns;
@@ -526,12 +657,16 @@ void TerminalBackend::WriteRows(const PageImage& page, int rows) {
     }
     text += "\x1b[0m\r\n";
   }
-  Write(text);
+  if (leaving) {
+    WriteAll(out_, text.data(), text.size(), false, LeavingMillisecondsLeft());
+  } else {
+    Write(text);
+  }
 }
 
 int TerminalBackend::RunShell(const std::string& command, const PageImage& page, const CursorState& cursor) {
-  Restore();
-  if (command.empty()) WriteRows(page, cursor.row - 1);
+  Lend();
+  if (command.empty()) WriteRows(page, cursor.row - 1, false);
 
   // A pipe that closes on exec tells a failed exec from a shell's own status.
   int report[2];
@@ -587,7 +722,7 @@ int TerminalBackend::RunShell(const std::string& command, const PageImage& page,
 
 void TerminalBackend::EndSession(const PageImage& page, const CursorState& cursor) {
   Restore();
-  WriteRows(page, cursor.row - 1);
+  WriteRows(page, cursor.row - 1, true);
 }
 
 }  // namespace kelip

@@ -57,16 +57,26 @@ class TerminalBackend : public ConsoleBackend {
   // OSC 52: terminals that do not take it ignore it.
   void CopyToSystemClipboard(const std::string& utf8) override;
 
-  // Gives the terminal back: modes, cursor style, the normal screen.
+  // Gives the terminal back: modes, cursor style, the normal screen. Restore
+  // is the way out, within its one deadline; Lend gives it back for a while
+  // (a shell, a stop), and Enter takes it again.
   void Restore();
+  void Lend();
 
   // Writes a line for the user to standard error; a terminal there that is
-  // not being read is waited for a moment only, so that the program ends.
+  // not being read is waited for only within the way out's one deadline
+  // (a second from when the terminal began to be given back), so that the
+  // program ends.
   static void Report(const std::string& line);
 
  private:
+  // Takes the terminal: raw modes, the alternate screen, the page drawn whole.
   void Enter();
   void CheckSignals();
+  // Job control: the terminal given back as on the way out and the program
+  // stopped; on being continued, the terminal taken again.
+  void Suspend();
+  void TakeTerminalAgain();
   // Reads what the terminal sent within the timeout (negative: no limit) into
   // the decoder; false when nothing came.
   bool ReadInput(std::chrono::microseconds timeout);
@@ -74,7 +84,8 @@ class TerminalBackend : public ConsoleBackend {
   std::chrono::microseconds EscapeWaitLeft() const;
   void CheckSize();
   void Write(const std::string& bytes);
-  void WriteRows(const PageImage& page, int rows);
+  // Rows of the page onto the normal screen; on the way out within its deadline.
+  void WriteRows(const PageImage& page, int rows, bool leaving);
   // The blinking glyphs shown or blanked when their phase is over; the wait
   // left until then (negative: nothing blinks, no wait ends for it).
   void BlinkIfDue();

@@ -155,6 +155,24 @@ long PeakMemory() {
 
 // A file far larger than any picture, sparse on disk: an ESC [1m and then a
 // GiB of zeros, each of which the ANSI interpretation would print.
+// A file over the limit whose text runs below row 24 long before it: the
+// reader stops there, and the notice says that all below row 24 was not read.
+TEST_F(BadFile, AHugeFileThatRunsBelowThePageSaysWhatWasNotRead) {
+  std::string rows;
+  for (int i = 0; i < 30; ++i) rows += "row " + std::to_string(i) + "\r\n";
+  dir.Write("TALL.ASC", rows);
+  ASSERT_EQ(truncate((dir.path() + "/TALL.ASC").c_str(), (1L << 20) + 100), 0);
+  backend.AddKey(KeyCode::Char(' '));
+  state.FileName = "TALL.ASC";
+  LoadDrawing(console, state);
+  EXPECT_EQ(Char(24, 5), '2');
+  std::string row25;
+  for (int c = 1; c <= 80; ++c) row25.push_back(static_cast<char>(backend.lastPresented[CellOffset(25, c)]));
+  EXPECT_NE(row25.find("TALL.ASC is over 1 MiB: all below row 24 was not read - Press any key."), std::string::npos)
+      << row25;
+  EXPECT_EQ(backend.KeysLeft(), 0u);
+}
+
 TEST_F(BadFile, AHugeFileIsReadInLittleMemoryUpToTheLimit) {
   dir.Write("HUGE.ANS", "\x1b[1mHuge");
   const std::string path = dir.path() + "/HUGE.ANS";

@@ -26,7 +26,6 @@ TEST_F(StartFileTest, LoadsTheFileAsEnterInTheFileManagerDoes) {
     SCOPED_TRACE(name);
     dir.Write(name, bytes);
     test::EditorHarness started;
-    started.Key(KeyCode::Char(' '));
     try {
       StartEditor(started.console, started.state, name);
     } catch (const SessionEnd&) {
@@ -61,16 +60,16 @@ TEST_F(StartFileTest, LoadsTheFileAsEnterInTheFileManagerDoes) {
 TEST_F(StartFileTest, AFileInADirectoryShowsItsOwnNameOnTheStatusLine) {
   std::filesystem::create_directory(dir / "menus");
   dir.Write("menus/MAIN.ANS", "\x1b[31mred\r\n");
-  for (const char* name : {"menus/MAIN.ANS", "C:menus\\MAIN.ANS"}) {
+  // A host path: the DOS form of the same name is another, new file.
+  for (const auto& [name, shown] : {std::pair{"menus/MAIN.ANS", "red"}, std::pair{"C:menus\\MAIN.ANS", "   "}}) {
     test::EditorHarness h;
-    h.Key(KeyCode::Char(' '));
     try {
       StartEditor(h.console, h.state, name);
     } catch (const SessionEnd&) {
     }
-    EXPECT_EQ(h.Text(1, 1, 3), "red") << name;
+    EXPECT_EQ(h.Text(1, 1, 3), shown) << name;
     EXPECT_EQ(h.state.FileName, name);
-    EXPECT_EQ(h.Text(25, 36, 47), "MAIN.ANS    ") << name;
+    EXPECT_EQ(h.Text(25, 36, 47), shown[0] == 'r' ? "MAIN.ANS    " : "C:menus\\MAI~") << name;
   }
 }
 
@@ -80,7 +79,6 @@ TEST_F(StartFileTest, ANameWithNoFileIsANewDrawingInItsExtensionsFormat) {
   };
   for (const auto& [name, format] : names) {
     test::EditorHarness h;
-    h.Key(KeyCode::Char(' '));
     h.Type("x");
     try {
       StartEditor(h.console, h.state, name);

@@ -257,7 +257,6 @@ TEST_F(UndoTest, TheHistoryOutlivesAStopFromOutside) {
             dir / "KELIP.SAV");
 
   test::EditorHarness again;
-  again.Key(KeyCode::Char(' '));
   try {
     StartEditor(again.console, again.state, "KELIP.SAV");
   } catch (const SessionEnd&) {

@@ -124,8 +124,11 @@ TEST_F(OddDirectory, NamesWithControlBytesAndInvalidUtf8AreListedAndOperatedOn) 
     EXPECT_FALSE(std::filesystem::exists(dir / "RENAMED.ASC"));
 
     // Enter loads it as the drawing.
+    // The drawing goes by the name that leads back to it: its host name in
+    // ASCII, else its shown form.
+    const std::string shown = Listed()[static_cast<std::size_t>(index - 1)].shownName;
     On(name).Key(keys::Enter).Continue();
-    EXPECT_EQ(h().state.FileName, name);
+    EXPECT_EQ(h().state.FileName, ServiceNameOf(name, shown));
     EXPECT_EQ(h().Text(1, 1, 11), "content of ");
   }
 
@@ -137,6 +140,73 @@ TEST_F(OddDirectory, NamesWithControlBytesAndInvalidUtf8AreListedAndOperatedOn) 
   // Deleted after confirmation.
   On(names[1]).Key(keys::Alt('D')).Type("y").Continue();
   EXPECT_FALSE(std::filesystem::exists(dir / names[1]));
+}
+
+// e-acute in UTF-8 and a name of the raw byte 0x82 (the code page 437 byte
+// of e-acute, not UTF-8: shown with the stand-in glyph) in one directory. A
+// typed e-acute is that byte; it reaches the file shown as e-acute, never
+// the one whose raw bytes it equals.
+TEST_F(OddDirectory, ATypedNameReachesTheEntryItIsTheShownFormOf) {
+  const std::string utf8 = "\xc3\xa9.ans";
+  const std::string raw = "\x82.ans";
+  const std::string typed = "\x82.ans";  // e-acute typed on the keyboard
+  auto reset = [&] {
+    dir.Write(utf8, "utf8 file");
+    dir.Write(raw, "raw file");
+    dir.Write("SRC.ASC", "source");
+  };
+  reset();
+  Fresh().Continue();
+  EXPECT_NE(IndexOf(raw), 0);
+  EXPECT_EQ(Listed()[static_cast<std::size_t>(IndexOf(raw) - 1)].shownName, "\xfe.ans");
+
+  // Copy: the question names e-acute, and Y replaces that file.
+  On("SRC.ASC").Key(keys::Alt('C')).Type(typed).Key(keys::Enter);
+  h().Type("y").Continue();
+  EXPECT_EQ(dir.Read(utf8), "source");
+  EXPECT_EQ(dir.Read(raw), "raw file");
+  reset();
+
+  // Load by the typed name (the browser takes it in upper case).
+  Fresh().Type(typed).Key(keys::Enter).Continue();
+  EXPECT_EQ(h().Text(1, 1, 9), "utf8 file");
+  EXPECT_EQ(h().Text(25, 36, 40), "\x82.ANS");
+
+  // Rename onto the typed name: it is taken, by the e-acute file.
+  On("SRC.ASC").Key(keys::Alt('R')).Type(typed).Key(keys::Enter).Continue();
+  EXPECT_EQ(dir.Read("SRC.ASC"), "source");
+  EXPECT_EQ(dir.Read(utf8), "utf8 file");
+  EXPECT_EQ(dir.Read(raw), "raw file");
+
+  // The listed raw-byte file is still the one its entry works on.
+  On(raw).Key(keys::Alt('V')).Continue();
+  EXPECT_EQ(h().Text(1, 1, 8), "raw file");
+  On(raw).Key(keys::Enter).Continue();
+  EXPECT_EQ(h().Text(1, 1, 8), "raw file");
+  On(raw).Key(keys::Alt('D')).Type("y").Continue();
+  EXPECT_FALSE(std::filesystem::exists(dir / raw));
+  EXPECT_EQ(dir.Read(utf8), "utf8 file");
+}
+
+// The save's name question: the typed e-acute name asks about e-acute and
+// replaces it; the status line shows it as typed.
+TEST_F(OddDirectory, TheSavesTypedNameReachesTheEntryItIsTheShownFormOf) {
+  dir.Write("\xc3\xa9.ans", "utf8 file");
+  dir.Write("\x82.ans", "raw file");
+  for (const bool yes : {false, true}) {
+    EditorHarness e;
+    test::StartFresh(e);
+    e.Type("drawn").Key(keys::Alt('S')).Type("A").Type("\x82.ans").Key(keys::Enter);
+    if (yes) e.Type("y").Key(keys::Enter).Key(keys::Enter);
+    e.Continue();
+    if (!yes) {
+      EXPECT_EQ(e.Text(25, 1, 39), "  \x82.ANS allready exists - Overwrite it?");
+      continue;
+    }
+    EXPECT_NE(dir.Read("\xc3\xa9.ans").find("drawn"), std::string::npos);
+    EXPECT_EQ(dir.Read("\x82.ans"), "raw file");
+    EXPECT_EQ(e.Text(25, 36, 40), "\x82.ANS");
+  }
 }
 
 }  // namespace

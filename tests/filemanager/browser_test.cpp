@@ -310,8 +310,8 @@ TEST_F(Browser, AMaskWhoseDirectoryIsMissingListsNothing) {
 
 TEST_F(Browser, ATypedNameThatDoesNotExistIsReported) {
   dir.Write("PIC.ANS", "x");
-  mkdir("ART", 0755);
-  for (const char* typed : {"NOPE.ANS", "ART", "P*"}) {
+  // (A typed directory is entered: ATypedDirectoryNameEntersTheDirectory.)
+  for (const char* typed : {"NOPE.ANS", "P*"}) {
     SCOPED_TRACE(typed);
     Fresh().Key(keys::Right).Type(typed).Key(keys::Enter).Continue();
     const std::string message = std::string(typed) + " Does not exist! - Press any key.";
@@ -646,6 +646,25 @@ TEST_F(Browser, CollidingLongNamesShowApartInTheListingAndTheQuestions) {
   Fresh().Type("averyv~2.ans").Key(keys::Enter).Continue();
   EXPECT_EQ(h().Text(1, 1, 10), "the second");
   EXPECT_EQ(h().state.FileName, "averyveryverylongnamf.ans");
+}
+
+// A typed directory name, relative or absolute, with / or \, enters that
+// directory as Enter on its entry does, and the next ALT-L lists it again.
+TEST_F(Browser, ATypedDirectoryNameEntersTheDirectory) {
+  std::filesystem::create_directory(dir / "art");
+  dir.Write("art/INNER.ASC", "inner");
+  const std::string absolute = dir / "art";
+  for (const std::string& typed : {std::string("art"), std::string("art\\"), absolute, absolute + "/"}) {
+    SCOPED_TRACE(typed);
+    Fresh().Type(typed).Key(keys::Enter).Continue();
+    EXPECT_NE(FindEntry("INNER.ASC"), 0) << h().Text(25);
+    EXPECT_EQ(h().Text(25, 1, 20).find("Does not exist"), std::string::npos);
+    EXPECT_EQ(std::filesystem::current_path(), dir / "art");
+    // Left and opened again: the same directory.
+    Fresh().Type(typed).Key(keys::Enter).Key(keys::Esc).Key(keys::Alt('L')).Continue();
+    EXPECT_NE(FindEntry("INNER.ASC"), 0);
+    EXPECT_NE(h().Text(1).find("\\art\""), std::string::npos) << h().Text(1);
+  }
 }
 
 TEST_F(Browser, ADirectoryWithABackslashInItsNameIsEnteredAndListedAgain) {

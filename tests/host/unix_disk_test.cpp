@@ -84,6 +84,8 @@ TEST(HostNames, TypedShownFormsAndCodePage437NamesReachTheirFiles) {
   dir.Write("averyveryverylongnamf.ans", "second");
   dir.Write("b\xc3\xa4r.ans", "umlaut");
   dir.Write("odd\xff.ans", "invalid");
+  dir.Write("\xc3\xa9.ans", "e-acute");
+  dir.Write("\x82.ans", "raw byte");
   fs::create_directory(dir / "x\\y");
   dir.Write("x\\y/inner.ans", "inside");
 
@@ -100,6 +102,12 @@ TEST(HostNames, TypedShownFormsAndCodePage437NamesReachTheirFiles) {
       {"ODD\xfe.ANS", "odd\xff.ans"},                              // the stand-in glyph reaches the real bytes
       {"X_Y~1\\INNER.ANS", "x\\y/inner.ans"},
       {"NEW\x84.ANS", "NEW\xc3\xa4.ANS"},                          // a new name is made in UTF-8
+      // e-acute typed (0x82) and a file whose name is that raw byte: the
+      // typed name reaches the file shown as e-acute, the raw one its ■ form.
+      {"\x82.ans", "\xc3\xa9.ans"},
+      {"\x82.ANS", "\xc3\xa9.ans"},
+      {"\x90.ANS", "\xc3\xa9.ans"},  // E-acute
+      {"\xfe.ans", "\x82.ans"},
   };
   for (const Case& c : cases) EXPECT_EQ(HostPath(c.typed), std::optional<std::string>(c.host)) << c.typed;
   EXPECT_TRUE(FileExists("AVERYV~2.ANS"));
@@ -338,10 +346,16 @@ TEST(Save, AnOrdinaryUserSavesInPlaceWhereTheDirectoryIsNotWritable) {
   ASSERT_EQ(chown((dir / "open/LINKED.ANS").c_str(), user, group), 0);
   ASSERT_EQ(link((dir / "open/LINKED.ANS").c_str(), (dir / "open/ALSO.ANS").c_str()), 0);
   chmod((dir / "locked").c_str(), 0555);
+  // Where the copy of the old bytes waits while the locked file is written
+  // over: the user's state directory.
+  fs::create_directory(dir / "state");
+  ASSERT_EQ(chown((dir / "state").c_str(), user, group), 0);
 
   const std::string locked = dir / "locked";
   const std::string open = dir / "open";
+  const std::string state = dir / "state";
   EXPECT_EQ(AsOrdinaryUser([&] {
+              setenv("XDG_STATE_HOME", state.c_str(), 1);
               if (chdir(locked.c_str()) != 0) return 10;
               const FileWriteResult saved = ReplaceFileContents("PIC.ANS", "new drawing");
               if (!saved.written) return 11;
@@ -361,6 +375,8 @@ TEST(Save, AnOrdinaryUserSavesInPlaceWhereTheDirectoryIsNotWritable) {
   EXPECT_EQ(dir.Read("open/ALSO.ANS"), "new");
   EXPECT_EQ(StatOf(dir / "open/LINKED.ANS").st_nlink, 2u);
   EXPECT_EQ(Entries(dir / "open"), (std::vector<std::string>{"ALSO.ANS", "LINKED.ANS"}));
+  // The copies are gone once the new bytes are whole.
+  EXPECT_EQ(Entries(dir / "state/kelip"), std::vector<std::string>{});
 }
 
 }  // namespace
