@@ -103,7 +103,7 @@ TEST(ChangeFormat, AltYCyclesAsciiAnsiHeartAndShowsTheName) {
     h.Key(altY).Continue();
     EXPECT_EQ(h.Text(25, 12, 16), name);
   }
-  EXPECT_EQ(h.state.FormatCycle, 1);
+  EXPECT_EQ(h.state.FormatCycle, DrawingFormat::Ansi);
   EXPECT_EQ(h.state.Modified, 0);
   EXPECT_EQ(h.state.CurrentAttribute, 7);
 }

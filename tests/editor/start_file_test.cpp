@@ -38,7 +38,7 @@ TEST_F(StartFileTest, LoadsTheFileAsEnterInTheFileManagerDoes) {
 
     EXPECT_EQ(started.state.FileName, name);
     EXPECT_EQ(started.state.FileName, loaded.state.FileName);
-    EXPECT_EQ(FormatText(started.state.FormatName), loaded.state.FormatName);
+    EXPECT_EQ(started.state.FormatName, loaded.state.FormatName);
     EXPECT_EQ(started.state.CurrentAttribute, loaded.state.CurrentAttribute);
     EXPECT_EQ(started.state.Modified, 0);
     EXPECT_EQ(loaded.state.Modified, 0);
