@@ -109,7 +109,7 @@ int OpenDrawing(std::string_view name) {
 
 // Where plain bytes that ran on past column 80 stand on the page, as a
 // terminal would have them: a full row leaves the cursor after column 80,
-// its wrap still to come.
+// which the ANSI interpretation takes as column 1 of the next row.
 std::pair<int, int> TerminalPosition(int row, int column) {
   if (column <= 1) return {row, 1};
   const int placed = column - 1;
@@ -150,13 +150,28 @@ PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
   int row = 1;
   int column = 1;
   bool stoppedEarly = false;
+  // A file whose first LF comes before any CR is Unix text: LF ends its
+  // lines. Files with CR LF line ends keep an LF as a Cell.
+  bool carriageReturnSeen = false;
+  bool lineFeedSeen = false;
+  bool lineFeedEndsLines = false;
 
   for (;;) {
     std::optional<std::uint8_t> b = input.Read();
     if (!b) break;
     if (*b == kEsc) read.format = DrawingFormat::Ansi;
     if (*b == kHeartMark) read.format = DrawingFormat::Heart;
+    if (*b == kLineFeed && !lineFeedSeen) {
+      lineFeedSeen = true;
+      lineFeedEndsLines = !carriageReturnSeen;
+    }
+    if (*b == kLineFeed && lineFeedEndsLines) {
+      row = std::min(row + 1, AnsiInterpreter::kRowLimit);
+      column = 1;
+      continue;
+    }
     if (*b == 13) {
+      carriageReturnSeen = true;
       input.Read();  // the LF
       // Rows far below the page are never drawn; counting on would let the
       // Cell offset of a file with millions of line ends overflow.

@@ -1,7 +1,7 @@
 // A drawing saved and loaded again comes back Cell for Cell, in each format,
 // for pages that keep clear of what the formats cannot carry: the bytes that
-// mean something when read (3, 13, 26 and 27 in Ascii and Heart; 10, 13, 26
-// and 27 in Ansi), colours a format has no code for, and the blinking colours
+// mean something when read (3, 13, 26 and 27 in Ascii and Heart, and 10 on
+// their first row; 10, 13, 26 and 27 in Ansi), colours a format has no code for, and the blinking colours
 // of CCA 128 to 143 followed by others (their fixed codes leave the blink and
 // the background in force). Trailing blanks that show a background are kept.
 
@@ -77,6 +77,8 @@ PageImage RandomDrawing(const Palette& p, std::mt19937& random) {
       if (random() % 6 == 0) attribute = p.attributes[random() % p.attributes.size()];
       std::uint8_t character = p.characters[random() % p.characters.size()];
       if (column == length && (character == 32 || character == 0 || character == 255)) character = 'x';
+      // An LF before the first line end makes an Ascii or Heart file Unix text.
+      if (row == 1 && character == 10 && p.format != DrawingFormat::Ansi) character = 'x';
       page[o] = character;
       page[o + 1] = attribute;
       if (row == 1 && column <= leadingBlanks && column < length) {
