@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "colour/colour_tables.h"
+#include "drawfiles/sauce.h"
 #include "page/attribute.h"
 #include "state/state.h"
 
@@ -98,7 +99,7 @@ bool BlankShowsIn(DrawingFormat format, std::uint8_t attribute, bool ice) {
 // last line end, so that a picture of 24 rows fills an 80 x 25 screen
 // without scrolling it.
 std::string BuildFile(const Picture& picture, DrawingFormat format, int rows, int columns) {
-  const bool ice = false;
+  const bool ice = IceColours(picture);
   const auto cellAt = [&picture](int r, int c) {
     return std::pair<std::uint8_t, std::uint8_t>{picture.Char(r, c), picture.Attr(r, c)};
   };
@@ -153,7 +154,15 @@ void AppendCell(std::string& line, DrawingFormat format, std::uint8_t character,
 }
 
 std::string PictureFileBytes(const Picture& picture, DrawingFormat format, int rows, int columns) {
-  return BuildFile(picture, format, std::clamp(rows, 0, kDrawingRows), std::clamp(columns, 0, kColumns));
+  rows = std::clamp(rows, 0, kDrawingRows);
+  columns = std::clamp(columns, 0, kColumns);
+  std::string file = BuildFile(picture, format, rows, columns);
+  if (picture.sauce) {
+    const Sauce sauce = SauceForSave(*picture.sauce, format, file.size(), rows, columns);
+    file += '\x1a';
+    file += SauceBytes(sauce);
+  }
+  return file;
 }
 
 FileWriteResult WriteDrawingFile(Console& console, EditorState& state, int rows, int columns) {

@@ -1,6 +1,7 @@
 #include "drawfiles/reader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "console/blocks.h"
 #include "console/question_row.h"
 #include "drawfiles/ansi_interpreter.h"
+#include "drawfiles/sauce.h"
 #include "host/names.h"
 
 namespace kelip {
@@ -36,16 +38,19 @@ class DrawingInput {
   DrawingInput(const DrawingInput&) = delete;
   DrawingInput& operator=(const DrawingInput&) = delete;
 
+  // The file's content ends here (where its SAUCE record begins).
+  void EndAt(std::size_t end) { end_ = end; }
+
   // The next byte; nothing at the end, at a byte 26, at the read limit, and
   // when reading fails.
   std::optional<std::uint8_t> Read() {
     if (ended_) return std::nullopt;
     if (taken_ == kReadLimit) {
       ended_ = true;
-      limitReached_ = Available();
+      limitReached_ = BytesLeft();
       return std::nullopt;
     }
-    if (!Available()) {
+    if (taken_ >= end_ || !Available()) {
       ended_ = true;
       return std::nullopt;
     }
@@ -63,8 +68,10 @@ class DrawingInput {
   bool Failed() const { return failed_; }
   bool LimitReached() const { return limitReached_; }
   // Whether bytes are left that Read did not give (after a byte 26, past
-  // the limit, or where the reader stopped).
-  bool BytesLeft() { return Available(); }
+  // the limit, or where the reader stopped), its SAUCE record aside.
+  bool BytesLeft() {
+    return taken_ < end_ && Available();
+  }
 
  private:
   // Whether a byte waits at position_, reading the next piece of a file
@@ -90,6 +97,8 @@ class DrawingInput {
   std::string_view memory_;
   std::size_t position_ = 0;
   std::size_t taken_ = 0;
+  static constexpr std::size_t kNoEnd = static_cast<std::size_t>(-1);
+  std::size_t end_ = kNoEnd;
   int fd_ = -1;
   bool failed_ = false;
   bool ended_ = false;
@@ -224,6 +233,7 @@ void ShowRead(Console& console, EditorState& state, ReadMode mode, const Picture
   PutPicture(read.picture, console.Page());
   state.CurrentAttribute = read.attribute;
   if (mode == ReadMode::Load) {
+    state.DrawingSauce = read.picture.sauce;
     state.FormatName = read.format;
     state.Modified = 0;
   }
@@ -246,12 +256,44 @@ void TellReadLimit(Console& console, std::string_view name) {
 
 PictureRead ReadPicture(std::string_view bytes, ReadMode mode, int startAttribute) {
   DrawingInput input(bytes);
-  return ReadFrom(input, mode, startAttribute);
+  const std::optional<SauceFound> sauce = FindSauce(bytes);
+  if (sauce) input.EndAt(sauce->start);
+  PictureRead read = ReadFrom(input, mode, startAttribute);
+  if (sauce) read.picture.sauce = sauce->sauce;
+  return read;
 }
 
+namespace {
+
+// The SAUCE record at the end of an open regular file, with where it starts.
+std::optional<SauceFound> FileSauce(int fd) {
+  struct stat status {};
+  if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  const auto size = static_cast<std::size_t>(status.st_size);
+  std::string tail(std::min(size, kSauceTailBytes), '\0');
+  const off_t from = static_cast<off_t>(size - tail.size());
+  std::size_t got = 0;
+  while (got < tail.size()) {
+    const ssize_t n = pread(fd, tail.data() + got, tail.size() - got, from + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;
+    got += static_cast<std::size_t>(n);
+  }
+  std::optional<SauceFound> found = FindSauce(tail);
+  if (found) found->start += static_cast<std::size_t>(from);
+  return found;
+}
+
+}  // namespace
+
 PictureRead ReadPictureFile(std::string_view name, ReadMode mode, int startAttribute) {
-  DrawingInput input(OpenDrawing(name));
-  return ReadFrom(input, mode, startAttribute);
+  const int fd = OpenDrawing(name);
+  const std::optional<SauceFound> sauce = FileSauce(fd);
+  DrawingInput input(fd);
+  if (sauce) input.EndAt(sauce->start);
+  PictureRead read = ReadFrom(input, mode, startAttribute);
+  if (sauce) read.picture.sauce = sauce->sauce;
+  return read;
 }
 
 PictureRead ReadDrawingFile(Console& console, EditorState& state, ReadMode mode, std::string_view name) {

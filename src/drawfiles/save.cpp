@@ -7,6 +7,7 @@
 #include "console/question_row.h"
 #include "page/text.h"
 #include "drawfiles/formats.h"
+#include "drawfiles/losses.h"
 #include "drawfiles/names.h"
 #include "host/names.h"
 
@@ -111,6 +112,19 @@ bool AsciiAccepted(Console& console) {
   return AnswersYes(console.WaitKey(), DefaultAnswer::No);
 }
 
+// What the format cannot hold of the saved rectangle, asked once, after the
+// Ascii warning's model; true when nothing is lost or the answer is Y.
+bool LossesAccepted(Console& console, const EditorState& state, int rows, int columns) {
+  const std::string question =
+      LossQuestion(LossesIn(CurrentPicture(console, state), state.FormatName, rows, columns), state.FormatName);
+  if (question.empty()) return true;
+  console.ClearWindow();
+  console.SetColours(0, 7);
+  console.WriteText(question);
+  QuestionTone(console);
+  return AnswersYes(console.WaitKey(), DefaultAnswer::No);
+}
+
 // Whether the save would write over the loaded file that the reader did not
 // read to its end (rows below the page, what follows a byte 26, more than the
 // read limit): all of that would be lost.
@@ -172,6 +186,7 @@ SaveOutcome RunSaveDialog(Console& console, EditorState& state) {
   const int rows = AskCount(console, " Number of Rows to Save [1 to 24] - (24 default): ", kDrawingRows, false);
   const int columns = AskCount(console, " Number of Columns to Save [1 to 80] - (80 default): ", kColumns, true);
   if (state.FormatName == DrawingFormat::Ascii && !AsciiAccepted(console)) return SaveOutcome::Abandoned;
+  if (!LossesAccepted(console, state, rows, columns)) return SaveOutcome::Abandoned;
 
   if (state.FileName.empty() || state.FileName == kNoName) {
     if (!AskSaveName(console, state)) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -79,6 +80,9 @@ struct EditorState {
   // (text below row 24, bytes after a byte 26, the read limit), so that
   // saving over it would lose what was not read; empty otherwise.
   std::string PartlyReadFile;
+  // The drawing's SAUCE record (from its file, or given with ALT-O), which a
+  // save writes back; its iCE flag shows blink as an intense background.
+  std::optional<Sauce> DrawingSauce;
 };
 
 // The text that means the drawing has no name yet.
