@@ -298,6 +298,48 @@ TEST(DisplayOracles, RealArtReadsAsAnsiloveShowsIt) {
 
 #endif  // KELIP_HAVE_PNG
 
+// The value ansilove -s gives for a field ("Title: ..."), trailing blanks cut.
+std::string SauceField(const std::string& listing, const std::string& field) {
+  const std::size_t at = listing.find("\n" + field + ": ");
+  if (at == std::string::npos) return "(none)";
+  const std::size_t from = at + field.size() + 3;
+  std::string value = listing.substr(from, listing.find('\n', from) - from);
+  value.erase(value.find_last_not_of(' ') + 1);
+  return value;
+}
+
+// A SAUCE record written by a save reads back in ansilove's own SAUCE
+// reader with the same title, author, group, width, rows and flags.
+TEST(DisplayOracles, AnsiloveReadsTheSauceASaveWrites) {
+  if (Shell("command -v ansilove").empty()) GTEST_SKIP() << "ansilove is not installed";
+  const std::string dir = MakeTempDirectory();
+  Picture picture;
+  for (int o = 0; o < kPictureBytes; o += 2) {
+    picture.cells[static_cast<std::size_t>(o)] = 'a' + (o / 2) % 26;
+    picture.cells[static_cast<std::size_t>(o + 1)] = static_cast<std::uint8_t>((o / 2) % 256);
+  }
+  Sauce sauce;
+  sauce.title = "A Menu For The Callers";
+  sauce.author = "The Sysop";
+  sauce.group = "Local Group";
+  sauce.date = "20261225";
+  sauce.flags = kSauceIceColours;
+  sauce.comments = {"drawn in KELIP"};
+  picture.sauce = sauce;
+  WriteBytes(dir + "/SAUCE.ANS", PictureFileBytes(picture, DrawingFormat::Ansi, 20, 64));
+  const std::string listing = Shell("cd " + Quote(dir) + " && ansilove -s SAUCE.ANS 2>&1");
+  EXPECT_EQ(SauceField(listing, "Title"), sauce.title) << listing;
+  EXPECT_EQ(SauceField(listing, "Author"), sauce.author);
+  EXPECT_EQ(SauceField(listing, "Group"), sauce.group);
+  EXPECT_EQ(SauceField(listing, "Date"), sauce.date);
+  EXPECT_EQ(SauceField(listing, "Datatype"), "1");
+  EXPECT_EQ(SauceField(listing, "Filetype"), "1");
+  EXPECT_EQ(SauceField(listing, "Tinfo1"), "64");
+  EXPECT_EQ(SauceField(listing, "Tinfo2"), "20");
+  EXPECT_EQ(SauceField(listing, "Flags"), "0b00000001");
+  Shell("rm -rf " + Quote(dir));
+}
+
 // A fresh 80 x 25 terminal that is sent the file with cat: rows 1 to 24 are
 // the page, nothing scrolled, and what comes after the file (an X) is in the
 // terminal's own colours on row 25.
