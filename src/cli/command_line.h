@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/conversion_losses.h"
 #include "drawfiles/formats.h"
 
 namespace kelip {
@@ -24,6 +25,10 @@ struct CommandLine {
   int rows = 0;     // 0: the picture's extent
   int columns = 0;  // 0: the picture's extent
   bool force = false;
+  // --strict: a loss is an error, and nothing is written or printed.
+  bool strict = false;
+  // --no-sauce, --title, --author, --group.
+  SauceOptions sauce;
 
   // The file the editor starts with; empty for none.
   std::string StartFile() const;
@@ -40,7 +45,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]);
 std::optional<int> RunWithoutEditor(const CommandLine& commandLine);
 
 // The exit statuses.
-inline constexpr int kExitFailure = 1;  // a file could not be read or written
+inline constexpr int kExitFailure = 1;  // a file could not be read or written, or --strict found a loss
 inline constexpr int kExitUsage = 2;    // an unknown option or a wrong number of operands
 
 }  // namespace kelip

@@ -237,6 +237,13 @@ void Console::SetKeyRepeat(int delayCode, int rateCode) { backend_.SetKeyRepeat(
 
 int Console::IsColourAdapter() const { return backend_.IsColour() ? -1 : 0; }
 
+void Console::SetIceColours(bool on) {
+  if (on == iceColours_) return;
+  iceColours_ = on;
+  backend_.SetIceColours(on);
+  dirty_ = true;
+}
+
 int Console::RunShell(std::string_view command) {
   Flush();
   const int status = backend_.RunShell(std::string(command), page_, cursor_);

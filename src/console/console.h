@@ -71,6 +71,10 @@ class Console {
   void Tone(int hertz, double ticks);
   void SetKeyRepeat(int delayCode, int rateCode);
   int IsColourAdapter() const;
+  // iCE colours: the blink bit shows as an intense background, for pictures
+  // that say so.
+  void SetIceColours(bool on);
+  bool IceColours() const { return iceColours_; }
   int RunShell(std::string_view command);
   void EndSession();
 
@@ -122,6 +126,7 @@ class Console {
   std::deque<KeyCode> typedAhead_;
   bool errorTrapArmed_ = false;
   bool dirty_ = true;
+  bool iceColours_ = false;
   bool leavingOut_ = false;  // frames left out since the last one shown
   std::chrono::steady_clock::time_point firstLeftOut_{};
 };

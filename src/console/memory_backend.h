@@ -43,6 +43,8 @@ class MemoryBackend : public ConsoleBackend {
   int RunShell(const std::string& command, const PageImage& page, const CursorState& cursor) override;
   void EndSession(const PageImage& page, const CursorState& cursor) override;
   bool IsColour() const override { return colour; }
+  void SetIceColours(bool on) override { iceColours = on; }
+  bool iceColours = false;
   bool InputWaiting() override { return keysTypedAhead && !script_.empty() && !script_.front().key.empty(); }
   void CursorShapeSet(const CursorState& cursor) override { cursorShapes.push_back(cursor); }
 

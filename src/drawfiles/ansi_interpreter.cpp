@@ -121,6 +121,8 @@ void AnsiInterpreter::PutGlyph(std::uint8_t byte) {
     ByteAt(page_, offset + 1) = Attribute();
   } else {
     droppedText_ = true;
+    if (row_ != lastDroppedRow_) ++droppedRows_;
+    lastDroppedRow_ = row_;
   }
   if (column_ == kColumns) {
     LineFeed();

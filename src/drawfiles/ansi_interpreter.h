@@ -40,6 +40,9 @@ class AnsiInterpreter {
   std::uint8_t Attribute() const;
   // Whether a character went below row 24, where it is not kept.
   bool DroppedText() const { return droppedText_; }
+  // How many times text went below row 24 on another row than the last time:
+  // the rows below the page that text reached.
+  int DroppedRows() const { return droppedRows_; }
 
   static constexpr int kLastRow = 24;
   // Far below every row the page shows; keeps a long file's row count small.
@@ -72,6 +75,8 @@ class AnsiInterpreter {
   bool blink_ = false;
   bool reverse_ = false;
   bool droppedText_ = false;
+  int droppedRows_ = 0;
+  int lastDroppedRow_ = 0;
 
   State state_ = State::Text;
   static constexpr int kMaxParameters = 16;

@@ -14,6 +14,7 @@
 #include "console/question_row.h"
 #include "drawfiles/ansi_interpreter.h"
 #include "drawfiles/sauce.h"
+#include "drawfiles/sauce_dialog.h"
 #include "host/names.h"
 
 namespace kelip {
@@ -30,7 +31,7 @@ constexpr int kDrawingEnd = kDrawingRows * kRowBytes;  // 3840: no Cell is writt
 // limit.
 class DrawingInput {
  public:
-  explicit DrawingInput(std::string_view bytes) : memory_(bytes) {}
+  explicit DrawingInput(std::string_view bytes) : memory_(bytes), size_(bytes.size()) {}
   explicit DrawingInput(int fd) : fd_(fd), failed_(fd < 0) {}
   ~DrawingInput() {
     if (fd_ >= 0) close(fd_);
@@ -40,6 +41,13 @@ class DrawingInput {
 
   // The file's content ends here (where its SAUCE record begins).
   void EndAt(std::size_t end) { end_ = end; }
+  // The file's size, where it is known.
+  void SizeIs(std::size_t size) { size_ = size; }
+  // Bytes of the content that Read did not give, where the size is known.
+  std::size_t BytesNotTaken() const {
+    const std::size_t end = std::min(end_, size_);
+    return end > taken_ && size_ != kNoEnd ? end - taken_ : 0;
+  }
 
   // The next byte; nothing at the end, at a byte 26, at the read limit, and
   // when reading fails.
@@ -99,6 +107,7 @@ class DrawingInput {
   std::size_t taken_ = 0;
   static constexpr std::size_t kNoEnd = static_cast<std::size_t>(-1);
   std::size_t end_ = kNoEnd;
+  std::size_t size_ = kNoEnd;
   int fd_ = -1;
   bool failed_ = false;
   bool ended_ = false;
@@ -130,7 +139,7 @@ std::pair<int, int> TerminalPosition(int row, int column) {
 // when it is the LF that ends a saved file, so that the CR before it leaves
 // the cursor on the row after the picture. Returns whether text went below
 // the page.
-bool PassThrough(PageImage& page, DrawingInput& input, int row, int column) {
+bool PassThrough(PageImage& page, DrawingInput& input, int row, int column, int& rowsBelow) {
   const auto [startRow, startColumn] = TerminalPosition(row, column);
   AnsiInterpreter ansi(page, startRow, startColumn);
   ansi.Put(kEsc);
@@ -140,7 +149,41 @@ bool PassThrough(PageImage& page, DrawingInput& input, int row, int column) {
     heldLineFeed = *b == kLineFeed;
     if (!heldLineFeed) ansi.Put(*b);
   }
+  rowsBelow = ansi.DroppedRows();
   return ansi.DroppedText();
+}
+
+// After plain text reached below row 24: the rest of the file is counted,
+// not placed. Returns the rows below row 24 that text would have reached.
+// The byte that got there stands at row, column.
+int CountRowsBelow(DrawingInput& input, int row, int column, bool lineFeedEndsLines, int& linesPastColumn80) {
+  int rowsBelow = 1;
+  int lastRow = row + (column - 1) / kColumns;
+  if (column == kColumns + 1) ++linesPastColumn80;
+  ++column;
+  for (;;) {
+    std::optional<std::uint8_t> b = input.Read();
+    if (!b) break;
+    if (*b == 13 || (*b == kLineFeed && lineFeedEndsLines)) {
+      if (*b == 13) input.Read();
+      row = std::min(row + 1, AnsiInterpreter::kRowLimit);
+      column = 1;
+      continue;
+    }
+    if (*b == kHeartMark) {
+      const std::optional<std::uint8_t> k = input.Read();
+      if (!k) break;
+      if (FindHeartRowByCode(static_cast<char>(*k)) <= kHeartRows) continue;
+    }
+    const int placedRow = row + (column - 1) / kColumns;
+    if (placedRow != lastRow) {
+      ++rowsBelow;
+      lastRow = placedRow;
+    }
+    if (column == kColumns + 1) ++linesPastColumn80;
+    ++column;
+  }
+  return rowsBelow;
 }
 
 // Rows 1 to 24 as the reader starts them: blanks in light grey on black.
@@ -201,14 +244,17 @@ PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
       }
       b = k;  // the mark is dropped; the byte after it is a Cell, whatever it is
     } else if (*b == kEsc) {
-      stoppedEarly = PassThrough(page, input, row, column);
+      stoppedEarly = PassThrough(page, input, row, column, read.losses.rowsBelow);
       break;
     }
     const int offset = CellOffset(row, column);
     if (offset >= kDrawingEnd) {
       stoppedEarly = true;
+      read.losses.rowsBelow =
+          CountRowsBelow(input, row, column, lineFeedEndsLines, read.losses.linesPastColumn80);
       break;
     }
+    if (column == kColumns + 1) ++read.losses.linesPastColumn80;
     ByteAt(page, offset) = *b;
     ByteAt(page, offset + 1) = static_cast<std::uint8_t>(attribute);
     ++column;
@@ -216,6 +262,7 @@ PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
 
   read.picture = PictureOf(page);
   read.attribute = attribute;
+  (input.LimitReached() ? read.losses.bytesPastLimit : read.losses.bytesAfterEnd) = input.BytesNotTaken();
   if (input.Failed()) read.picture.readEnd = ReadEnd::Failed;
   else if (input.LimitReached()) read.picture.readEnd = ReadEnd::ReadLimit;
   else if (stoppedEarly || input.BytesLeft()) read.picture.readEnd = ReadEnd::MoreThanDrawing;
@@ -234,6 +281,7 @@ void ShowRead(Console& console, EditorState& state, ReadMode mode, const Picture
   state.CurrentAttribute = read.attribute;
   if (mode == ReadMode::Load) {
     state.DrawingSauce = read.picture.sauce;
+    ShowIceColours(console, state);
     state.FormatName = read.format;
     state.Modified = 0;
   }
@@ -265,11 +313,16 @@ PictureRead ReadPicture(std::string_view bytes, ReadMode mode, int startAttribut
 
 namespace {
 
-// The SAUCE record at the end of an open regular file, with where it starts.
-std::optional<SauceFound> FileSauce(int fd) {
+// The size of an open regular file.
+std::optional<std::size_t> FileSize(int fd) {
   struct stat status {};
   if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-  const auto size = static_cast<std::size_t>(status.st_size);
+  return static_cast<std::size_t>(status.st_size);
+}
+
+// The SAUCE record at the end of an open regular file of that size, with
+// where it starts.
+std::optional<SauceFound> FileSauce(int fd, std::size_t size) {
   std::string tail(std::min(size, kSauceTailBytes), '\0');
   const off_t from = static_cast<off_t>(size - tail.size());
   std::size_t got = 0;
@@ -288,8 +341,10 @@ std::optional<SauceFound> FileSauce(int fd) {
 
 PictureRead ReadPictureFile(std::string_view name, ReadMode mode, int startAttribute) {
   const int fd = OpenDrawing(name);
-  const std::optional<SauceFound> sauce = FileSauce(fd);
+  const std::optional<std::size_t> size = FileSize(fd);
+  const std::optional<SauceFound> sauce = size ? FileSauce(fd, *size) : std::nullopt;
   DrawingInput input(fd);
+  if (size) input.SizeIs(*size);
   if (sauce) input.EndAt(sauce->start);
   PictureRead read = ReadFrom(input, mode, startAttribute);
   if (sauce) read.picture.sauce = sauce->sauce;

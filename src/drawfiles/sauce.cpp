@@ -1,6 +1,7 @@
 #include "drawfiles/sauce.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace kelip {
 namespace {
@@ -90,6 +91,14 @@ std::string SauceBytes(const Sauce& s) {
   out.push_back(static_cast<char>(s.flags));
   PutField(out, s.fontName, 22, '\0');
   return out;
+}
+
+std::string TodaysSauceDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  char text[9] = "19800101";
+  if (localtime_r(&now, &parts) != nullptr) std::strftime(text, sizeof text, "%Y%m%d", &parts);
+  return text;
 }
 
 Sauce SauceForSave(Sauce sauce, DrawingFormat format, std::size_t fileSize, int rows, int columns) {

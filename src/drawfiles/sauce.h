@@ -35,4 +35,7 @@ std::string SauceBytes(const Sauce& sauce);
 // before the byte 26, the columns and rows) and the format's file type.
 Sauce SauceForSave(Sauce sauce, DrawingFormat format, std::size_t fileSize, int rows, int columns);
 
+// Today as a SAUCE date, "CCYYMMDD", for a new record.
+std::string TodaysSauceDate();
+
 }  // namespace kelip

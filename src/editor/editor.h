@@ -13,6 +13,7 @@
 #include "page/keycode.h"
 #include "drawfiles/names.h"
 #include "drawfiles/quit.h"
+#include "drawfiles/sauce_dialog.h"
 #include "drawfiles/save.h"
 #include "state/state.h"
 #include "filemanager/browser.h"
@@ -153,6 +154,7 @@ inline constexpr DispatchRow kDispatchTable[] = {
     {dispatch::Key(keys::Alt('H')), dispatch::Run<ShowHelp>, kNothing},
     {dispatch::Key(keys::Alt('D')), dispatch::Run<CommandShell>, kNothing},
     {dispatch::Key(keys::Alt('I')), dispatch::Info, kNothing},
+    {dispatch::Key(keys::Alt('O')), dispatch::Run<EditSauce>, kFrame | kTemplate},
     {{KeyMatch::Any, {}, {}}, PlaceCharacter, kNothing},
 };
 

@@ -73,6 +73,8 @@ class ConsoleBackend {
   virtual bool IsColour() const { return true; }
   // Told each time the program sets the cursor shape (Present shows it).
   virtual void CursorShapeSet(const CursorState&) {}
+  // iCE colours: the blink bit of the page shows as an intense background.
+  virtual void SetIceColours(bool) {}
 };
 
 }  // namespace kelip

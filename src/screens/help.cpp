@@ -40,6 +40,18 @@ constexpr std::array<std::string_view, 23> kHelpRows = {
 };
 
 constexpr std::string_view kHelpExit = "                         Press any Key to Exit Help";
+// Row 24 of the first page: the way to the second.
+constexpr std::string_view kHelpMore = "      PgDn ............. More keys (page 2)";
+
+// The second page, under the same title box: the keys added since.
+constexpr std::array<std::string_view, 6> kHelpPage2Rows = {
+    "      ALT-O....SAUCE: Title, Author, Group and iCE colours"sv,
+    ""sv,
+    "      The SAUCE record of a loaded file is kept and saved with the drawing."sv,
+    "      iCE colours show the blink bit as a bright background, as many"sv,
+    "      art viewers do; the file keeps the usual blink codes."sv,
+    ""sv,
+};
 
 // Intense white on red: twenty rows of 78 bytes, filling columns 1 to 78.
 constexpr std::array<std::string_view, 20> kInfoRows = {
@@ -78,6 +90,8 @@ static_assert(kHelpExit.size() == 51);
 }  // namespace
 
 std::span<const std::string_view> HelpRows() { return kHelpRows; }
+std::span<const std::string_view> HelpPage2Rows() { return kHelpPage2Rows; }
+std::string_view HelpMoreLine() { return kHelpMore; }
 std::string_view HelpExitLine() { return kHelpExit; }
 std::span<const std::string_view> InfoRows() { return kInfoRows; }
 
@@ -90,9 +104,18 @@ void ShowHelp(Console& console, EditorState& state) {
     if (i == 4) console.SetColours(0, 2);
     console.WriteLine(kHelpRows[i]);
   }
+  console.WriteText(kHelpMore);
   console.MoveCursor(kStatusRow, 1);
   console.WriteText(kHelpExit);
-  console.WaitKey();
+  if (console.WaitKey() == keys::PgDn) {
+    console.SetColours(0, 2);
+    console.ClearWindow();
+    for (std::size_t i = 0; i < 5; ++i) console.WriteLine(kHelpRows[i]);
+    for (std::string_view row : kHelpPage2Rows) console.WriteLine(row);
+    console.MoveCursor(kStatusRow, 1);
+    console.WriteText(kHelpExit);
+    console.WaitKey();
+  }
   UncoverDrawing(console, state);
   console.SetCursorVisible(Visibility::Shown);
 }

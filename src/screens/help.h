@@ -12,6 +12,10 @@ namespace kelip {
 // The 23 rows of the help screen, and the exit line of row 25.
 std::span<const std::string_view> HelpRows();
 std::string_view HelpExitLine();
+// The rows of the second page (PgDn on the first), under the title box.
+std::span<const std::string_view> HelpPage2Rows();
+// Row 24 of the first page, which says how to reach the second.
+std::string_view HelpMoreLine();
 // The 20 rows of the information box, 78 bytes each.
 std::span<const std::string_view> InfoRows();
 

@@ -39,7 +39,8 @@ std::string ColourParameter(ColourMode mode, int colour, bool background) {
     AppendNumber(p, c.b);
     return p;
   }
-  const int base = background ? 40 : (colour >= 8 ? 90 : 30);
+  // A background of 8 to 15 (iCE colours) is one of the bright ones.
+  const int base = background ? (colour >= 8 ? 100 : 40) : (colour >= 8 ? 90 : 30);
   AppendNumber(p, base + PcToAnsiColour(colour));
   return p;
 }
@@ -94,12 +95,18 @@ void Renderer::Invalidate() {
   cursorStyle_ = -2;
 }
 
+void Renderer::SetIceColours(bool on) {
+  if (on == ice_) return;
+  ice_ = on;
+  Invalidate();
+}
+
 std::string Renderer::FullSgr(std::uint8_t attribute) const {
   std::string s = "\x1b[0;";
-  if (Blinks(attribute)) s += "5;";
+  if (Blinks(attribute) && !ice_) s += "5;";
   s += ColourParameter(mode_, Foreground(attribute), false);
   s += ';';
-  s += ColourParameter(mode_, Background(attribute), true);
+  s += ColourParameter(mode_, ice_ ? attribute >> 4 : Background(attribute), true);
   s += 'm';
   return s;
 }
@@ -145,6 +152,15 @@ void Renderer::SetAttribute(Pen& pen, std::uint8_t attribute, bool blank, std::s
     parameters += p;
   };
   int now = pen.attribute;
+  if (ice_) {
+    // The blink bit is the background's intensity.
+    if (!blank && Foreground(now) != Foreground(attribute)) add(ColourParameter(mode_, Foreground(attribute), false));
+    if ((now >> 4) != (attribute >> 4)) add(ColourParameter(mode_, attribute >> 4, true));
+    pen.attribute = blank ? (now & 0x0F) | (attribute & 0xF0) : attribute;
+    if (parameters.empty()) return;
+    out += "\x1b[" + parameters + "m";
+    return;
+  }
   // A blank's foreground does not show; its blink bit does.
   if (Blinks(now) != Blinks(attribute)) add(Blinks(attribute) ? "5" : "25");
   if (!blank && Foreground(now) != Foreground(attribute)) add(ColourParameter(mode_, Foreground(attribute), false));

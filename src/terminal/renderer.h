@@ -35,6 +35,10 @@ class Renderer {
   // shell): the next Render draws every cell.
   void Invalidate();
   ColourMode Mode() const { return mode_; }
+  // iCE colours: the blink bit shows as an intense background (SGR 100-107,
+  // or the VGA colours 8-15 in 24-bit mode) instead of blinking.
+  void SetIceColours(bool on);
+  bool IceColours() const { return ice_; }
 
   // Bytes that set the colours of an attribute byte from scratch.
   std::string FullSgr(std::uint8_t attribute) const;
@@ -104,6 +108,7 @@ class Renderer {
 
   ColourMode mode_;
   bool erase_ = false;
+  bool ice_ = false;
   PageImage shown_{};
   // Cells whose content the terminal made up (blanks of an inserted line or
   // character), to be drawn whatever shown_ says.

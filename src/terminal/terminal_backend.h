@@ -46,6 +46,7 @@ class TerminalBackend : public ConsoleBackend {
   void SetKeyRepeat(int, int) override {}  // a terminal's key repeat cannot be set
   int RunShell(const std::string& command, const PageImage& page, const CursorState& cursor) override;
   void EndSession(const PageImage& page, const CursorState& cursor) override;
+  void SetIceColours(bool on) override { renderer_.SetIceColours(on); }
 
   // Gives the terminal back: modes, cursor style, the normal screen.
   void Restore();

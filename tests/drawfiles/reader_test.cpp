@@ -2,6 +2,7 @@
 // a meaning of their own, the page's end, and the view's bottom line.
 
 #include "drawfiles/reader.h"
+#include "drawfiles/sauce.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -374,6 +375,44 @@ TEST(Reader, LoadsAnsiArtFromTheWild) {
     for (int c = 1; c <= 80; ++c) EXPECT_EQ(console.ReadPageByte(CellOffset(25, c)), '#');
   }
   EXPECT_GT(files, 0);
+}
+
+}  // namespace
+}  // namespace kelip
+
+namespace kelip {
+namespace {
+
+// What of a file stays out of its picture, counted.
+TEST(Reader, CountsWhatIsNotInThePicture) {
+  std::string thirty;
+  for (int i = 1; i <= 30; ++i) thirty += "L" + std::to_string(100 + i) + "\r\n";
+  std::string ansiBelow = "\x1b[0m";
+  for (int i = 1; i <= 27; ++i) ansiBelow += "row\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    ReadLosses losses;
+  };
+  const Case cases[] = {
+      {"nothing", "Hi\r\nok\r\n", {}},
+      {"30 rows of Ascii", thirty, {6, 0, 0, 0}},
+      {"two lines past column 80", std::string(85, 'x') + "\r\ny\r\n" + std::string(81, 'z') + "\r\n", {0, 2, 0, 0}},
+      {"bytes after a byte 26", "AB\x1a" "CDE", {0, 0, 3, 0}},
+      {"a SAUCE record is no loss", "AB\r\n\x1a" + SauceBytes(Sauce{}), {}},
+      {"27 Ansi rows", ansiBelow, {3, 0, 0, 0}},
+      {"a long plain row that runs below the page", std::string(24 * 80 + 170, 'x'), {3, 1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReadLosses losses = ReadPicture(c.bytes).losses;
+    EXPECT_EQ(losses.rowsBelow, c.losses.rowsBelow);
+    EXPECT_EQ(losses.linesPastColumn80, c.losses.linesPastColumn80);
+    EXPECT_EQ(losses.bytesAfterEnd, c.losses.bytesAfterEnd);
+    EXPECT_EQ(losses.bytesPastLimit, c.losses.bytesPastLimit);
+  }
+  std::string big(kReadLimit + 500, 'x');
+  EXPECT_EQ(ReadPicture("\x1b[0m" + big).losses.bytesPastLimit, 504u);
 }
 
 }  // namespace

@@ -19,13 +19,16 @@ TEST(Dispatch, KeysFindTheirRows) {
     KeyCode key;
     int row;
   };
+  // The last row places every other key as a character.
+  const int placeCharacter = static_cast<int>(std::size(kDispatchTable));
   const Case cases[] = {
       {keys::Left, 1},        {keys::Tab, 5},          {keys::Alt('T'), 6},   {keys::Del, 8},
       {keys::AltMinus, 9},    {keys::PgDn, 11},        {keys::Enter, 12},     {keys::CtrlHome, 14},
       {keys::AltPlus, 17},    {keys::CtrlPgUp, 22},    {keys::Alt('A'), 24},  {keys::Alt('L'), 29},
       {keys::ShiftF(1), 30},  {keys::ShiftF(5), 30},   {keys::ShiftF(10), 30}, {keys::Esc, 31},
-      {keys::CtrlC, 32},      {keys::CtrlF1, 33},      {keys::Alt('I'), 36},  {KeyCode::Char(1), 37},
-      {KeyCode::Char(255), 37}, {KeyCode::Extended(48), 37}, {KeyCode::Extended(95), 37},
+      {keys::CtrlC, 32},      {keys::CtrlF1, 33},      {keys::Alt('I'), 36},  {keys::Alt('O'), 37},
+      {KeyCode::Char(1), placeCharacter},         {KeyCode::Char(255), placeCharacter},
+      {KeyCode::Extended(48), placeCharacter},    {KeyCode::Extended(95), placeCharacter},
   };
   for (const Case& c : cases) EXPECT_EQ(RowOf(c.key), c.row) << ::testing::PrintToString(c.key);
 }

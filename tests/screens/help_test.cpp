@@ -41,11 +41,31 @@ TEST_F(ScreensTest, HelpShowsTheKeysInBlackOnGreen) {
   EXPECT_EQ(h.Text(17, 1, static_cast<int>(row17.size())), row17);
   const std::string row23 = "      ESC .............. Quit KELIP";
   EXPECT_EQ(h.Text(23), row23 + std::string(80 - row23.size(), ' '));
-  EXPECT_EQ(h.Text(24), std::string(80, ' '));
+  const std::string row24 = "      PgDn ............. More keys (page 2)";
+  EXPECT_EQ(h.Text(24), row24 + std::string(80 - row24.size(), ' '));
   for (int r = 1; r <= 24; ++r) {
     for (int c = 1; c <= 80; ++c) ASSERT_EQ(h.Attr(r, c), 0x20) << r << "," << c;
   }
   EXPECT_FALSE(h.console.CursorVisible());
+}
+
+TEST_F(ScreensTest, PgDnShowsTheSecondHelpPage) {
+  h.Key(keys::Alt('H')).Key(keys::PgDn).Continue();
+  EXPECT_EQ(h.Text(1), kTop);
+  EXPECT_EQ(h.Text(2), "\xb3                                 K E L I P                                    \xb3");
+  const std::string row6 = "      ALT-O....SAUCE: Title, Author, Group and iCE colours";
+  EXPECT_EQ(h.Text(6), row6 + std::string(80 - row6.size(), ' '));
+  for (int r = 12; r <= 24; ++r) EXPECT_EQ(h.Text(r), std::string(80, ' ')) << r;
+  for (int r = 1; r <= 24; ++r) {
+    for (int c = 1; c <= 80; ++c) ASSERT_EQ(h.Attr(r, c), 0x20) << r << "," << c;
+  }
+  EXPECT_EQ(h.Text(25, 1, 51), "                         Press any Key to Exit Help");
+}
+
+TEST_F(ScreensTest, AKeyOnTheSecondHelpPageGivesTheDrawingBack) {
+  const PageImage drawing = h.console.Page();
+  h.Key(keys::Alt('H')).Key(keys::PgDn).Type("x").Continue();
+  EXPECT_TRUE(std::equal(drawing.begin(), drawing.begin() + CellOffset(25, 1), h.console.Page().begin()));
 }
 
 TEST_F(ScreensTest, HelpRightAfterStartUpLeavesTheStatusRowBehindItsExitLine) {
