@@ -533,6 +533,23 @@ TEST(CommandLine, ConvertTellsWhatItLosesAndStrictRefuses) {
   std::filesystem::remove_all(dir);
 }
 
+// A picture whose SAUCE record says iCE prints blink as a bright background.
+TEST(CommandLine, PrintShowsIceColoursAsBrightBackgrounds) {
+  const std::string dir = MakeTempDirectory();
+  std::string ice = SauceRecord("Ice");
+  ice[105] = 1;  // the iCE flag
+  std::string plain = SauceRecord("Plain");
+  plain[105] = 0;
+  WriteFile(dir + "/ICE.ANS", "\x1b[5;44;33mX\r\n\x1b[0m\x1a" + ice);
+  WriteFile(dir + "/BLINK.ANS", "\x1b[5;44;33mX\r\n\x1b[0m\x1a" + plain);
+  Ran ran = RunKelip(dir, {"--print", "--color=always", "ICE.ANS"});
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ran.out, "\x1b[0;33;104mX\x1b[0m\n");
+  ran = RunKelip(dir, {"--print", "--color=always", "BLINK.ANS"});
+  EXPECT_EQ(ran.out, "\x1b[0;5;33;44mX\x1b[0m\n");
+  std::filesystem::remove_all(dir);
+}
+
 TEST(CommandLine, TheInputItselfIsNeverReplacedWithLessEvenWithForce) {
   const std::string dir = MakeTempDirectory();
   std::string tall;
