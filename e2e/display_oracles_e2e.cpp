@@ -257,25 +257,42 @@ TEST(DisplayOracles, AnsiloveShowsRealArtAsLoadedAfterASave) {
   Shell("rm -rf " + Quote(dir));
 }
 
-// ansilove's own example art as the reader places it: rows 1 to 24 of the
-// page are what ansilove draws from the file itself, cell for cell.
+// Files as DOS-era tools left them: full rows followed by a line end or a
+// cursor move, which a display that wraps at once after column 80 shows
+// otherwise than a terminal that waits for the next character.
+std::vector<std::pair<std::string, std::string>> WrapCases() {
+  const std::string full = "\x1b[0;1;33;44m" + std::string(80, '\xdb');
+  return {
+      {"full row, CR LF", full + "\r\n\x1b[0;31mnext\r\n\x1b[0m"},
+      {"full row, cursor right", full + "\x1b[5C\x1b[0;32mx\r\n\x1b[0m"},
+      {"full rows, CR LF each", full + "\r\n" + full + "\r\n\x1b[0mend\r\n"},
+      {"full row, cursor up", "top\r\n" + full + "\x1b[A\x1b[0;35mup\r\n\x1b[0m"},
+  };
+}
+
+// ansilove's own example art, and the files above, as the reader places
+// them: rows 1 to 24 of the page are what ansilove draws from the file
+// itself, cell for cell.
 TEST(DisplayOracles, RealArtReadsAsAnsiloveShowsIt) {
   const std::filesystem::path examples = "/usr/share/doc/ansilove/examples";
   std::error_code error;
-  if (Shell("command -v ansilove").empty() || !std::filesystem::is_directory(examples, error)) {
-    GTEST_SKIP() << "ansilove and its examples are not installed";
-  }
+  if (Shell("command -v ansilove").empty()) GTEST_SKIP() << "ansilove is not installed";
   const std::string dir = MakeTempDirectory();
-  int files = 0;
-  int filesEqual = 0;
+  std::vector<std::pair<std::string, std::string>> art = WrapCases();
   for (const auto& entry : std::filesystem::recursive_directory_iterator(examples, error)) {
     if (entry.path().extension() != ".ans") continue;
-    SCOPED_TRACE(entry.path().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    art.emplace_back(entry.path().filename().string(), std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  int files = 0;
+  int filesEqual = 0;
+  for (const auto& [name, bytes] : art) {
+    SCOPED_TRACE(name);
     ++files;
     PageImage page{};
-    PutPicture(ReadPictureFile(entry.path().string()).picture, page);
+    PutPicture(ReadPicture(bytes).picture, page);
     WriteBytes(dir + "/PAGE.ANS", PositionedAnsi(page));
-    Shell("cp " + Quote(entry.path().string()) + " " + Quote(dir + "/ART.ANS"));
+    WriteBytes(dir + "/ART.ANS", bytes);
     Shell("cd " + Quote(dir) + " && rm -f art.png page.png && ansilove -q -o art.png ART.ANS >/dev/null 2>&1 && " +
           "ansilove -q -o page.png PAGE.ANS >/dev/null 2>&1");
     Image art, read;
@@ -288,7 +305,7 @@ TEST(DisplayOracles, RealArtReadsAsAnsiloveShowsIt) {
         }
       }
     }
-    std::printf("%s: %d cells of rows 1-24 differ from ansilove\n", entry.path().filename().c_str(), wrong);
+    std::printf("%s: %d cells of rows 1-24 differ from ansilove\n", name.c_str(), wrong);
     filesEqual += wrong == 0;
   }
   EXPECT_GT(files, 0);
