@@ -6,8 +6,13 @@
 #include <fstream>
 #include <string>
 
+#include <chrono>
+#include <optional>
+#include <thread>
+
 #include "drawfiles/sauce.h"
 #include "tmux_session.h"
+#include "x_terminal.h"
 
 namespace kelip::e2e {
 namespace {
@@ -49,6 +54,65 @@ TEST(IceColours, ABlinkingCellShowsABrightBackgroundAndAltOSwitchesIt) {
   });
   EXPECT_TRUE(blinking) << row;
   EXPECT_TRUE(tmux.Cells()[0][0].blink);
+  Shell("rm -rf " + Quote(dir));
+}
+
+// xterm itself: the cells of a blinking letter on blue in an iCE picture
+// are drawn on a bright blue (red and green well above the plain blue's).
+TEST(IceColours, XtermShowsTheBrightBackground) {
+  std::string why;
+  std::optional<VirtualDisplay> display = VirtualDisplay::Start(why);
+  if (!display) GTEST_SKIP() << "no real-terminal test here: " << why;
+  for (const char* program : {"xterm", "xwd", "xwininfo"}) {
+    if (Shell(std::string("command -v ") + program + " >/dev/null && echo yes") != "yes\n") {
+      GTEST_SKIP() << "no real-terminal test here: " << program << " is not installed";
+    }
+  }
+  const std::string dir = MakeTempDirectory();
+  Sauce ice;
+  ice.flags = kSauceIceColours;
+  std::ofstream(dir + "/ICE.ANS", std::ios::binary)
+      << "\x1b[5;44;33m" << std::string(40, ' ') << "\r\n\x1b[0;44;33m" << std::string(40, ' ') << "\r\n\x1b[0m\x1a"
+      << SauceBytes(ice);
+  XTerminalSession x(*display, {"xterm", "-b", "0", "-bw", "0"}, Quote(kBinary) + " ICE.ANS", dir);
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return out.find("K E L I P") != std::string::npos; }))
+      << "the program did not start";
+  x.Keys("space");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return out.find("ICE.ANS") != std::string::npos; }));
+  // The share of a cell's pixels that are bright blue, plain blue.
+  const auto blues = [](const WindowImage& image, int row) {
+    const int width = image.width / 80, height = image.height / 25;
+    int bright = 0, plain = 0;
+    for (int y = (row - 1) * height; y < row * height; ++y) {
+      for (int x = 0; x < 20 * width; ++x) {
+        const std::uint32_t p = image.At(x, y);
+        const int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 255), b = static_cast<int>(p & 255);
+        if (b > 180 && r > 60 && g > 60 && r < 140) ++bright;
+        if (b > 120 && r < 30 && g < 30) ++plain;
+      }
+    }
+    return std::make_pair(bright, plain);
+  };
+  std::optional<WindowImage> picture;
+  bool shown = false;
+  for (int attempt = 0; attempt < 100 && !shown; ++attempt) {
+    picture = x.Picture();
+    shown = picture && picture->width >= 80 && picture->height >= 25 && blues(*picture, 1).first > 0;
+    if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_TRUE(shown) << "no bright blue on row 1"
+                     << (picture ? " (" + std::to_string(picture->width) + "x" + std::to_string(picture->height) +
+                                       ", row 1 starts " + std::to_string(picture->At(2, 2)) + ", row 2 " +
+                                       std::to_string(picture->At(2, picture->height / 25 + 2)) + ")"
+                                 : std::string(" (no picture)"));
+  const auto [bright1, plain1] = blues(*picture, 1);
+  const auto [bright2, plain2] = blues(*picture, 2);
+  EXPECT_GT(bright1, 0);
+  EXPECT_EQ(plain1, 0);
+  EXPECT_EQ(bright2, 0);  // row 2 has no blink bit: plain blue
+  EXPECT_GT(plain2, 0);
+  x.Keys("Escape");
+  x.Keys("y");
   Shell("rm -rf " + Quote(dir));
 }
 
