@@ -24,7 +24,9 @@ struct Losses {
 bool ReadAsCode(DrawingFormat format, std::uint8_t character, int row);
 
 // What saving rows 1 to `rows` and columns 1 to `columns` of the picture in
-// the format loses. Colours are found by reading the saved bytes back.
+// the format loses. Colours are found by reading the saved bytes back with
+// ReadPicture, so a format is counted right once the reader reads it; the
+// bytes it reads as codes are ReadAsCode's case for it.
 Losses LossesIn(const Picture& picture, DrawingFormat format, int rows, int columns);
 
 // Whether the save dialog has something to ask about. In Ascii the colours
