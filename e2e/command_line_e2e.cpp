@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -166,7 +167,7 @@ TEST(CommandLine, AnExistingOutputIsReplacedOnlyWithForce) {
 // The file the editor writes for the picture: the editor started with it (as
 // `kelip FILE` starts it), then ALT-S with the format's key, a new name when
 // the format changes, the rows and the columns (empty for 24 and 80), and Y
-// to the Ascii question.
+// to the Ascii question and to the question about what the save loses.
 std::string EditorSave(const std::string& dir, const std::string& picture, char formatKey, const std::string& rows,
                        const std::string& columns) {
   const std::string before = std::filesystem::current_path().string();
@@ -178,7 +179,7 @@ std::string EditorSave(const std::string& dir, const std::string& picture, char 
   h.Type("SAVED\r");  // the name, when the format changed; else row 25 takes it as a wrong count
   h.Type(rows + "\r");
   h.Type(columns + "\r");
-  h.Type("y");
+  h.Type("yy");
   try {
     StartEditor(h.console, h.state, "EDIT.IN");
   } catch (const SessionEnd&) {
@@ -218,7 +219,13 @@ TEST(CommandLine, ConvertWritesWhatTheEditorsSaveWrites) {
       const std::string out = std::string("OUT") + target.extension;
       const Ran ran = RunKelip(dir, {"-c", picture.name, out});
       ASSERT_EQ(ran.status, 0) << ran.err;
-      EXPECT_EQ(ran.err, "");
+      // What is lost is told, one line each, and the file written all the same.
+      std::istringstream lines(ran.err);
+      for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.rfind("kelip: " + std::string(picture.name) + ": ", 0), 0u) << line;
+        EXPECT_NE(line.find(" lose"), std::string::npos) << line;
+      }
+      if (std::string(picture.name) == "PLAIN.ASC") EXPECT_EQ(ran.err, "");
       const std::string expected =
           EditorSave(dir, picture.bytes, target.key, std::to_string(picture.rows), std::to_string(picture.columns));
       ASSERT_FALSE(expected.empty());
@@ -618,6 +625,124 @@ TEST(CommandLine, TheEditorSavesTheVeryPathItWasGiven) { EditorSavesTheCommandLi
 TEST(CommandLine, TheEditorSavesTheVeryPathItWasGivenAsAnOrdinaryUser) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to become an ordinary user";
   EditorSavesTheCommandLinePath(kAsNobody);
+}
+
+}  // namespace
+}  // namespace kelip::e2e
+
+namespace kelip::e2e {
+namespace {
+
+// A SAUCE record as art tools write it, with this title.
+std::string SauceRecord(const std::string& title) {
+  std::string r = "SAUCE00" + title + std::string(35 - title.size(), ' ');
+  r += "Artist" + std::string(14, ' ') + "Group" + std::string(15, ' ') + "19960101";
+  r += std::string("\0\0\0\0\x01\x01\x50\0\x19\0\0\0\0\0\0\x01", 16);
+  r += std::string(22, '\0');
+  return r;
+}
+
+TEST(CommandLine, ConvertTellsWhatItLosesAndStrictRefuses) {
+  const std::string dir = MakeTempDirectory();
+  std::string tall;
+  for (int i = 1; i <= 30; ++i) tall += "\x1b[34mrow " + std::to_string(i) + "\r\n";
+  WriteFile(dir + "/TALL.ANS", tall + "\x1a" + SauceRecord("Tall"));
+  WriteFile(dir + "/CLEAN.ANS", "\x1b[1;31mred\r\n\x1b[0m");
+
+  Ran ran = RunKelip(dir, {"-c", "TALL.ANS", "OUT.MNU"});
+  EXPECT_EQ(ran.status, 0);
+  EXPECT_EQ(ran.err,
+            "kelip: TALL.ANS: 6 rows below row 24 are not in the picture\n"
+            "kelip: TALL.ANS: 111 cells lose their colour in Heart\n");
+  EXPECT_TRUE(std::filesystem::exists(dir + "/OUT.MNU"));
+
+  ran = RunKelip(dir, {"-c", "--strict", "TALL.ANS", "STRICT.ANS"});
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.err,
+            "kelip: TALL.ANS: 6 rows below row 24 are not in the picture\n"
+            "kelip: STRICT.ANS: not written: the conversion loses what is said above (--strict)\n");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/STRICT.ANS"));
+
+  // Nothing lost: nothing said, --strict or not.
+  ran = RunKelip(dir, {"-c", "--strict", "CLEAN.ANS", "CLEAN.MNU"});
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ran.err, "");
+
+  // --print tells the same losses of the reading.
+  ran = RunKelip(dir, {"--print", "TALL.ANS"});
+  EXPECT_EQ(ran.status, 0);
+  EXPECT_EQ(ran.err, "kelip: TALL.ANS: 6 rows below row 24 are not in the picture\n");
+  EXPECT_NE(ran.out.find("row 24"), std::string::npos);
+  ran = RunKelip(dir, {"--print", "--strict", "TALL.ANS", "CLEAN.ANS"});
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.out, "red\n");
+  std::filesystem::remove_all(dir);
+}
+
+// A picture whose SAUCE record says iCE prints blink as a bright background.
+TEST(CommandLine, PrintShowsIceColoursAsBrightBackgrounds) {
+  const std::string dir = MakeTempDirectory();
+  std::string ice = SauceRecord("Ice");
+  ice[105] = 1;  // the iCE flag
+  std::string plain = SauceRecord("Plain");
+  plain[105] = 0;
+  WriteFile(dir + "/ICE.ANS", "\x1b[5;44;33mX\r\n\x1b[0m\x1a" + ice);
+  WriteFile(dir + "/BLINK.ANS", "\x1b[5;44;33mX\r\n\x1b[0m\x1a" + plain);
+  Ran ran = RunKelip(dir, {"--print", "--color=always", "ICE.ANS"});
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ran.out, "\x1b[0;33;104mX\x1b[0m\n");
+  ran = RunKelip(dir, {"--print", "--color=always", "BLINK.ANS"});
+  EXPECT_EQ(ran.out, "\x1b[0;5;33;44mX\x1b[0m\n");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, TheInputItselfIsNeverReplacedWithLessEvenWithForce) {
+  const std::string dir = MakeTempDirectory();
+  std::string tall;
+  for (int i = 1; i <= 30; ++i) tall += "row " + std::to_string(i) + "\r\n";
+  WriteFile(dir + "/TALL.ANS", tall);
+  std::filesystem::create_directory(dir + "/sub");
+  for (const std::string& output : {std::string("TALL.ANS"), std::string("./sub/../TALL.ANS")}) {
+    SCOPED_TRACE(output);
+    const Ran ran = RunKelip(dir, {"-c", "--force", "--format=ansi", "TALL.ANS", output});
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_NE(ran.err.find(": not replaced: it is the input itself"), std::string::npos) << ran.err;
+    EXPECT_EQ(ReadFile(dir + "/TALL.ANS"), tall);
+  }
+  // A picture that loses nothing may replace its input.
+  WriteFile(dir + "/SHORT.ANS", "\x1b[1;31mred\r\n\x1b[0m");
+  const Ran ran = RunKelip(dir, {"-c", "--force", "SHORT.ANS", "SHORT.ANS"});
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, ConvertKeepsSetsOrDropsTheSauce) {
+  const std::string dir = MakeTempDirectory();
+  WriteFile(dir + "/ART.ANS", "\x1b[1;32mart\r\n\x1b[0m\x1a" + SauceRecord("Old Title"));
+  WriteFile(dir + "/NEW.ANS", "\x1b[1;32mnew\r\n\x1b[0m");
+  ASSERT_EQ(RunKelip(dir, {"-c", "ART.ANS", "KEPT.MNU"}).status, 0);
+  std::string kept = ReadFile(dir + "/KEPT.MNU");
+  ASSERT_GE(kept.size(), 129u);
+  EXPECT_EQ(kept.substr(kept.size() - 128, 7 + 9), "SAUCE00Old Title");
+  EXPECT_EQ(kept[kept.size() - 129], '\x1a');
+  EXPECT_EQ(kept.substr(kept.size() - 128 + 42, 6), "Artist");
+
+  ASSERT_EQ(RunKelip(dir, {"-c", "--no-sauce", "ART.ANS", "BARE.MNU"}).status, 0);
+  EXPECT_EQ(ReadFile(dir + "/BARE.MNU").find("SAUCE"), std::string::npos);
+
+  ASSERT_EQ(RunKelip(dir, {"-c", "--title=Main Menu", "--author", "Me", "--group=G\xc3\xa9", "NEW.ANS", "SET.ANS"}).status,
+            0);
+  const std::string set = ReadFile(dir + "/SET.ANS");
+  ASSERT_GE(set.size(), 128u);
+  const std::string record = set.substr(set.size() - 128);
+  EXPECT_EQ(record.substr(0, 16), "SAUCE00Main Menu");
+  EXPECT_EQ(record.substr(42, 3), "Me ");
+  EXPECT_EQ(record.substr(62, 3), "G\x82 ");  // é in code page 437
+
+  EXPECT_EQ(RunKelip(dir, {"-c", "--no-sauce", "--title=x", "NEW.ANS", "X.ANS"}).status, 2);
+  EXPECT_EQ(RunKelip(dir, {"-c", "--title=" + std::string(36, 't'), "NEW.ANS", "X.ANS"}).status, 2);
+  EXPECT_EQ(RunKelip(dir, {"--print", "--title=x", "NEW.ANS"}).status, 2);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -141,17 +141,31 @@ std::string PositionedAnsi(const PageImage& page) {
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
 
-// Renders the page's saved Ansi file and the page itself with ansilove and
-// counts the cells that differ, among those `compared` picks; the first few
-// are reported.
+// Whether a cell (1-based) shows the same pixels in both pictures.
+bool SameCell(const Image& a, const Image& b, int row, int column) {
+  for (int y = 0; y < kCellHeight; ++y) {
+    for (int x = 0; x < kCellWidth; ++x) {
+      const int px = (column - 1) * kCellWidth + x;
+      const int py = (row - 1) * kCellHeight + y;
+      const Rgb p = a.At(px, py);
+      const Rgb q = b.At(px, py);
+      if (p.r != q.r || p.g != q.g || p.b != q.b) return false;
+    }
+  }
+  return true;
+}
+
+// Renders the page's saved Ansi file and the page itself with ansilove
+// (given its options, such as -i for iCE colours) and counts the cells that
+// differ, among those `compared` picks; the first few are reported.
 template <typename Compared>
 int CellsAnsiloveShowsWrong(const PageImage& page, const std::string& dir, Compared compared,
-                            DrawingFormat format = DrawingFormat::Ansi) {
+                            DrawingFormat format = DrawingFormat::Ansi, const std::string& options = "") {
   const std::string saved_name = "SAVED" + std::string(FormatExtension(format));
   WriteBytes(dir + "/" + saved_name, PictureFileBytes(PictureOf(page), format, kDrawingRows, kColumns));
   WriteBytes(dir + "/PAGE.ANS", PositionedAnsi(page));
-  Shell("cd " + Quote(dir) + " && ansilove -q -o saved.png " + saved_name +
-        " >/dev/null 2>&1 && ansilove -q -o page.png PAGE.ANS >/dev/null 2>&1");
+  Shell("cd " + Quote(dir) + " && rm -f saved.png page.png && ansilove -q " + options + " -o saved.png " +
+        saved_name + " >/dev/null 2>&1 && ansilove -q " + options + " -o page.png PAGE.ANS >/dev/null 2>&1");
   Image saved, expected;
   if (!ReadPng(dir + "/saved.png", saved) || !ReadPng(dir + "/page.png", expected)) {
     ADD_FAILURE() << "ansilove made no picture";
@@ -164,17 +178,9 @@ int CellsAnsiloveShowsWrong(const PageImage& page, const std::string& dir, Compa
   for (int row = 1; row <= kDrawingRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       if (!compared(row, column)) continue;
-      bool same = true;
-      for (int y = 0; y < kCellHeight && same; ++y) {
-        for (int x = 0; x < kCellWidth && same; ++x) {
-          const int px = (column - 1) * kCellWidth + x;
-          const int py = (row - 1) * kCellHeight + y;
-          const Rgb a = saved.At(px, py);
-          const Rgb b = expected.At(px, py);
-          same = a.r == b.r && a.g == b.g && a.b == b.b;
-        }
+      if (!SameCell(saved, expected, row, column) && ++wrong <= 5) {
+        ADD_FAILURE() << "ansilove differs at " << Describe(page, row, column);
       }
-      if (!same && ++wrong <= 5) ADD_FAILURE() << "ansilove differs at " << Describe(page, row, column);
     }
   }
   return wrong;
@@ -213,9 +219,47 @@ TEST(DisplayOracles, AnsiloveShowsASavedPCBoardFileAsThePage) {
   Shell("rm -rf " + Quote(dir));
 }
 
-// ansilove's own example art, loaded and saved again: every cell the format
-// can carry looks as before. Left aside: attributes 144 to 255, which have no
-// code, and blanks in attribute 0, which show the colour in force.
+// Every attribute byte, blink on a background (CCA 144 to 255) included,
+// in cells and in blanks, and all 256 one after another: ansilove shows the saved file as the page, with
+// blink ignored (the background alone) and with -i, its iCE colours, where
+// blink shows as an intense background.
+TEST(DisplayOracles, AnsiloveShowsEveryAttributeAsThePage) {
+  if (Shell("command -v ansilove").empty()) GTEST_SKIP() << "ansilove is not installed";
+  const std::string dir = MakeTempDirectory();
+  std::mt19937 random(255);
+  PageImage page{};
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      const bool drawn = row <= kDrawingRows && column <= 20 + static_cast<int>(random() % 61);
+      CharAt(page, row, column) = drawn ? static_cast<std::uint8_t>(random() % 4 == 0 ? ' ' : '!' + random() % 94) : ' ';
+      // CCA 128 to 143 keep their fixed codes, which leave the background
+      // and the blink in force: they come in the row of all 256 alone.
+      std::uint8_t attribute = static_cast<std::uint8_t>(random() % 256);
+      if (attribute >= 128 && attribute < 144) attribute += 16;
+      AttrAt(page, row, column) = drawn ? attribute : 7;
+    }
+  }
+  // A letter in CCA 0 first in a file gets no code: light grey there.
+  for (int a = 1; a < 256; ++a) {
+    CharAt(page, 1 + a / 80, 1 + a % 80) = 'A' + a % 26;
+    AttrAt(page, 1 + a / 80, 1 + a % 80) = static_cast<std::uint8_t>(a);
+  }
+  for (const std::string options : {"", "-i"}) {
+    SCOPED_TRACE("ansilove " + options);
+    // With -i, ansilove shows a second SGR 5 with no reset between, as the
+    // fixed codes of CCA 129 to 143 after another blinking cell have it, in
+    // another colour; those cells are compared without -i only.
+    const auto compared = [&](int row, int column) {
+      const std::uint8_t a = AttrAt(page, row, column);
+      return options.empty() || a < 128 || a >= 144;
+    };
+    EXPECT_EQ(CellsAnsiloveShowsWrong(page, dir, compared, DrawingFormat::Ansi, options), 0);
+  }
+  Shell("rm -rf " + Quote(dir));
+}
+
+// ansilove's own example art, loaded and saved again: every cell looks as
+// before.
 TEST(DisplayOracles, AnsiloveShowsRealArtAsLoadedAfterASave) {
   const std::filesystem::path examples = "/usr/share/doc/ansilove/examples";
   std::error_code error;
@@ -230,17 +274,111 @@ TEST(DisplayOracles, AnsiloveShowsRealArtAsLoadedAfterASave) {
     ++files;
     PageImage page{};
     PutPicture(ReadPictureFile(entry.path().string()).picture, page);
-    const int wrong = CellsAnsiloveShowsWrong(page, dir, [&](int row, int column) {
-      const std::uint8_t a = AttrAt(page, row, column);
-      return a < 144 && !(a == 0 && CharAt(page, row, column) == ' ');
-    });
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(CellsAnsiloveShowsWrong(page, dir, [](int, int) { return true; }), 0);
   }
   EXPECT_GT(files, 0);
   Shell("rm -rf " + Quote(dir));
 }
 
+// Files as DOS-era tools left them: full rows followed by a line end or a
+// cursor move, which a display that wraps at once after column 80 shows
+// otherwise than a terminal that waits for the next character.
+std::vector<std::pair<std::string, std::string>> WrapCases() {
+  const std::string full = "\x1b[0;1;33;44m" + std::string(80, '\xdb');
+  return {
+      {"full row, CR LF", full + "\r\n\x1b[0;31mnext\r\n\x1b[0m"},
+      {"full row, cursor right", full + "\x1b[5C\x1b[0;32mx\r\n\x1b[0m"},
+      {"full rows, CR LF each", full + "\r\n" + full + "\r\n\x1b[0mend\r\n"},
+      {"full row, cursor up", "top\r\n" + full + "\x1b[A\x1b[0;35mup\r\n\x1b[0m"},
+  };
+}
+
+// ansilove's own example art, and the files above, as the reader places
+// them: rows 1 to 24 of the page are what ansilove draws from the file
+// itself, cell for cell.
+TEST(DisplayOracles, RealArtReadsAsAnsiloveShowsIt) {
+  const std::filesystem::path examples = "/usr/share/doc/ansilove/examples";
+  std::error_code error;
+  if (Shell("command -v ansilove").empty()) GTEST_SKIP() << "ansilove is not installed";
+  const std::string dir = MakeTempDirectory();
+  std::vector<std::pair<std::string, std::string>> art = WrapCases();
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(examples, error)) {
+    if (entry.path().extension() != ".ans") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    art.emplace_back(entry.path().filename().string(), std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  int files = 0;
+  int filesEqual = 0;
+  for (const auto& [name, bytes] : art) {
+    SCOPED_TRACE(name);
+    ++files;
+    PageImage page{};
+    PutPicture(ReadPicture(bytes).picture, page);
+    WriteBytes(dir + "/PAGE.ANS", PositionedAnsi(page));
+    WriteBytes(dir + "/ART.ANS", bytes);
+    Shell("cd " + Quote(dir) + " && rm -f art.png page.png && ansilove -q -o art.png ART.ANS >/dev/null 2>&1 && " +
+          "ansilove -q -o page.png PAGE.ANS >/dev/null 2>&1");
+    Image art, read;
+    ASSERT_TRUE(ReadPng(dir + "/art.png", art) && ReadPng(dir + "/page.png", read)) << "ansilove made no picture";
+    int wrong = 0;
+    for (int row = 1; row <= kDrawingRows; ++row) {
+      for (int column = 1; column <= kColumns; ++column) {
+        if (!SameCell(art, read, row, column) && ++wrong <= 3) {
+          ADD_FAILURE() << "ansilove shows otherwise at " << Describe(page, row, column);
+        }
+      }
+    }
+    std::printf("%s: %d cells of rows 1-24 differ from ansilove\n", name.c_str(), wrong);
+    filesEqual += wrong == 0;
+  }
+  EXPECT_GT(files, 0);
+  EXPECT_EQ(filesEqual, files);
+  Shell("rm -rf " + Quote(dir));
+}
+
 #endif  // KELIP_HAVE_PNG
+
+// The value ansilove -s gives for a field ("Title: ..."), trailing blanks cut.
+std::string SauceField(const std::string& listing, const std::string& field) {
+  const std::size_t at = listing.find("\n" + field + ": ");
+  if (at == std::string::npos) return "(none)";
+  const std::size_t from = at + field.size() + 3;
+  std::string value = listing.substr(from, listing.find('\n', from) - from);
+  value.erase(value.find_last_not_of(' ') + 1);
+  return value;
+}
+
+// A SAUCE record written by a save reads back in ansilove's own SAUCE
+// reader with the same title, author, group, width, rows and flags.
+TEST(DisplayOracles, AnsiloveReadsTheSauceASaveWrites) {
+  if (Shell("command -v ansilove").empty()) GTEST_SKIP() << "ansilove is not installed";
+  const std::string dir = MakeTempDirectory();
+  Picture picture;
+  for (int o = 0; o < kPictureBytes; o += 2) {
+    picture.cells[static_cast<std::size_t>(o)] = 'a' + (o / 2) % 26;
+    picture.cells[static_cast<std::size_t>(o + 1)] = static_cast<std::uint8_t>((o / 2) % 256);
+  }
+  Sauce sauce;
+  sauce.title = "A Menu For The Callers";
+  sauce.author = "The Sysop";
+  sauce.group = "Local Group";
+  sauce.date = "20261225";
+  sauce.flags = kSauceIceColours;
+  sauce.comments = {"drawn in KELIP"};
+  picture.sauce = sauce;
+  WriteBytes(dir + "/SAUCE.ANS", PictureFileBytes(picture, DrawingFormat::Ansi, 20, 64));
+  const std::string listing = Shell("cd " + Quote(dir) + " && ansilove -s SAUCE.ANS 2>&1");
+  EXPECT_EQ(SauceField(listing, "Title"), sauce.title) << listing;
+  EXPECT_EQ(SauceField(listing, "Author"), sauce.author);
+  EXPECT_EQ(SauceField(listing, "Group"), sauce.group);
+  EXPECT_EQ(SauceField(listing, "Date"), sauce.date);
+  EXPECT_EQ(SauceField(listing, "Datatype"), "1");
+  EXPECT_EQ(SauceField(listing, "Filetype"), "1");
+  EXPECT_EQ(SauceField(listing, "Tinfo1"), "64");
+  EXPECT_EQ(SauceField(listing, "Tinfo2"), "20");
+  EXPECT_EQ(SauceField(listing, "Flags"), "0b00000001");
+  Shell("rm -rf " + Quote(dir));
+}
 
 // A fresh 80 x 25 terminal that is sent the file with cat: rows 1 to 24 are
 // the page, nothing scrolled, and what comes after the file (an X) is in the

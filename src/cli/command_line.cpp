@@ -21,9 +21,9 @@ constexpr std::string_view kVersion = "kelip 1.1a\n";
 
 constexpr std::string_view kUsage =
     "Usage: kelip [--blink=WHO] [--no-mouse] [FILE]\n"
-    "       kelip --print [--color=WHEN] FILE...\n"
-    "       kelip --convert [--format=FORMAT] [--rows=R] [--columns=C] [--force] IN OUT\n"
-    "       kelip --convert --format=FORMAT [--rows=R] [--columns=C] [--force] IN... DIR/\n";
+    "       kelip --print [--color=WHEN] [--strict] FILE...\n"
+    "       kelip --convert [--format=FORMAT] [--rows=R] [--columns=C] [--force] [--strict] [SAUCE] IN OUT\n"
+    "       kelip --convert --format=FORMAT [--rows=R] [--columns=C] [--force] [--strict] [SAUCE] IN... DIR/\n";
 
 constexpr std::string_view kOptions =
     "\n"
@@ -46,14 +46,35 @@ constexpr std::string_view kOptions =
     "                       any case)\n"
     "      --rows=R         save rows 1 to R (1-24) rather than the picture's extent\n"
     "      --columns=C      save columns 1 to C (1-80) rather than the picture's extent\n"
-    "  -f, --force          replace an existing OUT\n"
+    "  -f, --force          replace an existing OUT (never the input itself with a\n"
+    "                       picture that loses anything)\n"
+    "      --strict         treat any loss as an error: exit 1, write nothing\n"
+    "SAUCE options of --convert (the input's SAUCE record is kept by default):\n"
+    "      --no-sauce       write no SAUCE record\n"
+    "      --title=TEXT     set its title (35 characters), --author=TEXT and\n"
+    "      --group=TEXT     its author and group (20 characters each)\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
+    "What a picture loses (rows below row 24, colours or bytes the format\n"
+    "cannot carry, ...) is told on standard error, one line per kind.\n"
+    "\n"
     "Exit status: 0 when all went well, 1 when a file could not be read or\n"
-    "written, 2 for a wrong option or number of files.\n";
+    "written or --strict found a loss, 2 for a wrong option or number of files.\n";
 
-enum LongOnly : int { kColourOption = 256, kFormatOption, kRowsOption, kColumnsOption, kBlinkOption, kNoMouseOption };
+enum LongOnly : int {
+  kColourOption = 256,
+  kFormatOption,
+  kRowsOption,
+  kColumnsOption,
+  kStrictOption,
+  kNoSauceOption,
+  kTitleOption,
+  kAuthorOption,
+  kGroupOption,
+  kBlinkOption,
+  kNoMouseOption,
+};
 
 constexpr option kLongOptions[] = {
     {"print", no_argument, nullptr, 'p'},
@@ -68,6 +89,11 @@ constexpr option kLongOptions[] = {
     {"columns", required_argument, nullptr, kColumnsOption},
     {"blink", required_argument, nullptr, kBlinkOption},
     {"no-mouse", no_argument, nullptr, kNoMouseOption},
+    {"strict", no_argument, nullptr, kStrictOption},
+    {"no-sauce", no_argument, nullptr, kNoSauceOption},
+    {"title", required_argument, nullptr, kTitleOption},
+    {"author", required_argument, nullptr, kAuthorOption},
+    {"group", required_argument, nullptr, kGroupOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -121,6 +147,37 @@ int FinishOutput(int status) {
   return status;
 }
 
+// What a file loses, told on standard error, one line per kind.
+void TellLosses(std::string_view name, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) Complain(name, line);
+}
+
+// The losses of a conversion: what the reading left out, and what the output
+// format cannot carry.
+std::vector<std::string> ConversionLosses(const PictureOnCommandLine& named, const Picture& picture,
+                                          DrawingFormat format, int rows, int columns) {
+  std::vector<std::string> lines = ReadLossLines(named.losses);
+  for (std::string& line : SaveLossLines(picture, format, rows, columns)) lines.push_back(std::move(line));
+  return lines;
+}
+
+// Whether a conversion with these losses may be written: --strict refuses
+// any loss, and the input itself is never replaced by a picture that loses
+// anything, --force or not. A refusal is told.
+bool LossesAllowWriting(const CommandLine& commandLine, const std::string& input, const std::string& output,
+                        const std::vector<std::string>& losses) {
+  if (losses.empty()) return true;
+  if (commandLine.strict) {
+    Complain(output, "not written: the conversion loses what is said above (--strict)");
+    return false;
+  }
+  if (SameFile(input, output)) {
+    Complain(output, "not replaced: it is the input itself, and the conversion loses what is said above");
+    return false;
+  }
+  return true;
+}
+
 int Print(const CommandLine& commandLine) {
   std::optional<ColourMode> colours;
   if (commandLine.colour == ColourChoice::Always ||
@@ -137,6 +194,12 @@ int Print(const CommandLine& commandLine) {
     const PictureOnCommandLine named = ReadNamedPicture(name);
     if (!named.error.empty()) {
       Complain(name, named.error);
+      status = kExitFailure;
+      continue;
+    }
+    const std::vector<std::string> losses = ReadLossLines(named.losses);
+    TellLosses(name, losses);
+    if (commandLine.strict && !losses.empty()) {
       status = kExitFailure;
       continue;
     }
@@ -165,7 +228,12 @@ bool ConvertOne(const CommandLine& commandLine, const std::string& input, const 
   // An empty picture is saved as the editor's smallest rectangle.
   const int rows = commandLine.rows > 0 ? commandLine.rows : std::max(extent.rows, 1);
   const int columns = commandLine.columns > 0 ? commandLine.columns : std::max(extent.columns, 1);
-  const FileWriteResult written = ReplaceHostFile(output, PictureFileBytes(named.picture, format, rows, columns));
+  Picture picture = named.picture;
+  picture.sauce = SauceToWrite(named.picture.sauce, commandLine.sauce);
+  const std::vector<std::string> losses = ConversionLosses(named, picture, format, rows, columns);
+  TellLosses(input, losses);
+  if (!LossesAllowWriting(commandLine, input, output, losses)) return false;
+  const FileWriteResult written = ReplaceHostFile(output, PictureFileBytes(picture, format, rows, columns));
   if (!written.written) {
     Complain(output, written.reason);
     return false;
@@ -223,6 +291,31 @@ int Convert(const CommandLine& commandLine) {
   return status;
 }
 
+// One of --no-sauce, --title, --author and --group taken; what is wrong
+// with it, or nothing.
+std::string SauceOption(SauceOptions& sauce, int option, std::string_view value) {
+  if (option == kNoSauceOption) {
+    sauce.none = true;
+    return {};
+  }
+  const std::string text = Cp437Text(value);
+  const bool title = option == kTitleOption;
+  const std::size_t longest = title ? kSauceTitleLength : kSauceAuthorLength;
+  const char* name = title ? "--title" : option == kAuthorOption ? "--author" : "--group";
+  if (text.size() > longest) return std::string(name) + " takes at most " + std::to_string(longest) + " characters";
+  (title ? sauce.title : option == kAuthorOption ? sauce.author : sauce.group) = text;
+  return {};
+}
+
+// The SAUCE options go with --convert, and --no-sauce with none of the others.
+std::string SauceOptionsProblem(const CommandLine& commandLine, bool convert) {
+  const SauceOptions& sauce = commandLine.sauce;
+  const bool fields = sauce.title || sauce.author || sauce.group;
+  if ((sauce.none || fields) && !convert) return "--no-sauce, --title, --author and --group go with --convert";
+  if (sauce.none && fields) return "--no-sauce does not go with --title, --author or --group";
+  return {};
+}
+
 }  // namespace
 
 std::string CommandLine::StartFile() const {
@@ -238,6 +331,8 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
   bool colourGiven = false;
   bool convertOptionGiven = false;
   bool blinkGiven = false;
+  bool strictGiven = false;
+  std::string sauceProblem;
   opterr = 0;   // the messages are ours
   optind = 0;   // a fresh start, also when parsed again
   for (;;) {
@@ -283,6 +378,17 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
         else return Usage("--blink takes auto, terminal or self, not '" + std::string(value) + "'");
         break;
       case kNoMouseOption: commandLine.mouse = false; break;
+      case kStrictOption:
+        strictGiven = true;
+        commandLine.strict = true;
+        break;
+      case kNoSauceOption:
+      case kTitleOption:
+      case kAuthorOption:
+      case kGroupOption:
+        sauceProblem = SauceOption(commandLine.sauce, option, value);
+        if (!sauceProblem.empty()) return Usage(sauceProblem);
+        break;
       case ':': return Usage("option '" + OptionAsGiven(argv) + "' needs a value");
       default: return Usage("unknown option '" + OptionAsGiven(argv) + "'");
     }
@@ -302,6 +408,8 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
   if (blinkGiven && (print || convert)) return Usage("--blink goes with the editor");
   if (colourGiven && !print) return Usage("--color goes with --print");
   if (convertOptionGiven && !convert) return Usage("--format, --rows, --columns and --force go with --convert");
+  if (const std::string problem = SauceOptionsProblem(commandLine, convert); !problem.empty()) return Usage(problem);
+  if (strictGiven && !convert && !print) return Usage("--strict goes with --convert or --print");
   if (print) {
     if (count == 0) return Usage("--print needs a file");
     commandLine.action = CommandAction::Print;

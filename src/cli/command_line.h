@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/conversion_losses.h"
 #include "drawfiles/formats.h"
 #include "terminal/terminal_capabilities.h"
 
@@ -29,6 +30,10 @@ struct CommandLine {
   // (Auto) the program where the terminal is known not to.
   BlinkChoice blink = BlinkChoice::Auto;
   bool mouse = true;  // --no-mouse: the editor leaves the mouse to the terminal
+  // --strict: a loss is an error, and nothing is written or printed.
+  bool strict = false;
+  // --no-sauce, --title, --author, --group.
+  SauceOptions sauce;
 
   // The file the editor starts with; empty for none.
   std::string StartFile() const;
@@ -45,7 +50,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]);
 std::optional<int> RunWithoutEditor(const CommandLine& commandLine);
 
 // The exit statuses.
-inline constexpr int kExitFailure = 1;  // a file could not be read or written
+inline constexpr int kExitFailure = 1;  // a file could not be read or written, or --strict found a loss
 inline constexpr int kExitUsage = 2;    // an unknown option or a wrong number of operands
 
 }  // namespace kelip

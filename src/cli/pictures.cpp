@@ -79,7 +79,7 @@ std::optional<FileProblem> CannotRead(std::string_view name) {
 
 PictureOnCommandLine ReadNamedPicture(std::string_view name) {
   PictureRead read = ReadPictureAt(std::string(name));
-  PictureOnCommandLine named{read.picture, {}};
+  PictureOnCommandLine named{read.picture, {}, read.losses};
   if (read.picture.readEnd == ReadEnd::Failed) named.error = std::strerror(EIO);
   return named;
 }
@@ -96,7 +96,8 @@ Extent PictureExtent(const Picture& picture) {
 }
 
 std::string PictureText(const Picture& picture, std::optional<ColourMode> colours) {
-  const Renderer renderer(colours.value_or(ColourMode::Sgr16));
+  Renderer renderer(colours.value_or(ColourMode::Sgr16));
+  renderer.SetIceColours(IceColours(picture));
   const int rows = PictureExtent(picture).rows;
   std::string text;
   for (int row = 1; row <= rows; ++row) {
@@ -107,7 +108,7 @@ std::string PictureText(const Picture& picture, std::optional<ColourMode> colour
       const std::uint8_t attribute = picture.Attr(row, column);
       // A blank shows only its background.
       const bool same = shown >= 0 && (attribute == shown || (ShowsAsBlank(character) &&
-                                                                (attribute & 0x70) == (shown & 0x70)));
+                                                                (attribute & 0xF0) == (shown & 0xF0)));
       if (colours && !same) {
         text += renderer.FullSgr(attribute);
         shown = attribute;

@@ -9,6 +9,7 @@
 
 #include "terminal/colour_mode.h"
 #include "drawfiles/formats.h"
+#include "drawfiles/reader.h"
 #include "state/picture.h"
 #include "host/replace_file.h"
 
@@ -26,6 +27,7 @@ std::optional<FileProblem> CannotRead(std::string_view name);
 struct PictureOnCommandLine {
   Picture picture;    // rows 1 to 24 as the editor shows them after loading the file
   std::string error;  // empty when the file could be read
+  ReadLosses losses;  // what of the file is not in the picture
 };
 // Reads the named file as the editor loads it.
 PictureOnCommandLine ReadNamedPicture(std::string_view name);
@@ -43,6 +45,7 @@ Extent PictureExtent(const Picture& picture);
 // a line end, down to the last row that holds anything. The Cells are the
 // UTF-8 glyphs of code page 437, in the colours of the attribute bytes (SGR
 // in the colour mode given, reset at each row's end), or without colours.
+// A picture whose SAUCE record says iCE shows blink as an intense background.
 std::string PictureText(const Picture& picture, std::optional<ColourMode> colours);
 
 // The format a name's extension (.ASC, .ANS, .MNU, .PIP, .MSG, .PCB, any

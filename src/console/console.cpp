@@ -276,8 +276,10 @@ void Console::SetKeyRepeat(int delayCode, int rateCode) { backend_.SetKeyRepeat(
 int Console::IsColourAdapter() const { return backend_.IsColour() ? -1 : 0; }
 
 void Console::SetIceColours(bool ice) {
+  if (ice == iceColours_) return;
   iceColours_ = ice;
   backend_.SetIceColours(ice);
+  dirty_ = true;
 }
 
 int Console::RunShell(std::string_view command) {

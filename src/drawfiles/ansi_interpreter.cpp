@@ -28,7 +28,9 @@ Rgb XtermColour(int index) {
 }
 
 AnsiInterpreter::AnsiInterpreter(PageImage& page, int row, int column)
-    : page_(page), row_(std::clamp(row, 1, kRowLimit)), column_(std::clamp(column, 1, kColumns + 1)) {}
+    : page_(page), row_(std::clamp(row, 1, kRowLimit)), column_(std::clamp(column, 1, kColumns + 1)) {
+  if (column_ > kColumns) LineFeed();
+}
 
 std::uint8_t AnsiInterpreter::Attribute() const {
   int foreground = foreground_ & 7;
@@ -113,15 +115,20 @@ void AnsiInterpreter::LineFeed() {
 }
 
 void AnsiInterpreter::PutGlyph(std::uint8_t byte) {
-  if (column_ > kColumns) LineFeed();
   if (row_ >= 1 && row_ <= kLastRow) {
     const int offset = CellOffset(row_, column_);
     ByteAt(page_, offset) = byte;
     ByteAt(page_, offset + 1) = Attribute();
   } else {
     droppedText_ = true;
+    if (row_ != lastDroppedRow_) ++droppedRows_;
+    lastDroppedRow_ = row_;
   }
-  ++column_;
+  if (column_ == kColumns) {
+    LineFeed();
+  } else {
+    ++column_;
+  }
 }
 
 int AnsiInterpreter::Parameter(int index, int fallback) const {
@@ -130,7 +137,7 @@ int AnsiInterpreter::Parameter(int index, int fallback) const {
 }
 
 void AnsiInterpreter::RunSequence(char final) {
-  const int column = std::min(column_, kColumns);
+  const int column = column_;
   switch (final) {
     case 'm': SelectGraphicRendition(); break;
     case 'A': row_ = std::max(1, row_ - Parameter(0, 1)); column_ = column; break;
@@ -231,7 +238,7 @@ void AnsiInterpreter::Blank(int row, int firstColumn, int lastColumn) {
 }
 
 void AnsiInterpreter::EraseDisplay(int mode) {
-  const int column = std::min(column_, kColumns);
+  const int column = column_;
   if (mode == 0) {
     Blank(row_, column, kColumns);
     for (int r = row_ + 1; r <= kLastRow; ++r) Blank(r, 1, kColumns);
@@ -246,7 +253,7 @@ void AnsiInterpreter::EraseDisplay(int mode) {
 }
 
 void AnsiInterpreter::EraseLine(int mode) {
-  const int column = std::min(column_, kColumns);
+  const int column = column_;
   if (mode == 0) Blank(row_, column, kColumns);
   if (mode == 1) Blank(row_, 1, column);
   if (mode == 2) Blank(row_, 1, kColumns);

@@ -10,10 +10,11 @@
 // page cannot show become the nearest it can), CR, LF, and CSI n A, B, C, D,
 // H, f, J, K, s, u. Every other byte is printed as its glyph, 7, 8 and 9
 // included. The picture is as tall as the file makes it, but only rows 1 to
-// 24 are kept: output below them is dropped. A character in column 80 wraps
-// to the next row when the next character comes (a CR before it cancels the
-// wrap). Any other sequence, and one cut off by the end of the file, is
-// consumed and ignored.
+// 24 are kept: output below them is dropped. A character written in column
+// 80 moves the cursor to column 1 of the next row at once, as the DOS
+// console, BBS terminals and ansilove do, so a CR LF after a full row leaves
+// an empty row. Any other sequence, and one cut off by the end of the file,
+// is consumed and ignored.
 
 #include <cstdint>
 #include <string_view>
@@ -26,7 +27,8 @@ namespace kelip {
 class AnsiInterpreter {
  public:
   // Starts at row 1, column 1, or where it is told (column 81: after a
-  // character in column 80, the wrap still to come), in light grey on black.
+  // character in column 80, which is column 1 of the next row), in light
+  // grey on black.
   explicit AnsiInterpreter(PageImage& page, int row = 1, int column = 1);
 
   void Write(std::string_view bytes);
@@ -38,6 +40,9 @@ class AnsiInterpreter {
   std::uint8_t Attribute() const;
   // Whether a character went below row 24, where it is not kept.
   bool DroppedText() const { return droppedText_; }
+  // How many times text went below row 24 on another row than the last time:
+  // the rows below the page that text reached.
+  int DroppedRows() const { return droppedRows_; }
 
   static constexpr int kLastRow = 24;
   // Far below every row the page shows; keeps a long file's row count small.
@@ -61,7 +66,7 @@ class AnsiInterpreter {
 
   PageImage& page_;
   int row_ = 1;
-  int column_ = 1;  // 81 after a character in column 80, until the next one
+  int column_ = 1;  // 1-80
   int savedRow_ = 1;
   int savedColumn_ = 1;
   int foreground_ = 7;  // PC colour numbers 0-15 (8-15 intense)
@@ -70,6 +75,8 @@ class AnsiInterpreter {
   bool blink_ = false;
   bool reverse_ = false;
   bool droppedText_ = false;
+  int droppedRows_ = 0;
+  int lastDroppedRow_ = 0;
 
   State state_ = State::Text;
   static constexpr int kMaxParameters = 16;

@@ -97,7 +97,9 @@ std::string ClipboardBytes(const CellBlock& block) {
       }
       bytes.push_back(static_cast<char>(AsText(block.Char(r, c))));
     }
-    bytes += "\x1b[0m\r\n";
+    // A row of all 80 columns goes on to the next by itself, whether the
+    // reader wraps at once or at the next character.
+    bytes += block.columns == kColumns ? "\x1b[0m" : "\x1b[0m\r\n";
   }
   bytes.push_back('\x1a');
   bytes += SauceRecord(bytes.size() - 1, block);

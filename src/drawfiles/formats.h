@@ -27,11 +27,14 @@ std::string HeartCodeFor(int attribute, int& colourRow);
 std::string AnsiCodeFor(int attribute, int& colourRow);
 
 // One Cell added to a line being built: its colour code when it needs one,
-// then its character byte.
+// then its character byte. With iCE colours the blink bit of a blank shows
+// (as an intense background).
 void AppendCell(std::string& line, DrawingFormat format, std::uint8_t character, std::uint8_t attribute,
-                int& colourRow);
+                int& colourRow, bool ice = false);
 
-// The whole file for rows 1 to `rows` and columns 1 to `columns` of a picture.
+// The whole file for rows 1 to `rows` and columns 1 to `columns` of a
+// picture; a picture with a SAUCE record gets it after a byte 26, with the
+// saved sizes in it.
 std::string PictureFileBytes(const Picture& picture, DrawingFormat format, int rows, int columns);
 
 // Writes rows 1 to R, columns 1 to C of the drawing to the file named by

@@ -26,6 +26,16 @@ enum class ReadMode { Load, View };
 // 1 MiB.
 inline constexpr std::size_t kReadLimit = std::size_t{1} << 20;
 
+// What of a file did not come into its picture.
+struct ReadLosses {
+  int rowsBelow = 0;               // rows of text below row 24
+  int linesPastColumn80 = 0;       // plain lines longer than 80 columns, run on into the rows below
+  std::size_t bytesAfterEnd = 0;   // bytes after the byte 26 that ended the reading, a SAUCE record aside
+  std::size_t bytesPastLimit = 0;  // bytes past the read limit
+
+  friend bool operator==(const ReadLosses&, const ReadLosses&) = default;
+};
+
 // A picture read from a file's bytes, the format found, and the colour in
 // force at the end (a Heart code's).
 struct PictureRead {
@@ -34,6 +44,7 @@ struct PictureRead {
   int attribute = 7;
   // The reading stopped below row 24, in a file larger than the read limit.
   bool overLimitBelowPage = false;
+  ReadLosses losses;
 };
 
 // A file's bytes as a picture, from row 1, column 1, on blanks in light grey

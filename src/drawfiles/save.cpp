@@ -8,6 +8,7 @@
 #include "page/text.h"
 #include "drawfiles/board_codes.h"
 #include "drawfiles/formats.h"
+#include "drawfiles/losses.h"
 #include "drawfiles/names.h"
 #include "host/names.h"
 
@@ -115,6 +116,18 @@ bool AsciiAccepted(Console& console) {
   return AnswersYes(console.WaitKey(), DefaultAnswer::No);
 }
 
+// What the format cannot hold of the saved rectangle, asked once, after the
+// Ascii warning's model; true when nothing is lost or the answer is Y.
+bool LossesAccepted(Console& console, const EditorState& state, const Picture& picture, int rows, int columns) {
+  const std::string question = LossQuestion(LossesIn(picture, state.FormatName, rows, columns), state.FormatName);
+  if (question.empty()) return true;
+  console.ClearWindow();
+  console.SetColours(0, 7);
+  console.WriteText(question);
+  QuestionTone(console);
+  return AnswersYes(console.WaitKey(), DefaultAnswer::No);
+}
+
 // Whether the save would write over the loaded file that the reader did not
 // read to its end (rows below the page, what follows a byte 26, more than the
 // read limit): all of that would be lost.
@@ -176,10 +189,17 @@ SaveOutcome RunSaveDialog(Console& console, EditorState& state) {
   const int rows = AskCount(console, " Number of Rows to Save [1 to 24] - (24 default): ", kDrawingRows, false);
   const int columns = AskCount(console, " Number of Columns to Save [1 to 80] - (80 default): ", kColumns, true);
   if (state.FormatName == DrawingFormat::Ascii && !AsciiAccepted(console)) return SaveOutcome::Abandoned;
+  const Picture drawing = CurrentPicture(console, state);
+  if (!LossesAccepted(console, state, drawing, rows, columns)) return SaveOutcome::Abandoned;
 
   if (state.FileName.empty() || state.FileName == kNoName) {
+    const DrawingFormat asked = state.FormatName;
     if (!AskSaveName(console, state)) {
       state.FileName.clear();
+      return SaveOutcome::Abandoned;
+    }
+    // A board's extension typed at the name question chose another format.
+    if (state.FormatName != asked && !LossesAccepted(console, state, drawing, rows, columns)) {
       return SaveOutcome::Abandoned;
     }
   }
@@ -208,12 +228,14 @@ SaveOutcome SaveBlockDialog(Console& console, EditorState& state, const CellBloc
   state.FileName = drawingName;
   if (!named) return SaveOutcome::Abandoned;
   if (state.FormatName == DrawingFormat::Ascii && !AsciiAccepted(console)) return SaveOutcome::Abandoned;
+  PageImage page{};
+  PutBlock(page, block, 1, 1);
+  const Picture picture = PictureOf(page);
+  if (!LossesAccepted(console, state, picture, block.rows, block.columns)) return SaveOutcome::Abandoned;
   console.ClearWindow();
   console.SetColours(4, 7);
   console.WriteText(std::string(36, ' ') + "Saving....");
-  PageImage page{};
-  PutBlock(page, block, 1, 1);
-  const std::string bytes = PictureFileBytes(PictureOf(page), state.FormatName, block.rows, block.columns);
+  const std::string bytes = PictureFileBytes(picture, state.FormatName, block.rows, block.columns);
   const FileWriteResult result = state.WriteFileBytes ? state.WriteFileBytes(blockName, bytes)
                                                       : FileWriteResult{false, "No file writer"};
   if (result.written) return SaveOutcome::Written;

@@ -15,6 +15,7 @@
 #include "page/keycode.h"
 #include "drawfiles/names.h"
 #include "drawfiles/quit.h"
+#include "drawfiles/sauce_dialog.h"
 #include "drawfiles/save.h"
 #include "state/state.h"
 #include "filemanager/browser.h"
@@ -273,6 +274,8 @@ inline constexpr DispatchRow kDispatchTable[] = {
      {"SHIFT-Right", "SHIFT-Arrows", "Mark and extend"}},
     {dispatch::Key(keys::Mouse), MouseOnDrawing, kNothing,
      {"Mouse", "Mouse", "Click places the cursor"}},
+    {dispatch::Key(keys::Alt('O')), dispatch::Run<EditSauce>, kFrame | kTemplate,
+     {"ALT-O", "ALT-O", "SAUCE: Title, Author, Group and iCE colours"}},
     {{KeyMatch::Any, {}, {}}, PlaceCharacter, kNothing,
      {"F1", "F1 to F10", "Place graphic char on screen"}},
 };

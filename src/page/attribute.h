@@ -27,6 +27,17 @@ constexpr int AnsiToPcColour(int colour) { return kPcAnsiColourOrder[colour & 7]
 
 // The character bytes that show as a blank: only their background shows.
 constexpr bool ShowsAsBlank(std::uint8_t character) { return character == 32 || character == 0 || character == 255; }
+// The bits of an attribute a blank shows: the background, and the blink bit
+// where iCE colours make it an intense background (a blinking blank shows
+// nothing otherwise).
+constexpr std::uint8_t BlankBits(bool ice) { return ice ? 0xF0 : 0x70; }
+// Whether a blank in this attribute shows anything but black.
+constexpr bool BlankShows(std::uint8_t attribute, bool ice = false) { return (attribute & BlankBits(ice)) != 0; }
+// Whether two Cells with this character look the same in these attributes:
+// for a blank only what BlankBits keeps counts.
+constexpr bool LooksSame(std::uint8_t character, std::uint8_t a, std::uint8_t b, bool ice = false) {
+  return ShowsAsBlank(character) ? (a & BlankBits(ice)) == (b & BlankBits(ice)) : a == b;
+}
 
 // The sixteen colours of the PC's text page (VGA), in PC order, as red,
 // green and blue 0-255.

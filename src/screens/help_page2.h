@@ -9,7 +9,7 @@
 namespace kelip {
 
 // Row 24 of the first page, the one row it leaves free.
-inline constexpr std::string_view kHelpPage2Pointer = "      Pg Dn ............ Page 2: Undo, Redo; Page 3: Blocks, Lines, Mouse";
+inline constexpr std::string_view kHelpPage2Pointer = "      Pg Dn ............ Page 2: Undo, SAUCE; Page 3: Blocks, Lines, Mouse";
 
 // Rows 5 to 24 of the second page.
 inline constexpr std::array<std::string_view, 20> kHelpPage2Rows = {
@@ -26,11 +26,11 @@ inline constexpr std::array<std::string_view, 20> kHelpPage2Rows = {
     "      Stopped from outside (a lost connection), KELIP writes the drawing to",
     "      KELIP.SAV and its steps to KELIP.UND; kelip KELIP.SAV brings both back.",
     "",
+    "      ALT-O....SAUCE: Title, Author, Group and iCE colours",
     "",
-    "",
-    "",
-    "",
-    "",
+    "      The SAUCE record of a loaded file is kept and saved with the drawing.",
+    "      iCE colours show the blink bit as a bright background, as many",
+    "      art viewers do; the file keeps the usual blink codes.",
     "",
     "      Pg Up ............ Page 1     Pg Dn ...... Page 3: Blocks, Lines, Mouse",
 };

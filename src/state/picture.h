@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "page/page.h"
+#include "state/sauce.h"
 
 namespace kelip {
 
@@ -25,6 +27,8 @@ enum class ReadEnd : std::uint8_t {
 struct Picture {
   std::array<std::uint8_t, kPictureBytes> cells{};
   ReadEnd readEnd = ReadEnd::Whole;
+  // The file's SAUCE record, written back when the picture is saved.
+  std::optional<Sauce> sauce;
 
   // 1-based row (1-24) and column (1-80).
   std::uint8_t& Char(int row, int column) { return cells[static_cast<std::size_t>(CellOffset(row, column))]; }
@@ -36,6 +40,12 @@ struct Picture {
 
   friend bool operator==(const Picture&, const Picture&) = default;
 };
+
+// Whether the picture's blink bit shows as an intense background (iCE
+// colours), as its SAUCE record says.
+inline bool IceColours(const Picture& picture) {
+  return picture.sauce && (picture.sauce->flags & kSauceIceColours) != 0;
+}
 
 // Rows 1 to 24 of a page image as a Picture, and a Picture put onto rows 1
 // to 24 of a page image (row 25 stays).

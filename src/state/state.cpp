@@ -28,7 +28,9 @@ const PageImage& CurrentDrawing(const Console& console, const EditorState& state
 }
 
 Picture CurrentPicture(const Console& console, const EditorState& state) {
-  return PictureOf(CurrentDrawing(console, state));
+  Picture picture = PictureOf(CurrentDrawing(console, state));
+  picture.sauce = state.DrawingSauce;
+  return picture;
 }
 
 void ShowPicture(Console& console, EditorState& state, const Picture& picture) {

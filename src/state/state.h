@@ -128,6 +128,10 @@ struct EditorState {
   // The browser has not been opened yet: the first time it lists the
   // directory of the command-line file.
   bool BrowserNeverOpened = true;
+
+  // The drawing's SAUCE record (from its file, or given with ALT-O), which a
+  // save writes back; its iCE flag shows blink as an intense background.
+  std::optional<Sauce> DrawingSauce;
 };
 
 // The text that means the drawing has no name yet.

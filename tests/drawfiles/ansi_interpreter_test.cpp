@@ -125,8 +125,9 @@ TEST(AnsiInterpreter, MovesTheCursor) {
     Page p('.');
     p.ansi.Write(c.bytes);
     EXPECT_EQ(p.Char(c.row, c.column), 'X');
-    EXPECT_EQ(p.ansi.Row(), c.row);
-    EXPECT_EQ(p.ansi.Column(), c.column + 1);
+    // An X in column 80 takes the cursor to the next row at once.
+    EXPECT_EQ(p.ansi.Row(), c.column == 80 ? c.row + 1 : c.row);
+    EXPECT_EQ(p.ansi.Column(), c.column == 80 ? 1 : c.column + 1);
   }
 }
 
@@ -164,7 +165,7 @@ TEST(AnsiInterpreter, Erases) {
   EXPECT_EQ(p.Attr(1, 40), 0x17);
 }
 
-TEST(AnsiInterpreter, WrapsAtColumn80WhenTheNextCharacterComes) {
+TEST(AnsiInterpreter, WrapsAtOnceAfterColumn80) {
   {
     Page p;
     p.ansi.Write(std::string(80, 'a') + "b");
@@ -172,18 +173,32 @@ TEST(AnsiInterpreter, WrapsAtColumn80WhenTheNextCharacterComes) {
     EXPECT_EQ(p.Char(2, 1), 'b');
   }
   {
-    // A full row ended by CR LF does not leave an empty row.
-    Page p;
+    // A full row ended by CR LF leaves an empty row, as DOS shows it.
+    Page p('.');
     p.ansi.Write(std::string(80, 'a') + "\r\n" + std::string(80, 'c') + "\r\nd");
-    EXPECT_EQ(p.Text(2), std::string(80, 'c'));
-    EXPECT_EQ(p.Char(3, 1), 'd');
+    EXPECT_EQ(p.Text(2), std::string(80, '.'));
+    EXPECT_EQ(p.Text(3), std::string(80, 'c'));
+    EXPECT_EQ(p.Char(5, 1), 'd');
   }
   {
-    // A sequence after column 80 keeps the wrap waiting.
+    // A cursor move after a full row starts from the next row.
+    Page p('.');
+    p.ansi.Write(std::string(80, 'a') + "\x1b[5Cb");
+    EXPECT_EQ(p.Char(2, 6), 'b');
+    EXPECT_EQ(p.ansi.Row(), 2);
+  }
+  {
     Page p;
     p.ansi.Write(std::string(80, 'a') + "\x1b[31mb");
     EXPECT_EQ(p.Char(2, 1), 'b');
     EXPECT_EQ(p.Attr(2, 1), 0x04);
+  }
+  {
+    // The last Cell of row 24 drops nothing.
+    Page p;
+    p.ansi.Write("\x1b[24;80HZ");
+    EXPECT_EQ(p.Char(24, 80), 'Z');
+    EXPECT_FALSE(p.ansi.DroppedText());
   }
 }
 
@@ -192,14 +207,13 @@ TEST(AnsiInterpreter, StartsWhereItIsTold) {
   AnsiInterpreter there(p.page, 3, 5);
   there.Write("ab");
   EXPECT_EQ(p.Text(3, 5, 7), "ab.");
-  // Column 81: a full row is behind it, and the wrap comes with the next
-  // character, not with a CR.
+  // Column 81: a full row is behind it; the cursor is on the next row.
   AnsiInterpreter full(p.page, 5, 81);
   full.Write("\x1b[31mX");
   EXPECT_EQ(p.Char(6, 1), 'X');
   AnsiInterpreter fullThenLineEnd(p.page, 8, 81);
   fullThenLineEnd.Write("\r\nY");
-  EXPECT_EQ(p.Char(9, 1), 'Y');
+  EXPECT_EQ(p.Char(10, 1), 'Y');
   EXPECT_FALSE(fullThenLineEnd.DroppedText());
 }
 

@@ -63,9 +63,9 @@ const Case kCases[] = {
      {{2, 1, kBlanks80, 0}}, "\x03" "0\r\n\r\n"},
     {"blank rows: Ansi", Ansi, 2, 80, {{1, 1, kBlanks80, 0}, {2, 1, kBlanks80, 0}}, "\r\n\r\n\x1b[0m"},
     {"blank rows in any colour: Ascii", Ascii, 2, 80, {{1, 1, kBlanks80, 16}, {2, 1, kBlanks80, 200}}, "\r\n\r\n"},
-    {"blanks on blue end the line with their code alone", Ansi, 1, 80,
-     {{1, 1, "A", 7}, {1, 2, std::string(79, ' '), 16}}, "\x1b[40;37mA\x1b[44;30m\r\n\x1b[0m"},
-    {"blanks on blue, Heart", Heart, 1, 80, {{1, 1, kBlanks80, 16}}, "\x03" "0\x03W\r\n"},
+    {"blanks on blue are kept to the end of the row, which is then full", Ansi, 1, 80,
+     {{1, 1, "A", 7}, {1, 2, std::string(79, ' '), 16}}, "\x1b[40;37mA\x1b[44;30m" + std::string(79, ' ') + "\x1b[0m"},
+    {"blanks on blue, Heart", Heart, 1, 80, {{1, 1, kBlanks80, 16}}, "\x03" "0\x03W" + kBlanks80 + "\r\n"},
 
     {"Heart: a colour the table lacks costs a 3 7 each time; CCA 0 then goes free", Heart, 1, 4,
      {{1, 1, "ab", 1}, {1, 3, " ", 0}, {1, 4, "c", 0}}, "\x03" "0\x03" "7a\x03" "7b c\r\n"},
@@ -77,8 +77,27 @@ const Case kCases[] = {
     {"Ansi: a first letter in CCA 0 gets no code", Ansi, 1, 80, {{1, 1, kBlanks80, 0}, {1, 1, "Q", 0}}, "Q\r\n\x1b[0m"},
     {"Ansi: blanks in CCA 0 never cost a code", Ansi, 1, 3, {{1, 1, "A", 15}, {1, 2, " ", 0}, {1, 3, "B", 15}},
      "\x1b[40;1;37mA B\r\n\x1b[0m"},
-    {"Ansi: CCA 200 writes nothing, after an intense colour too, and CCA 0 then follows free", Ansi, 1, 3,
-     {{1, 1, "A", 15}, {1, 2, "B", 200}, {1, 3, "C", 0}}, "\x1b[40;1;37mABC\r\n\x1b[0m"},
+    {"Ansi: CCA 200 says blink, background, intensity and foreground; the next colour resets first", Ansi, 1, 3,
+     {{1, 1, "A", 15}, {1, 2, "B", 200}, {1, 3, "C", 0}},
+     "\x1b[40;1;37mA\x1b[0;5;41;1;30mB\x1b[0;40;30mC\r\n\x1b[0m"},
+    {"Ansi: CCA 151 after a plain colour needs no reset", Ansi, 1, 2, {{1, 1, "A", 7}, {1, 2, "B", 151}},
+     "\x1b[40;37mA\x1b[5;44;37mB\r\n\x1b[0m"},
+    {"Ansi: CCA 255 after CCA 144", Ansi, 1, 2, {{1, 1, "A", 144}, {1, 2, "B", 255}},
+     "\x1b[5;44;30mA\x1b[0;5;47;1;37mB\r\n\x1b[0m"},
+    {"Ansi: a blank in CCA 0 after a background gets its code", Ansi, 1, 3,
+     {{1, 1, "A", 0x4F}, {1, 2, " ", 0}, {1, 3, "B", 0x4F}},
+     "\x1b[41;1;37mA\x1b[0;40;30m \x1b[41;1;37mB\r\n\x1b[0m"},
+    {"Ansi: trailing blanks on red are kept", Ansi, 1, 80, {{1, 1, "A", 7}, {1, 2, "  ", 0x40}},
+     "\x1b[40;37mA\x1b[41;30m  \x1b[40;37m\r\n\x1b[0m"},
+    {"Ansi: a row that ends in a blank on red is full", Ansi, 2, 80,
+     {{1, 1, std::string(79, 'a'), 7}, {1, 80, " ", 0x40}, {2, 1, "b", 7}},
+     "\x1b[40;37m" + std::string(79, 'a') + "\x1b[41;30m \x1b[40;37mb\r\n\x1b[0m"},
+    {"Heart: trailing blanks on red are kept where the table has the colour", Heart, 1, 80,
+     {{1, 1, "A", 7}, {1, 2, "  ", 64}}, "\x03" "0A\x03V  \x03" "0\r\n"},
+    {"Heart: trailing blanks in a colour the table lacks are not kept for their colour", Heart, 1, 80,
+     {{1, 1, "A", 7}, {1, 2, "  ", 0x60}, {1, 4, kBlanks80.substr(3), 0}}, "\x03" "0A\x03" "7 \x03" "7\r\n"},
+    {"Ascii: trailing blanks are cut whatever their colour", Ascii, 1, 80, {{1, 1, "A", 7}, {1, 2, "  ", 0x40}},
+     "A\r\n"},
     {"Ansi: intense after intense still resets first", Ansi, 1, 2, {{1, 1, "A", 15}, {1, 2, "B", 14}},
      "\x1b[40;1;37mA\x1b[0;40;1;33mB\r\n\x1b[0m"},
     {"Ansi: after intense blink the reset comes first", Ansi, 1, 2, {{1, 1, "A", 143}, {1, 2, "B", 7}},
@@ -161,8 +180,9 @@ TEST(ColourCodes, MoveTheColourRowOrLeaveItAtTheSearchEnd) {
   row = 16;  // intense white
   EXPECT_EQ(AnsiCodeFor(7, row), "\x1b[0;40;37m");
   EXPECT_EQ(row, 8);
-  EXPECT_EQ(AnsiCodeFor(144, row), "");
-  EXPECT_EQ(row, 255);
+  EXPECT_EQ(AnsiCodeFor(144, row), "\x1b[5;44;30m");
+  EXPECT_EQ(AnsiCodeFor(15, row), "\x1b[0;40;1;37m");  // the blink goes first
+  row = 255;  // the search's end position
   EXPECT_EQ(AnsiCodeFor(15, row), "\x1b[40;1;37m");  // the empty row is not intense
 }
 

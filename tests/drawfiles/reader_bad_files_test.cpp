@@ -168,8 +168,9 @@ TEST_F(BadFile, AHugeFileThatRunsBelowThePageSaysWhatWasNotRead) {
   EXPECT_EQ(Char(24, 5), '2');
   std::string row25;
   for (int c = 1; c <= 80; ++c) row25.push_back(static_cast<char>(backend.lastPresented[CellOffset(25, c)]));
-  EXPECT_NE(row25.find("TALL.ASC is over 1 MiB: all below row 24 was not read - Press any key."), std::string::npos)
-      << row25;
+  // The reader reads on below the page (to count what the picture leaves
+  // out) as far as the limit: the rest is what was not read.
+  EXPECT_NE(row25.find("TALL.ASC is over 1 MiB: the rest was not read - Press any key."), std::string::npos) << row25;
   EXPECT_EQ(backend.KeysLeft(), 0u);
 }
 

@@ -2,6 +2,7 @@
 // a meaning of their own, the page's end, and the view's bottom line.
 
 #include "drawfiles/reader.h"
+#include "drawfiles/sauce.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -99,17 +100,22 @@ TEST(Reader, GivesBytesTheirMeaning) {
       {"byte 26 ends the file", "AB\x1a" "CD", 1, "AB  ", "\x07\x07\x07\x07", "Ascii"},
       {"a Heart mark at the end is placed", "\x03" "2A\x03", 1, "A\x03 ", "\x0e\x0e\x07", "Heart"},
       {"3 a drops the mark", "\x03" "a", 1, "a ", "\x07\x07", "Heart"},
-      {"LF-only line ends are Cells", "a\nb\n", 1, "a\nb\n ", "\x07\x07\x07\x07\x07", "Ascii"},
+      {"LF-only line ends end lines", "a\nb\n", 2, "b ", "\x07\x07", "Ascii"},
+      {"LF-only Heart", "\x03" "2a\nb\n", 2, "b ", "\x0e\x07", "Heart"},
+      {"an LF after a CR LF is a Cell", "a\r\nb\nc\r\n", 2, "b\nc ", "\x07\x07\x07\x07", "Ascii"},
+      {"a Heart mark before an LF places it", "\x03\n" "b", 1, "\nb ", "\x07\x07\x07", "Heart"},
       {"CR swallows the byte after it", "a\rXb", 2, "b ", "\x07\x07", "Ascii"},
       {"a mark before a non-code places that byte", "\x03\x1b" "x", 1, "\x1bx", "\x07\x07", "Heart"},
       {"blanks then ESC: the console goes on where they end", "   \x1b[40;1;37mX\r\n", 1, "   X ",
        "\x07\x07\x07\x0f\x07", "Ansi"},
       {"a blank first row then ESC: the console starts on row 2", "\r\n\x1b[40;1;37mX\r\n", 2, "X ", "\x0f\x07",
        "Ansi"},
-      {"a full plain row then ESC: the wrap comes with the next character",
-       std::string(80, 'a') + "\x1b[31mX", 2, "X ", "\x04\x07", "Ansi"},
-      {"the same full row, then CR LF: no empty row", std::string(80, 'a') + "\x1b[31m\r\nX", 2, "X ", "\x04\x07",
-       "Ansi"},
+      {"a full plain row then ESC: the next row", std::string(80, 'a') + "\x1b[31mX", 2, "X ", "\x04\x07", "Ansi"},
+      {"the same full row, then CR LF: an empty row", std::string(80, 'a') + "\x1b[31m\r\nX", 3, "X ",
+       "\x04\x07", "Ansi"},
+      {"a full row in the pass-through, then CR LF: an empty row", "\x1b[0m" + std::string(80, 'a') + "\r\nX", 3,
+       "X ", "\x07\x07", "Ansi"},
+      {"a full plain row then CR LF stays one row", std::string(80, 'a') + "\r\nX", 2, "X ", "\x07\x07", "Ascii"},
       {"a sequence cut off at the end", "A\x1b[1;3", 1, "A ", "\x07\x07", "Ansi"},
       {"the file's last byte is sent", "\x1b[0mAB", 1, "AB ", "\x07\x07\x07", "Ansi"},
       {"but not when it is the LF that ends the file", "\x1b[0mAB\r\n", 1, "AB ", "\x07\x07\x07", "Ansi"},
@@ -369,6 +375,44 @@ TEST(Reader, LoadsAnsiArtFromTheWild) {
     for (int c = 1; c <= 80; ++c) EXPECT_EQ(console.ReadPageByte(CellOffset(25, c)), '#');
   }
   EXPECT_GT(files, 0);
+}
+
+}  // namespace
+}  // namespace kelip
+
+namespace kelip {
+namespace {
+
+// What of a file stays out of its picture, counted.
+TEST(Reader, CountsWhatIsNotInThePicture) {
+  std::string thirty;
+  for (int i = 1; i <= 30; ++i) thirty += "L" + std::to_string(100 + i) + "\r\n";
+  std::string ansiBelow = "\x1b[0m";
+  for (int i = 1; i <= 27; ++i) ansiBelow += "row\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    ReadLosses losses;
+  };
+  const Case cases[] = {
+      {"nothing", "Hi\r\nok\r\n", {}},
+      {"30 rows of Ascii", thirty, {6, 0, 0, 0}},
+      {"two lines past column 80", std::string(85, 'x') + "\r\ny\r\n" + std::string(81, 'z') + "\r\n", {0, 2, 0, 0}},
+      {"bytes after a byte 26", "AB\x1a" "CDE", {0, 0, 3, 0}},
+      {"a SAUCE record is no loss", "AB\r\n\x1a" + SauceBytes(Sauce{}), {}},
+      {"27 Ansi rows", ansiBelow, {3, 0, 0, 0}},
+      {"a long plain row that runs below the page", std::string(24 * 80 + 170, 'x'), {3, 1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReadLosses losses = ReadPicture(c.bytes).losses;
+    EXPECT_EQ(losses.rowsBelow, c.losses.rowsBelow);
+    EXPECT_EQ(losses.linesPastColumn80, c.losses.linesPastColumn80);
+    EXPECT_EQ(losses.bytesAfterEnd, c.losses.bytesAfterEnd);
+    EXPECT_EQ(losses.bytesPastLimit, c.losses.bytesPastLimit);
+  }
+  std::string big(kReadLimit + 500, 'x');
+  EXPECT_EQ(ReadPicture("\x1b[0m" + big).losses.bytesPastLimit, 504u);
 }
 
 }  // namespace

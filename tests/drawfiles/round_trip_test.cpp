@@ -1,9 +1,11 @@
 // A drawing saved and loaded again comes back Cell for Cell, in each format,
 // for pages that keep clear of what the formats cannot carry: the bytes that
-// mean something when read (3, 13, 26 and 27 in Ascii and Heart; 10, 13, 26
-// and 27 in Ansi; the first bytes of the BBS colour codes, 1, | and @, in
-// Ascii), colours a format has no code for, and trailing blanks in
-// any colour but the reader's light grey.
+// mean something when read (3, 13, 26 and 27 in Ascii and Heart, and 10 on
+// their first row; 10, 13, 26 and 27 in Ansi; the first bytes of the BBS
+// colour codes, 1, | and @, in Ascii), colours a format has no code for, and
+// the blinking colours of CCA 128 to 143 followed by others (their fixed
+// codes leave the blink and the background in force). Trailing blanks that
+// show a background are kept.
 
 #include <gtest/gtest.h>
 
@@ -44,8 +46,10 @@ Palette MakePalette(DrawingFormat format) {
       for (int n = 1; n <= kHeartRows; ++n) p.attributes.push_back(HeartTableRow(n).attribute);
       break;
     case DrawingFormat::Ansi:
-      // Blinking colours set no background of their own, so they are left out.
-      for (int a = 1; a < 128; ++a) p.attributes.push_back(static_cast<std::uint8_t>(a));
+      // CCA 128 to 143 set no background of their own, so they are left out.
+      for (int a = 1; a < 256; ++a) {
+        if (a < 128 || a >= 144) p.attributes.push_back(static_cast<std::uint8_t>(a));
+      }
       break;
     default: break;  // the board formats have tests of their own
   }
@@ -66,16 +70,22 @@ PageImage RandomDrawing(const Palette& p, std::mt19937& random) {
     int length = kind == 0 ? 0 : kind == 1 ? 80 : static_cast<int>(random() % 81);
     if (row <= emptyFirstRows) length = 0;
     std::uint8_t attribute = p.attributes[random() % p.attributes.size()];
+    // Blanks after the text: light grey, or a colour of the palette whose
+    // background shows.
+    std::uint8_t after = 7;
+    if (random() % 3 == 0) after = p.attributes[random() % p.attributes.size()];
     for (int column = 1; column <= 80; ++column) {
       const int o = CellOffset(row, column);
       if (column > length) {
         page[o] = 32;
-        page[o + 1] = 7;
+        page[o + 1] = after;
         continue;
       }
       if (random() % 6 == 0) attribute = p.attributes[random() % p.attributes.size()];
       std::uint8_t character = p.characters[random() % p.characters.size()];
       if (column == length && (character == 32 || character == 0 || character == 255)) character = 'x';
+      // An LF before the first line end makes an Ascii or Heart file Unix text.
+      if (row == 1 && character == 10 && p.format != DrawingFormat::Ansi) character = 'x';
       page[o] = character;
       page[o + 1] = attribute;
       if (row == 1 && column <= leadingBlanks && column < length) {
@@ -95,8 +105,7 @@ bool LookTheSame(const PageImage& a, const PageImage& b, int row, int column) {
   const std::uint8_t cb = CharAt(b, row, column);
   const std::uint8_t aa = AttrAt(a, row, column);
   const std::uint8_t ab = AttrAt(b, row, column);
-  if (ca == ' ' && cb == ' ') return (aa & 0xF0) == (ab & 0xF0);
-  return ca == cb && aa == ab;
+  return ca == cb && LooksSame(ca, aa, ab);
 }
 
 PageImage SaveAndLoad(const PageImage& drawing, DrawingFormat format, test::TempDir& dir, std::string& formatFound) {
@@ -140,6 +149,34 @@ TEST_F(RoundTrip, SavedThenLoadedGivesTheSamePage) {
   }
 }
 
+// Every attribute byte in Ansi, alone on a row (a letter, then blanks to the
+// end of the row) and all 256 in a row of cells one after another.
+TEST_F(RoundTrip, EveryAttributeComesBackInAnsi) {
+  test::TempDir dir;
+  test::InDirectory here(dir.path());
+  PageImage ascending{};
+  for (int a = 0; a < 256; ++a) {
+    PageImage drawing{};
+    for (int o = 0; o < kPageBytes; o += 2) {
+      // A letter in CCA 0 at the very start gets no code (it would show as
+      // black on black): a blank stands there.
+      drawing[o] = o == 0 && a != 0 ? 'X' : ' ';
+      drawing[o + 1] = static_cast<std::uint8_t>(o < kRowBytes ? a : 7);
+    }
+    std::string found;
+    ExpectSamePicture(drawing, SaveAndLoad(drawing, DrawingFormat::Ansi, dir, found), "CCA " + std::to_string(a));
+    const int o = a * 2;
+    ascending[o] = static_cast<std::uint8_t>(a == 0 ? ' ' : 'A' + a % 26);
+    ascending[o + 1] = static_cast<std::uint8_t>(a);
+  }
+  for (int o = 512; o < kPageBytes; o += 2) {
+    ascending[o] = ' ';
+    ascending[o + 1] = 7;
+  }
+  std::string found;
+  ExpectSamePicture(ascending, SaveAndLoad(ascending, DrawingFormat::Ansi, dir, found), "CCA 0 to 255");
+}
+
 // The cases the random pages may miss, each in every format.
 TEST_F(RoundTrip, TheCasesThatMovedPicturesComeBackInPlace) {
   struct Put {
@@ -159,6 +196,8 @@ TEST_F(RoundTrip, TheCasesThatMovedPicturesComeBackInPlace) {
       {"full rows, then empty rows", {{1, 1, full, 31}, {2, 1, full, 30}, {5, 1, full, 15}, {7, 1, "end", 12}}},
       {"a full last row after an empty one", {{22, 1, full, 30}, {24, 1, full, 9}}},
       {"the bullet, the inverse bullet, the circle and 255", {{1, 1, "Menu:\x07 Files \x07 Mail\x08\x09\xff!", 11}}},
+      {"a bar that ends in blanks on red", {{1, 1, "Menu", 0x4F}, {1, 5, std::string(20, ' '), 0x40}, {2, 1, "x", 7}}},
+      {"a full row of blanks on blue, then text", {{1, 1, std::string(80, ' '), 0x10}, {2, 1, "next", 7}}},
   };
   for (const Case& c : cases) {
     PageImage drawing{};

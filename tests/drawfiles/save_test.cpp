@@ -269,3 +269,44 @@ TEST_F(SaveTest, ALongLoadedNameStillLeavesRoomForTheMessage) {
 
 }  // namespace
 }  // namespace kelip
+
+namespace kelip {
+namespace {
+
+// A Heart save of colours the table lacks asks once what is lost; N writes
+// nothing, Y writes the file. A save that loses nothing does not ask.
+TEST_F(SaveTest, ALossySaveAsksOnce) {
+  h.state.FileName = "L.MNU";
+  h.state.FormatName = DrawingFormat::Heart;
+  h.Put(1, 1, "blue", 1);
+  h.Put(2, 1, std::string("\x1a", 1), 7);
+  const int tonesBefore = QuestionTones();
+  h.Key(keys::Alt('S')).Type("h\r\r").Continue();
+  EXPECT_EQ(h.Text(25), " 4 cells lose their colour, 1 byte reads as a code in Heart - Save anyway? [y/N]");
+  for (int column = 1; column <= 80; ++column) EXPECT_EQ(h.Attr(25, column), 0x70) << column;
+  EXPECT_EQ(QuestionTones() - tonesBefore, 4);  // format, rows, columns and the loss question
+  h.Type("n").Continue();
+  EXPECT_TRUE(Files().empty());
+  EXPECT_EQ(h.Text(1, 1, 4), "blue");
+  h.Key(keys::Alt('S')).Type("h\r\r\r").Continue();  // Enter is No too
+  EXPECT_TRUE(Files().empty());
+  h.Key(keys::Alt('S')).Type("h\r\ry").Continue();
+  EXPECT_EQ(Files(), std::vector<std::string>{"L.MNU"});
+  EXPECT_EQ(h.state.Modified, 0);
+}
+
+TEST_F(SaveTest, NoQuestionWhereNothingIsLost) {
+  h.state.FileName = "K.ANS";
+  h.state.FormatName = DrawingFormat::Ansi;
+  h.Put(1, 1, "blink on red", 0xCF);
+  h.Put(2, 1, "   ", 0x40);
+  h.Key(keys::Alt('S')).Type("a\r\r").Continue();
+  EXPECT_EQ(Files(), std::vector<std::string>{"K.ANS"});
+  // The Ascii warning alone covers colours in Ascii.
+  h.state.FileName = "K.ASC";
+  h.Key(keys::Alt('S')).Type("i").Type("K.ASC\r").Type("\r\ry").Continue();
+  EXPECT_EQ(Files(), (std::vector<std::string>{"K.ANS", "K.ASC"}));
+}
+
+}  // namespace
+}  // namespace kelip

@@ -40,7 +40,7 @@ const std::string kHelpScreen = test::ScreenPicture(R"(
       SHIFT-F1 to F10 .. Select graphic templates
       F1 to F10 ........ Place graphic char on screen
       ESC .............. Quit KELIP
-      Pg Dn ............ Page 2: Undo, Redo; Page 3: Blocks, Lines, Mouse
+      Pg Dn ............ Page 2: Undo, SAUCE; Page 3: Blocks, Lines, Mouse
 )");
 
 const std::string kInfoScreen = test::ScreenPicture(R"(

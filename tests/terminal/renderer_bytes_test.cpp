@@ -124,3 +124,37 @@ TEST(Renderer, TrueColourUsesTheVgaPalette) {
 
 }  // namespace
 }  // namespace kelip
+
+namespace kelip {
+namespace {
+
+// iCE colours: the blink bit is the background's intensity, never SGR 5.
+TEST(Renderer, IceColoursShowBlinkAsAnIntenseBackground) {
+  Renderer renderer;
+  renderer.SetIceColours(true);
+  EXPECT_EQ(renderer.FullSgr(0x9E), "\x1b[0;93;104m");
+  EXPECT_EQ(renderer.FullSgr(0x1E), "\x1b[0;93;44m");
+  Renderer trueColour(ColourMode::TrueColour);
+  trueColour.SetIceColours(true);
+  EXPECT_EQ(trueColour.FullSgr(0x80), "\x1b[0;38;2;0;0;0;48;2;85;85;85m");  // dark grey
+
+  PageImage page{};
+  for (int o = 0; o < kPageBytes; o += 2) {
+    page[o] = static_cast<std::uint8_t>('a' + o % 26);
+    page[o + 1] = static_cast<std::uint8_t>(o / 2);
+  }
+  std::string out;
+  renderer.Render(page, CursorState{}, out);
+  EXPECT_EQ(out.find("\x1b[5"), std::string::npos);
+  EXPECT_EQ(out.find(";5;"), std::string::npos);
+  EXPECT_EQ(out.find(";5m"), std::string::npos);
+  EXPECT_NE(out.find("107m"), std::string::npos);
+  // Switched off, the next frame is drawn again with blink.
+  renderer.SetIceColours(false);
+  out.clear();
+  renderer.Render(page, CursorState{}, out);
+  EXPECT_NE(out.find("5;"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelip
