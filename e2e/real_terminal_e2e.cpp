@@ -54,7 +54,7 @@ void PressEveryKindOfKey(const std::vector<std::string>& terminal, const std::st
   EXPECT_EQ(Screen(x.Output()).CursorStyle(), 4) << setup;
   // xterm (by XTERM_VERSION) gets the exact VGA colours in 24-bit SGR, and
   // only those; urxvt its own sixteen.
-  EXPECT_EQ(x.Output().find(";38;2;") != std::string::npos, directColour) << setup;
+  EXPECT_EQ(x.Output().find("38;2;") != std::string::npos, directColour) << setup;
   EXPECT_EQ(Screen(x.Output()).unknown.find("RGB"), std::string::npos) << setup;
 
   // F1 places template 1's first character; SHIFT-F6 selects template 6 and

@@ -25,9 +25,11 @@ class Renderer {
   // With eraseShowsBackground (a terminal with back-colour erase and the ANSI
   // erases), stretches of blanks go out as erases (ED, EL, ECH) in their
   // background, and the blanks a line insert or delete brings in count as
-  // drawn.
-  explicit Renderer(ColourMode mode = ColourMode::Sgr16, bool eraseShowsBackground = false)
-      : mode_(mode), erase_(eraseShowsBackground) {}
+  // drawn. With repeat (a terminal whose terminfo entry has rep as ESC [ n b),
+  // a stretch of like cells goes out as one glyph and REP where that is
+  // shorter.
+  explicit Renderer(ColourMode mode = ColourMode::Sgr16, bool eraseShowsBackground = false, bool repeat = false)
+      : mode_(mode), erase_(eraseShowsBackground), repeat_(repeat) {}
 
   // Appends to out what turns the screen last rendered into this one.
   void Render(const PageImage& page, const CursorState& cursor, std::string& out);
@@ -46,14 +48,20 @@ class Renderer {
     int row = 0;
     int column = 0;
     int attribute = -1;
+    // Colours set for blanks only leave the foreground as it was.
+    bool foregroundKnown = true;
   };
   void MoveTo(Pen& pen, int row, int column, std::string& out) const;
   void SetAttribute(Pen& pen, std::uint8_t attribute, bool blank, std::string& out) const;
+  void AppendFullSgr(std::string& out, std::uint8_t attribute, bool blank) const;
   void WriteCells(Pen& pen, const PageImage& page, int row, int first, int last, std::string& out) const;
   // The terminal now shows these Cells of the page.
   void Remember(const PageImage& page, int row, int first, int last);
   bool RowShows(const PageImage& page, int row, int shownRow) const;
   bool CellShows(const PageImage& page, int offset, int shownOffset) const;
+  // The first column from this one on whose Cell the terminal does not show;
+  // kColumns + 1 when there is none.
+  int NextChanged(const PageImage& page, int row, int column) const;
   // Moves of screen contents that the terminal can make itself: a band of
   // rows scrolled in a scroll region, the end of a row shifted by inserting
   // or deleting a character.
@@ -67,10 +75,9 @@ class Renderer {
   bool FindBand(const PageImage& page, const RowFlags& same, Band& band) const;
   bool FindRowShift(const PageImage& page, int row, int& column, bool& insert) const;
   bool WorthMoving(const PageImage& page, const RowFlags& same) const;
-  void MoveContents(const PageImage& page, std::string& out);
+  void MoveContents(const PageImage& page, RowFlags same, std::string& out);
   void ScrollBand(const PageImage& page, int top, int bottom, int n, std::string& out);
   void ShiftRow(int row, int column, bool insert, std::string& out);
-  void WriteChanges(const PageImage& page, const CursorState& cursor, std::string& out);
   void WriteChanges(const PageImage& page, const CursorState& cursor, const RowFlags& same, std::string& out);
 
  public:
@@ -87,14 +94,22 @@ class Renderer {
     std::string text;
     std::vector<Run> written;
   };
-  std::vector<Run> ChangedRuns(const PageImage& page, const RowFlags& same) const;
-  void EmitRuns(const PageImage& page, const std::vector<Run>& order, Plan& plan) const;
-  Plan CursorLastPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs) const;
-  std::optional<Plan> SavedCursorPlan(const PageImage& page, const CursorState& cursor,
-                                      const std::vector<Run>& runs) const;
+  void ChangedRuns(const PageImage& page, const RowFlags& same, std::vector<Run>& runs) const;
+  void EmitRun(const PageImage& page, const Run* before, const Run& run, Plan& plan) const;
+  const Run* EmitRuns(const PageImage& page, const std::vector<Run>& runs, std::size_t skip, Plan& plan) const;
+  void StartPlan(Plan& plan) const;
+  void CursorLastPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs, Plan& plan) const;
+  bool SavedCursorPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs, Plan& plan,
+                       Plan& other) const;
   void SetCursorLook(const CursorState& cursor, std::string& out);
   // Everything but the erase of the screen's end.
-  void RenderChanges(const PageImage& page, const CursorState& cursor, std::string& out);
+  void RenderChanges(const PageImage& page, const CursorState& cursor, const RowFlags& same, std::string& out);
+  void ClearScreen(const PageImage& page, std::string& out);
+  // Whether the terminal shows a row of the page: byte for byte, only to
+  // the eye, or not.
+  enum class RowLook { Same, LooksAlike, Differs };
+  RowLook Look(const PageImage& page, int row) const;
+  RowFlags SameRows(const PageImage& page) const;
   // The row from which on erasing the rest of the screen in the attribute's
   // background most likely pays; false when none does.
   bool EraseCandidate(const PageImage& page, int& row, std::uint8_t& attribute) const;
@@ -104,6 +119,7 @@ class Renderer {
 
   ColourMode mode_;
   bool erase_ = false;
+  bool repeat_ = false;
   PageImage shown_{};
   // Cells whose content the terminal made up (blanks of an inserted line or
   // character), to be drawn whatever shown_ says.
@@ -113,6 +129,11 @@ class Renderer {
   Pen pen_;
   int cursorVisible_ = -1;
   int cursorStyle_ = -2;
+  // Working space kept from frame to frame, so that a frame allocates
+  // nothing once the first few have been drawn.
+  std::vector<Run> runs_;
+  std::array<Plan, 3> plans_;
+  mutable std::string moveScratch_, gapScratch_;
 };
 
 }  // namespace kelip
