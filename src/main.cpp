@@ -30,7 +30,7 @@ int main(int argc, char* argv[]) {
   std::optional<std::string> recovery;
   bool recoveryFailed = false;
   {
-    kelip::TerminalBackend terminal(STDIN_FILENO, STDOUT_FILENO);
+    kelip::TerminalBackend terminal(STDIN_FILENO, STDOUT_FILENO, kelip::CapabilitiesFromEnvironment());
     kelip::Console console(terminal);
     kelip::EditorState state;
     // Stopped without the user's say: keep unsaved work before the terminal

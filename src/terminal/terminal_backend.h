@@ -10,6 +10,7 @@
 #include "page/backend.h"
 #include "terminal/key_decoder.h"
 #include "terminal/renderer.h"
+#include "terminal/terminal_capabilities.h"
 
 namespace kelip {
 
@@ -30,7 +31,7 @@ class TerminalBackend : public ConsoleBackend {
   // Takes over the terminal on the given descriptors; nothing when they are
   // not a terminal.
   static std::optional<std::string> CannotStart(int inputFd, int outputFd);
-  TerminalBackend(int inputFd, int outputFd);
+  TerminalBackend(int inputFd, int outputFd, const TerminalCapabilities& terminal);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -78,6 +79,8 @@ class TerminalBackend : public ConsoleBackend {
   CursorState cursor_{};
   bool havePage_ = false;
   std::string output_;
+  // What takes the terminal, held back to go out with the first frame.
+  std::string entering_;
   std::chrono::steady_clock::time_point lastAnimationFrame_{};
 };
 

@@ -52,6 +52,7 @@ TerminalCapabilities ReadTerminalCapabilities(std::string_view term) {
     return value != nullptr && value != reinterpret_cast<char*>(-1) && std::strcmp(value, expected) == 0;
   };
   capabilities.ansiErase = is("el", "\x1b[K") && is("ed", "\x1b[J") && is("ech", "\x1b[%p1%dX");
+  capabilities.repeat = is("rep", "%p1%c\x1b[%p2%{1}%-%db");
   TERMINAL* read = cur_term;
   set_curterm(previous);
   del_curterm(read);
@@ -82,14 +83,15 @@ ColourMode ChooseColourMode(const TerminalCapabilities& terminal, const Environm
   return ColourMode::Sgr16;
 }
 
-ColourMode ColourModeFromEnvironment() {
+TerminalCapabilities CapabilitiesFromEnvironment() {
   const char* term = std::getenv("TERM");
-  return ChooseColourMode(ReadTerminalCapabilities(term ? term : ""), [](const char* name) { return std::getenv(name); });
+  return ReadTerminalCapabilities(term ? term : "");
 }
 
-KeyProfile KeyProfileFromEnvironment() {
-  const char* term = std::getenv("TERM");
-  return ReadTerminalCapabilities(term ? term : "").keyProfile;
+ColourMode ColourModeFromEnvironment() {
+  return ChooseColourMode(CapabilitiesFromEnvironment(), [](const char* name) { return std::getenv(name); });
 }
+
+KeyProfile KeyProfileFromEnvironment() { return CapabilitiesFromEnvironment().keyProfile; }
 
 }  // namespace kelip
