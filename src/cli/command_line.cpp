@@ -138,7 +138,7 @@ int Print(const CommandLine& commandLine) {
 
 // Reads one input and writes one output; false when it could not.
 bool ConvertOne(const CommandLine& commandLine, const std::string& input, const std::string& output,
-                DrawingFormat format) {
+                DrawingFormat format, WriteBatch* batch = nullptr) {
   if (const std::optional<FileProblem> problem = CannotRead(input)) {
     Complain(input, problem->reason);
     return false;
@@ -156,7 +156,8 @@ bool ConvertOne(const CommandLine& commandLine, const std::string& input, const 
   // An empty picture is saved as the editor's smallest rectangle.
   const int rows = commandLine.rows > 0 ? commandLine.rows : std::max(extent.rows, 1);
   const int columns = commandLine.columns > 0 ? commandLine.columns : std::max(extent.columns, 1);
-  const FileWriteResult written = ReplaceFileContents(output, DrawingFileBytes(picture.page, format, rows, columns));
+  const std::string bytes = DrawingFileBytes(picture.page, format, rows, columns);
+  const FileWriteResult written = batch ? ReplaceFileInBatch(output, bytes, *batch) : ReplaceFileContents(output, bytes);
   if (!written.written) {
     Complain(output, written.reason);
     return false;
@@ -182,6 +183,8 @@ int Convert(const CommandLine& commandLine) {
     return kExitFailure;
   }
   int status = 0;
+  // The output directory is swept of stale temporaries once and synced once.
+  WriteBatch batch;
   std::map<std::string, std::string> madeFrom;  // output name -> its input
   for (std::size_t i = 0; i + 1 < operands.size(); ++i) {
     const std::string& input = operands[i];
@@ -192,7 +195,7 @@ int Convert(const CommandLine& commandLine) {
       status = kExitFailure;
       continue;
     }
-    if (ConvertOne(commandLine, input, output, *commandLine.format)) {
+    if (ConvertOne(commandLine, input, output, *commandLine.format, &batch)) {
       madeFrom.emplace(output, input);
     } else {
       status = kExitFailure;

@@ -125,8 +125,21 @@ void RemoveStaleTemporaries(const std::string& directory) {
   }
 }
 
+static void SyncDirectory(const std::string& directory) {
+  const int dirFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    fsync(dirFd);
+    close(dirFd);
+  }
+}
+
+void WriteBatch::Finish() {
+  for (const std::string& directory : unsynced_) SyncDirectory(directory);
+  unsynced_.clear();
+}
+
 FileWriteResult WriteBeside(const std::string& target, const std::function<bool(int fd)>& fill, bool replace,
-                            bool* noTemporary) {
+                            bool* noTemporary, WriteBatch* batch) {
   if (noTemporary) *noTemporary = false;
   struct stat old {};
   const bool replacing = lstat(target.c_str(), &old) == 0;
@@ -151,7 +164,7 @@ FileWriteResult WriteBeside(const std::string& target, const std::function<bool(
     if (noTemporary) *noTemporary = true;
     return Failed(EEXIST);
   }
-  RemoveStaleTemporaries(directory);
+  if (!batch || batch->FirstIn(directory)) RemoveStaleTemporaries(directory);
 
   auto abandon = [&](int error) {
     if (fd >= 0) close(fd);
@@ -185,15 +198,14 @@ FileWriteResult WriteBeside(const std::string& target, const std::function<bool(
   }
 
   // The rename itself lasts only once the directory is on disk too.
-  const int dirFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    fsync(dirFd);
-    close(dirFd);
-  }
+  if (batch) batch->Renamed(directory);
+  else SyncDirectory(directory);
   return {true, {}};
 }
 
-FileWriteResult ReplaceFileContents(std::string_view dosName, std::string_view bytes) {
+namespace {
+
+FileWriteResult Replace(std::string_view dosName, std::string_view bytes, WriteBatch* batch) {
   if (dosName.empty()) return Failed(ENOENT);
   const std::optional<std::string> named = HostPath(dosName);
   if (!named) return {false, "Drive not found"};
@@ -211,9 +223,19 @@ FileWriteResult ReplaceFileContents(std::string_view dosName, std::string_view b
 
   bool noTemporary = false;
   const FileWriteResult result =
-      WriteBeside(*target, [&](int fd) { return WriteAllAt(fd, bytes, 0); }, true, &noTemporary);
+      WriteBeside(*target, [&](int fd) { return WriteAllAt(fd, bytes, 0); }, true, &noTemporary, batch);
   if (!result.written && noTemporary && replacing) return WriteInPlace(*target, bytes);
   return result;
+}
+
+}  // namespace
+
+FileWriteResult ReplaceFileContents(std::string_view dosName, std::string_view bytes) {
+  return Replace(dosName, bytes, nullptr);
+}
+
+FileWriteResult ReplaceFileInBatch(std::string_view dosName, std::string_view bytes, WriteBatch& batch) {
+  return Replace(dosName, bytes, &batch);
 }
 
 }  // namespace kelip
