@@ -269,16 +269,18 @@ TEST(CommandLine, PrintShowsThePictureInPlainTextOrInColour) {
   WriteFile(dir + "/PIC.MNU", kSmallHeart);
   // Rows 1-4 only; each row up to its last Cell that shows anything.
   const std::string plain = "\u2554\u2550\u2557 Hi\n\u263a\u2591\n\n  \n";
+  // Each row from plain colours, each change only what changes (for a blank
+  // only what shows), plain colours again at the row's end.
   const std::string sgr16 =
-      "\x1b[0;93;44m\u2554\u2550\u2557\x1b[0;37;40m Hi\x1b[0m\n"
-      "\x1b[0;93;40m\u263a\u2591\x1b[0m\n"
+      "\x1b[93;44m\u2554\u2550\u2557\x1b[40m \x1b[37mHi\x1b[0m\n"
+      "\x1b[93;40m\u263a\u2591\x1b[0m\n"
       "\n"
-      "\x1b[0;37;44m  \x1b[0m\n";
+      "\x1b[44m  \x1b[0m\n";
   const std::string trueColour =
-      "\x1b[0;38;2;255;255;85;48;2;0;0;170m\u2554\u2550\u2557\x1b[0;38;2;170;170;170;48;2;0;0;0m Hi\x1b[0m\n"
-      "\x1b[0;38;2;255;255;85;48;2;0;0;0m\u263a\u2591\x1b[0m\n"
+      "\x1b[38;2;255;255;85;48;2;0;0;170m\u2554\u2550\u2557\x1b[48;2;0;0;0m \x1b[38;2;170;170;170mHi\x1b[0m\n"
+      "\x1b[38;2;255;255;85;48;2;0;0;0m\u263a\u2591\x1b[0m\n"
       "\n"
-      "\x1b[0;38;2;170;170;170;48;2;0;0;170m  \x1b[0m\n";
+      "\x1b[48;2;0;0;170m  \x1b[0m\n";
   struct Case {
     std::vector<std::string> arguments;
     std::string before;

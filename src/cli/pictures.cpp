@@ -111,20 +111,15 @@ std::string PictureText(const PageImage& page, std::optional<ColourMode> colours
   std::string text;
   for (int row = 1; row <= rows; ++row) {
     const int length = RowLength(page, row);
-    int shown = -1;  // the attribute in force; -1 at the start of a row
+    // Each row starts from plain colours and ends in them, so that a line
+    // feed never paints the next line in a background.
+    Renderer::Colours shown;
     for (int column = 1; column <= length; ++column) {
       const std::uint8_t character = CharAt(page, row, column);
-      const std::uint8_t attribute = AttrAt(page, row, column);
-      // A blank shows only its background.
-      const bool same = shown >= 0 && (attribute == shown || (ShowsAsBlank(character) &&
-                                                                (attribute & 0x70) == (shown & 0x70)));
-      if (colours && !same) {
-        text += renderer.FullSgr(attribute);
-        shown = attribute;
-      }
+      if (colours) renderer.ChangeColours(shown, AttrAt(page, row, column), ShowsAsBlank(character), text);
       text += Cp437Utf8(character);
     }
-    if (colours && shown >= 0) text += "\x1b[0m";
+    if (colours && shown.attribute >= 0) text += "\x1b[0m";
     text += '\n';
   }
   return text;

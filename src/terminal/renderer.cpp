@@ -138,6 +138,10 @@ std::string Renderer::FullSgr(std::uint8_t attribute) const {
 // the background alone, its foreground not showing.
 void Renderer::AppendFullSgr(std::string& out, std::uint8_t attribute, bool blank) const {
   out += "\x1b[0;";
+  AppendColoursFromReset(out, attribute, blank);
+}
+
+void Renderer::AppendColoursFromReset(std::string& out, std::uint8_t attribute, bool blank) const {
   if (Blinks(attribute)) out += "5;";
   if (!blank) {
     AppendColourParameter(out, mode_, Foreground(attribute), false);
@@ -145,6 +149,20 @@ void Renderer::AppendFullSgr(std::string& out, std::uint8_t attribute, bool blan
   }
   AppendColourParameter(out, mode_, Background(attribute), true);
   out += 'm';
+}
+
+void Renderer::ChangeColours(Colours& now, std::uint8_t attribute, bool blank, std::string& out) const {
+  if (now.attribute < 0) {
+    out += "\x1b[";
+    AppendColoursFromReset(out, attribute, blank);
+    now = {attribute, !blank};
+    return;
+  }
+  Pen pen;
+  pen.attribute = now.attribute;
+  pen.foregroundKnown = now.foregroundKnown;
+  SetAttribute(pen, attribute, blank, out);
+  now = {pen.attribute, pen.foregroundKnown};
 }
 
 void Renderer::MoveTo(Pen& pen, int row, int column, std::string& out) const {

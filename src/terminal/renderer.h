@@ -41,6 +41,16 @@ class Renderer {
   // Bytes that set the colours of an attribute byte from scratch.
   std::string FullSgr(std::uint8_t attribute) const;
 
+  // Colours in force for ChangeColours: an attribute byte, or -1 right after
+  // an SGR 0; the foreground may have been left as it was for blanks.
+  struct Colours {
+    int attribute = -1;
+    bool foregroundKnown = false;
+  };
+  // The shortest SGR from the colours in force to the attribute's (for a
+  // blank only what shows: background and blink).
+  void ChangeColours(Colours& now, std::uint8_t attribute, bool blank, std::string& out) const;
+
  private:
   // Where the terminal's cursor stands (0 when not known) and which colours
   // are in force (-1 when not known).
@@ -54,6 +64,7 @@ class Renderer {
   void MoveTo(Pen& pen, int row, int column, std::string& out) const;
   void SetAttribute(Pen& pen, std::uint8_t attribute, bool blank, std::string& out) const;
   void AppendFullSgr(std::string& out, std::uint8_t attribute, bool blank) const;
+  void AppendColoursFromReset(std::string& out, std::uint8_t attribute, bool blank) const;
   void WriteCells(Pen& pen, const PageImage& page, int row, int first, int last, std::string& out) const;
   // The terminal now shows these Cells of the page.
   void Remember(const PageImage& page, int row, int first, int last);
