@@ -441,12 +441,12 @@ bool Renderer::FindBand(const PageImage& page, const RowFlags& same, Band& band)
   return bestScore >= 3;
 }
 
-bool Renderer::FindRowShift(const PageImage& page, int row, int& column, bool& insert) const {
+bool Renderer::FindRowShift(const PageImage& page, int row, int from, int& column, bool& insert) const {
   const auto at = [&](int c) { return CellOffset(row, c); };
   // A few Cells are cheaper to draw than to move.
   constexpr int kWorthMoving = 4;
   int differing = 0;
-  for (int c = NextChanged(page, row, 1); c <= kColumns && differing < kWorthMoving; c = NextChanged(page, row, c + 1)) {
+  for (int c = from; c <= kColumns && differing < kWorthMoving; c = NextChanged(page, row, c + 1)) {
     ++differing;
   }
   if (differing < kWorthMoving) return false;
@@ -476,7 +476,7 @@ bool Renderer::WorthMoving(const PageImage& page, const RowFlags& same) const {
   int column = 0;
   bool insert = false;
   for (int r = 1; r <= kRows; ++r) {
-    if (!same[r] && FindRowShift(page, r, column, insert)) return true;
+    if (!same[r] && FindRowShift(page, r, same.first[r], column, insert)) return true;
   }
   return false;
 }
@@ -490,7 +490,7 @@ void Renderer::MoveContents(const PageImage& page, RowFlags same, std::string& o
   for (int r = 1; r <= kRows; ++r) {
     int column = 0;
     bool insert = false;
-    if (!same[r] && FindRowShift(page, r, column, insert)) ShiftRow(r, column, insert, out);
+    if (!same[r] && FindRowShift(page, r, same.first[r], column, insert)) ShiftRow(r, column, insert, out);
   }
 }
 
@@ -502,7 +502,7 @@ void Renderer::ChangedRuns(const PageImage& page, const RowFlags& same, std::vec
       runs.push_back({row, 1, kColumns});
       continue;
     }
-    for (int column = NextChanged(page, row, 1); column <= kColumns; column = NextChanged(page, row, column)) {
+    for (int column = same.first[row]; column <= kColumns; column = NextChanged(page, row, column)) {
       int last = column;
       while (last < kColumns && !CellShows(page, CellOffset(row, last + 1), CellOffset(row, last + 1))) ++last;
       runs.push_back({row, column, last});
@@ -721,11 +721,11 @@ void Renderer::Render(const PageImage& page, const CursorState& cursor, std::str
   RowFlags same{};
   int changedRows = 0;
   for (int r = 1; r <= kRows; ++r) {
-    const RowLook look = screenKnown_ ? Look(page, r) : RowLook::Differs;
-    same[r] = look != RowLook::Differs;
+    bool exact = false;
+    same.first[r] = static_cast<std::uint8_t>(screenKnown_ ? FirstChanged(page, r, exact) : 1);
     // A row that only looks the same (blanks that differ in foreground) is
     // taken as the page's, so that the next frame finds it equal at once.
-    if (look == RowLook::LooksAlike) Remember(page, r, 1, kColumns);
+    if (same[r] && !exact) Remember(page, r, 1, kColumns);
     changedRows += same[r] ? 0 : 1;
   }
   int row = 0;
@@ -751,15 +751,18 @@ void Renderer::Render(const PageImage& page, const CursorState& cursor, std::str
   RenderChanges(page, cursor, same, out);
 }
 
-Renderer::RowLook Renderer::Look(const PageImage& page, int row) const {
+int Renderer::FirstChanged(const PageImage& page, int row, bool& exact) const {
   const int o = CellOffset(row, 1);
-  if (!anyUnknown_ && std::memcmp(page.data() + o, shown_.data() + o, kRowBytes) == 0) return RowLook::Same;
-  return NextChanged(page, row, 1) > kColumns ? RowLook::LooksAlike : RowLook::Differs;
+  exact = !anyUnknown_ && std::memcmp(page.data() + o, shown_.data() + o, kRowBytes) == 0;
+  if (exact) return 0;
+  const int first = NextChanged(page, row, 1);
+  return first > kColumns ? 0 : first;
 }
 
 Renderer::RowFlags Renderer::SameRows(const PageImage& page) const {
   RowFlags same{};
-  for (int r = 1; r <= kRows; ++r) same[r] = screenKnown_ && Look(page, r) != RowLook::Differs;
+  bool exact = false;
+  for (int r = 1; r <= kRows; ++r) same.first[r] = static_cast<std::uint8_t>(screenKnown_ ? FirstChanged(page, r, exact) : 1);
   return same;
 }
 

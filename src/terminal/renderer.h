@@ -81,10 +81,14 @@ class Renderer {
     int bottom = 0;
     int shift = 0;  // rows up; negative: down
   };
-  // Per row 1-25: the terminal already shows it.
-  using RowFlags = std::array<bool, kRows + 1>;
+  // Per row 1-25: the first column whose Cell the terminal does not show
+  // yet, 0 when it shows the whole row; same[r] says the latter.
+  struct RowFlags {
+    std::array<std::uint8_t, kRows + 1> first{};
+    bool operator[](int row) const { return first[static_cast<std::size_t>(row)] == 0; }
+  };
   bool FindBand(const PageImage& page, const RowFlags& same, Band& band) const;
-  bool FindRowShift(const PageImage& page, int row, int& column, bool& insert) const;
+  bool FindRowShift(const PageImage& page, int row, int from, int& column, bool& insert) const;
   bool WorthMoving(const PageImage& page, const RowFlags& same) const;
   void MoveContents(const PageImage& page, RowFlags same, std::string& out);
   void ScrollBand(const PageImage& page, int top, int bottom, int n, std::string& out);
@@ -116,10 +120,9 @@ class Renderer {
   // Everything but the erase of the screen's end.
   void RenderChanges(const PageImage& page, const CursorState& cursor, const RowFlags& same, std::string& out);
   void ClearScreen(const PageImage& page, std::string& out);
-  // Whether the terminal shows a row of the page: byte for byte, only to
-  // the eye, or not.
-  enum class RowLook { Same, LooksAlike, Differs };
-  RowLook Look(const PageImage& page, int row) const;
+  // The first column of the row whose Cell the terminal does not show, 0
+  // when it shows them all (exact: byte for byte, not only to the eye).
+  int FirstChanged(const PageImage& page, int row, bool& exact) const;
   RowFlags SameRows(const PageImage& page) const;
   // The row from which on erasing the rest of the screen in the attribute's
   // background most likely pays; false when none does.
