@@ -12,6 +12,7 @@
 #include <string>
 
 #include "frame_renderers.h"
+#include "terminal/terminal_backend.h"
 #include "session.h"
 
 using namespace kelip;
@@ -19,9 +20,8 @@ using namespace kelip::bench;
 
 namespace {
 
-// KELIP, ncurses, termbox, full redraw, simple strategy, best seen.
-constexpr int kColumnsOfFigures = 6;
-constexpr int kBest = 5;
+// KELIP, ncurses, termbox, full redraw, simple strategy, best seen, floor.
+constexpr int kColumnsOfFigures = 7;
 
 struct Totals {
   double bytes[kColumnsOfFigures] = {};
@@ -59,18 +59,31 @@ void Row(const std::string& measure, const Totals& t, double divisor, int decima
   std::printf("\n");
 }
 
-// Every reference over the frames, and the fewest bytes any of them (KELIP
-// without erases included) sent for each frame.
-std::vector<FrameBytes> AllRenderers(const std::vector<Frame>& frames, const std::string& term, bool erase) {
-  std::vector<FrameBytes> r = {RenderWithKelip(frames, ColourMode::Sgr16, erase), RenderWithNcurses(frames, term),
-                               RenderWithTermbox(frames, term), RenderFullRedraw(frames), SimpleStrategy(frames)};
-  const FrameBytes plain = RenderWithKelip(frames, ColourMode::Sgr16, false);
-  FrameBytes best(frames.size());
+// Every reference over the frames, the fewest bytes any of them (KELIP
+// without erases included) sent for each frame, and the floor: per frame the
+// floor model's bytes for the terminal's capabilities (erases where it has
+// back-colour erase, REP where its terminfo entry has rep), or fewer where a
+// renderer sent fewer (by moving screen contents, which the model leaves
+// out). The first frame of a session counts the bytes that take the
+// terminal over on both sides: KELIP's and ncurses'.
+std::vector<FrameBytes> AllRenderers(const std::vector<Frame>& frames, const std::string& term, bool erase,
+                                     bool repeat, bool session = false) {
+  std::vector<FrameBytes> r = {RenderWithKelip(frames, ColourMode::Sgr16, erase, repeat),
+                               RenderWithNcurses(frames, term),
+                               RenderWithTermbox(frames, term),
+                               RenderFullRedraw(frames),
+                               SimpleStrategy(frames)};
+  if (session && !r[0].empty()) r[0][0] += TerminalBackend::TakeOverSequence().size();
+  const FrameBytes plain = RenderWithKelip(frames, ColourMode::Sgr16, false, repeat);
+  const FrameBytes model = FloorModel(frames, erase, repeat);
+  FrameBytes best(frames.size()), floor(frames.size());
   for (std::size_t i = 0; i < frames.size(); ++i) {
-    best[i] = plain[i];
+    best[i] = plain[i] + (session && i == 0 ? TerminalBackend::TakeOverSequence().size() : 0);
     for (const FrameBytes& b : r) best[i] = std::min(best[i], b[i]);
+    floor[i] = std::min(best[i], model[i] + (session && i == 0 ? TerminalBackend::TakeOverSequence().size() : 0));
   }
   r.push_back(best);
+  r.push_back(floor);
   return r;
 }
 
@@ -159,7 +172,7 @@ void WholePictureCommands(const std::vector<Frame>& session, const std::string& 
   };
   std::vector<Frame> frames;
   for (const Step& s : steps) frames.push_back({s.page, cursor, KeyKind::Scroll});
-  const std::vector<FrameBytes> results = AllRenderers(frames, term, true);
+  const std::vector<FrameBytes> results = AllRenderers(frames, term, true, true);
   for (std::size_t i = 1; i < steps.size(); ++i) {
     Totals t;
     for (int r = 0; r < kColumnsOfFigures; ++r) t.bytes[r] = static_cast<double>(results[r][i]);
@@ -191,7 +204,7 @@ void Dialogs(const PageImage& picture, const std::string& term) {
                       frames.front().page.begin())) {
         throw std::runtime_error(std::string("the picture did not come back after the dialog: ") + d.what);
       }
-      const std::vector<FrameBytes> results = AllRenderers(frames, term, true);
+      const std::vector<FrameBytes> results = AllRenderers(frames, term, true, true);
       Totals opening, leaving;
       for (std::size_t i = 0; i < frames.size(); ++i) {
         Totals* t = frames[i].kind == KeyKind::Dialog ? &opening : frames[i].kind == KeyKind::Return ? &leaving : nullptr;
@@ -224,13 +237,13 @@ int main(int argc, char** argv) {
     if (!dump.empty()) {
       std::FILE* f = std::fopen(dump.c_str(), "wb");
       if (!f) throw std::runtime_error("cannot write " + dump);
-      Renderer renderer;
+      Renderer renderer(ColourMode::Sgr16, true, true);
       std::string out;
       for (const Frame& frame : frames) renderer.Render(frame.page, frame.cursor, out);
       std::fwrite(out.data(), 1, out.size(), f);
       std::fclose(f);
     }
-    const std::vector<FrameBytes> results = AllRenderers(frames, term, true);
+    const std::vector<FrameBytes> results = AllRenderers(frames, term, true, true, true);
     Totals all, kinds[static_cast<int>(KeyKind::Count)];
     for (const SessionKey& k : keys) ++kinds[static_cast<int>(k.kind)].keys;
     kinds[static_cast<int>(KeyKind::StartUp)].keys = 1;
@@ -259,7 +272,7 @@ int main(int argc, char** argv) {
                 trueColour / all.keys);
     {
       // GNU screen has no back-colour erase: no erases there.
-      const std::vector<FrameBytes> screen = AllRenderers(frames, "screen", false);
+      const std::vector<FrameBytes> screen = AllRenderers(frames, "screen", false, false, true);
       Totals t;
       for (int r = 0; r < kColumnsOfFigures; ++r) {
         for (std::size_t n : screen[r]) t.bytes[r] += static_cast<double>(n);

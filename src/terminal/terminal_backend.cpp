@@ -237,6 +237,8 @@ void TerminalBackend::Enter() {
   CheckSize();
 }
 
+std::string_view TerminalBackend::TakeOverSequence() { return kEnterSequence; }
+
 void TerminalBackend::Restore() {
   if (!active_) return;
   active_ = false;

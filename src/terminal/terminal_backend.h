@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "page/backend.h"
 #include "terminal/key_decoder.h"
@@ -50,6 +51,9 @@ class TerminalBackend : public ConsoleBackend {
 
   // Gives the terminal back: modes, cursor style, the normal screen.
   void Restore();
+
+  // The bytes that take the terminal over, sent with the first frame.
+  static std::string_view TakeOverSequence();
 
   // Writes a line for the user to standard error; a terminal there that is
   // not being read is waited for a moment only, so that the program ends.
