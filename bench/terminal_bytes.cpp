@@ -13,6 +13,7 @@
 
 #include "frame_renderers.h"
 #include "terminal/terminal_backend.h"
+#include "cli/pictures.h"
 #include "session.h"
 
 using namespace kelip;
@@ -218,6 +219,45 @@ void Dialogs(const PageImage& picture, const std::string& term) {
   }
 }
 
+// --print of the pictures beside its floor: every cell's glyph, a line feed
+// a row, and per row from plain colours the fewest SGR bytes (only the parts
+// that change; for a blank only background and blink) and a reset at its end.
+void PrintBytes(const std::vector<PageImage>& pictures) {
+  std::size_t printed = 0, floor = 0;
+  for (const PageImage& page : pictures) {
+    printed += PictureText(page, ColourMode::Sgr16).size();
+    const std::string plain = PictureText(page, std::nullopt);
+    floor += plain.size();
+    int row = 1, column = 0;
+    struct {
+      int fg = -1, bg = -1, blink = 0;
+    } now;
+    bool coloured = false;
+    for (std::size_t i = 0; i <= plain.size(); ++i) {
+      if (i == plain.size() || plain[i] == '\n') {
+        if (coloured) floor += 4;
+        now = {};
+        coloured = false;
+        ++row;
+        column = 0;
+        continue;
+      }
+      if ((static_cast<unsigned char>(plain[i]) & 0xC0) == 0x80) continue;  // within a glyph
+      ++column;
+      const int o = CellOffset(row, column);
+      const int a = page[o + 1], fg = a & 15, bg = (a >> 4) & 7, blink = a >> 7;
+      const bool blank = page[o] == 0 || page[o] == 32 || page[o] == 255;
+      int parameters = 0, length = 0;
+      if (now.blink != blink) ++parameters, length += blink ? 1 : 2, now.blink = blink;
+      if (!blank && now.fg != fg) ++parameters, length += 2, now.fg = fg;
+      if (now.bg != bg) ++parameters, length += 2, now.bg = bg;
+      if (parameters > 0) floor += static_cast<std::size_t>(2 + length + parameters), coloured = true;
+    }
+  }
+  std::printf("| --print bytes of a full picture and a whole-screen text, 16 colours (÷ floor %zu) | %zu (%.2f) | | | | | | |\n",
+              floor, printed, static_cast<double>(printed) / static_cast<double>(floor));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -290,6 +330,7 @@ int main(int argc, char** argv) {
     }
     WholePictureCommands(frames, term);
     Dialogs(FullPicture(frames.back().page), term);
+    PrintBytes({FullPicture(frames.back().page), TextScreen()});
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kelip_bench_bytes: %s\n", e.what());
     return 1;
