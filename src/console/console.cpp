@@ -68,7 +68,17 @@ void Console::PutByte(std::uint8_t byte) {
 }
 
 void Console::WriteText(std::string_view text) {
-  for (char c : text) PutByte(static_cast<std::uint8_t>(c));
+  // As PutByte for each byte, with the attribute made and the cursor synced
+  // once: the status line is written this way on every key.
+  const std::uint8_t attribute = TextAttribute();
+  for (char c : text) {
+    if (column_ > kColumns) LineEnd();
+    const int offset = CellOffset(cursor_.row, column_);
+    ByteAt(page_, offset) = static_cast<std::uint8_t>(c);
+    ByteAt(page_, offset + 1) = attribute;
+    ++column_;
+  }
+  SyncCursor();
 }
 
 void Console::WriteLine(std::string_view text) {

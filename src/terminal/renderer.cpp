@@ -721,6 +721,9 @@ void Renderer::Render(const PageImage& page, const CursorState& cursor, std::str
   RowFlags same{};
   int changedRows = 0;
   for (int r = 1; r <= kRows; ++r) {
+    const int o = CellOffset(r, 1);
+    // Most rows are byte for byte what the terminal shows: one memcmp each.
+    if (screenKnown_ && !anyUnknown_ && std::memcmp(page.data() + o, shown_.data() + o, kRowBytes) == 0) continue;
     bool exact = false;
     same.first[r] = static_cast<std::uint8_t>(screenKnown_ ? FirstChanged(page, r, exact) : 1);
     // A row that only looks the same (blanks that differ in foreground) is
