@@ -70,13 +70,19 @@ void Console::PutByte(std::uint8_t byte) {
 void Console::WriteText(std::string_view text) {
   // As PutByte for each byte, with the attribute made and the cursor synced
   // once: the status line is written this way on every key.
+  if (text.empty()) return;
   const std::uint8_t attribute = TextAttribute();
-  for (char c : text) {
+  while (!text.empty()) {
     if (column_ > kColumns) LineEnd();
-    const int offset = CellOffset(cursor_.row, column_);
-    ByteAt(page_, offset) = static_cast<std::uint8_t>(c);
-    ByteAt(page_, offset + 1) = attribute;
-    ++column_;
+    // As much as fits on the row, straight into the page.
+    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(kColumns - column_ + 1));
+    std::uint8_t* cell = &ByteAt(page_, CellOffset(cursor_.row, column_));
+    for (std::size_t i = 0; i < n; ++i) {
+      cell[2 * i] = static_cast<std::uint8_t>(text[i]);
+      cell[2 * i + 1] = attribute;
+    }
+    column_ += static_cast<int>(n);
+    text.remove_prefix(n);
   }
   SyncCursor();
 }

@@ -317,6 +317,11 @@ int Renderer::NextChanged(const PageImage& page, int row, int column) const {
   const std::uint8_t* p = page.data() + base;
   const std::uint8_t* q = shown_.data() + base;
   int c = column - 1;  // 0-based
+  if (c >= kColumns) return kColumns + 1;
+  // Most often nothing more changed on the row: one memcmp says so.
+  if (!anyUnknown_ && std::memcmp(p + 2 * c, q + 2 * c, static_cast<std::size_t>(2 * (kColumns - c))) == 0) {
+    return kColumns + 1;
+  }
   // Four cells at a time while the bytes are the same and none is unknown.
   while (c + 4 <= kColumns) {
     std::uint64_t x, y;
