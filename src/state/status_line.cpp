@@ -35,17 +35,22 @@ void DrawStatusFrame(Console& console, EditorState& s) {
 }
 
 void DrawStatusFields(Console& console, EditorState& s) {
+  // Drawn on every key: the blanks are one constant, the position one text.
+  constexpr std::string_view kBlanks = "         ";
+  std::string position = NumberText(s.Row);
+  position += ',';
+  position += NumberText(s.Column);
   console.SetColours(7, 1);
   console.MoveCursor(kStatusRow, 1, Visibility::Hidden);
-  console.WriteText(std::string(9, ' '));
+  console.WriteText(kBlanks.substr(0, 9));
   console.MoveCursor(kStatusRow, 1);
-  console.WriteText(NumberText(s.Row) + "," + NumberText(s.Column));
+  console.WriteText(position);
   console.MoveCursor(kStatusRow, 12);
-  console.WriteText(std::string(6, ' '));
+  console.WriteText(kBlanks.substr(0, 6));
   console.MoveCursor(kStatusRow, 12);
   console.WriteText(s.FormatName);
   console.MoveCursor(kStatusRow, 20);
-  console.WriteText(std::string(3, ' '));
+  console.WriteText(kBlanks.substr(0, 3));
   console.MoveCursor(kStatusRow, 20);
   if (s.InsertMode == 1) {
     console.SetColours(31, 1);
@@ -58,13 +63,13 @@ void DrawStatusFields(Console& console, EditorState& s) {
   // The whole field, columns 24-28: a change from three digits to one (a
   // Heart step from a colour the table lacks) must not leave a digit behind.
   console.MoveCursor(kStatusRow, 24);
-  console.WriteText(std::string(5, ' '));
+  console.WriteText(kBlanks.substr(0, 5));
   console.MoveCursor(kStatusRow, 24);
   console.WriteNumber(s.CurrentAttribute);
   console.MoveCursor(kStatusRow, 33);
   console.WriteText(" ");
   console.MoveCursor(kStatusRow, 34);
-  console.WriteText(NumberText(s.PageNumber).substr(1));
+  console.WriteText(std::string_view(NumberText(s.PageNumber)).substr(1));
   console.MoveCursor(s.Row, s.Column, Visibility::Shown);
 }
 

@@ -28,6 +28,15 @@ bool LookAlike(std::uint8_t c1, std::uint8_t a1, std::uint8_t c2, std::uint8_t a
 
 // Decimal digits straight into out: numbers go out on every frame.
 void AppendNumber(std::string& out, int n) {
+  if (n >= 0 && n < 10) {
+    out += static_cast<char>('0' + n);
+    return;
+  }
+  if (n >= 10 && n < 100) {
+    const char two[2] = {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+    out.append(two, 2);
+    return;
+  }
   char digits[12];
   const auto [end, error] = std::to_chars(digits, digits + sizeof digits, n);
   out.append(digits, static_cast<std::size_t>(end - digits));
@@ -481,7 +490,14 @@ bool Renderer::WorthMoving(const PageImage& page, const RowFlags& same) const {
   int column = 0;
   bool insert = false;
   for (int r = 1; r <= kRows; ++r) {
-    if (!same[r] && FindRowShift(page, r, same.first[r], column, insert)) return true;
+    if (same[r]) continue;
+    // Fewer than four Cells differ when all from the fourth on show: a
+    // move never pays for them.
+    const int fourth = same.first[r] + 3;
+    const int o = CellOffset(r, fourth);
+    const auto toRowEnd = static_cast<std::size_t>(r * kRowBytes - o);
+    if (!anyUnknown_ && (fourth > kColumns || std::memcmp(page.data() + o, shown_.data() + o, toRowEnd) == 0)) continue;
+    if (FindRowShift(page, r, same.first[r], column, insert)) return true;
   }
   return false;
 }
@@ -725,10 +741,19 @@ void Renderer::Render(const PageImage& page, const CursorState& cursor, std::str
   if (!screenKnown_) ClearScreen(page, out);
   RowFlags same{};
   int changedRows = 0;
+  constexpr int kBand = 5;  // rows compared at once first
+  static_assert(kRows % kBand == 0);
   for (int r = 1; r <= kRows; ++r) {
     const int o = CellOffset(r, 1);
-    // Most rows are byte for byte what the terminal shows: one memcmp each.
-    if (screenKnown_ && !anyUnknown_ && std::memcmp(page.data() + o, shown_.data() + o, kRowBytes) == 0) continue;
+    // Most rows are byte for byte what the terminal shows: one memcmp for
+    // five of them, then one for each where those differ.
+    const bool comparable = screenKnown_ && !anyUnknown_;
+    if (comparable && (r - 1) % kBand == 0 &&
+        std::memcmp(page.data() + o, shown_.data() + o, kBand * kRowBytes) == 0) {
+      r += kBand - 1;
+      continue;
+    }
+    if (comparable && std::memcmp(page.data() + o, shown_.data() + o, kRowBytes) == 0) continue;
     bool exact = false;
     same.first[r] = static_cast<std::uint8_t>(screenKnown_ ? FirstChanged(page, r, exact) : 1);
     // A row that only looks the same (blanks that differ in foreground) is
