@@ -322,10 +322,18 @@ int Console::AskNumber() { return AskUntilAccepted(*this, NumberAnswer, &Console
 std::string Console::AskWord() { return AskUntilAccepted(*this, WordAnswer, &Console::ReadTypedLine); }
 
 std::string NumberText(int n) {
-  std::string text = n < 0 ? "-" : " ";
-  const long long magnitude = n < 0 ? -static_cast<long long>(n) : n;
-  text += std::to_string(magnitude);
-  return text;
+  // The digits written backwards into a small buffer: the status line shows
+  // numbers on every key.
+  char digits[16];
+  char* end = digits + sizeof digits;
+  char* at = end;
+  unsigned long long magnitude = n < 0 ? static_cast<unsigned long long>(-static_cast<long long>(n)) : static_cast<unsigned long long>(n);
+  do {
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  *--at = n < 0 ? '-' : ' ';
+  return std::string(at, end);
 }
 
 namespace {

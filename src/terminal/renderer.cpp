@@ -321,14 +321,15 @@ bool Renderer::RowShows(const PageImage& page, int row, int shownRow) const {
   return true;
 }
 
-int Renderer::NextChanged(const PageImage& page, int row, int column) const {
+int Renderer::NextChanged(const PageImage& page, int row, int column, bool restCompared) const {
   const int base = CellOffset(row, 1);
   const std::uint8_t* p = page.data() + base;
   const std::uint8_t* q = shown_.data() + base;
   int c = column - 1;  // 0-based
   if (c >= kColumns) return kColumns + 1;
   // Most often nothing more changed on the row: one memcmp says so.
-  if (!anyUnknown_ && std::memcmp(p + 2 * c, q + 2 * c, static_cast<std::size_t>(2 * (kColumns - c))) == 0) {
+  if (restCompared && !anyUnknown_ &&
+      std::memcmp(p + 2 * c, q + 2 * c, static_cast<std::size_t>(2 * (kColumns - c))) == 0) {
     return kColumns + 1;
   }
   // Four cells at a time while the bytes are the same and none is unknown.
@@ -656,7 +657,12 @@ void Renderer::WriteChanges(const PageImage& page, const CursorState& cursor, co
   }
   out += plan->text;
   pen_ = plan->pen;
-  for (const Run& run : plan->written) Remember(page, run.row, run.first, run.last);
+  // Every Cell of a row written to that was not written looked alike
+  // already: the row is remembered whole, so that the next frame finds it
+  // equal byte for byte.
+  for (int r = 1; r <= kRows; ++r) {
+    if (!same[r] || !screenKnown_) Remember(page, r, 1, kColumns);
+  }
   screenKnown_ = true;
   anyUnknown_ = false;
   SetCursorLook(cursor, out);
@@ -754,11 +760,11 @@ void Renderer::Render(const PageImage& page, const CursorState& cursor, std::str
       continue;
     }
     if (comparable && std::memcmp(page.data() + o, shown_.data() + o, kRowBytes) == 0) continue;
-    bool exact = false;
-    same.first[r] = static_cast<std::uint8_t>(screenKnown_ ? FirstChanged(page, r, exact) : 1);
+    const int first = screenKnown_ ? NextChanged(page, r, 1, false) : 1;
+    same.first[r] = static_cast<std::uint8_t>(first > kColumns ? 0 : first);
     // A row that only looks the same (blanks that differ in foreground) is
     // taken as the page's, so that the next frame finds it equal at once.
-    if (same[r] && !exact) Remember(page, r, 1, kColumns);
+    if (same[r]) Remember(page, r, 1, kColumns);
     changedRows += same[r] ? 0 : 1;
   }
   int row = 0;

@@ -71,8 +71,9 @@ class Renderer {
   bool RowShows(const PageImage& page, int row, int shownRow) const;
   bool CellShows(const PageImage& page, int offset, int shownOffset) const;
   // The first column from this one on whose Cell the terminal does not show;
-  // kColumns + 1 when there is none.
-  int NextChanged(const PageImage& page, int row, int column) const;
+  // kColumns + 1 when there is none. restCompared: first one memcmp of the
+  // rest of the row (false where the caller knows it differs).
+  int NextChanged(const PageImage& page, int row, int column, bool restCompared = true) const;
   // Moves of screen contents that the terminal can make itself: a band of
   // rows scrolled in a scroll region, the end of a row shifted by inserting
   // or deleting a character.
