@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include <getopt.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "cli/pictures.h"
+#include "host/names.h"
 #include "terminal/terminal_capabilities.h"
 
 namespace kelip {
@@ -137,13 +139,16 @@ int Print(const CommandLine& commandLine) {
 }
 
 // Reads one input and writes one output; false when it could not.
+// In a batch, hostOutput is the output's host path (its directory matched
+// once for the whole batch).
 bool ConvertOne(const CommandLine& commandLine, const std::string& input, const std::string& output,
-                DrawingFormat format, WriteBatch* batch = nullptr) {
+                DrawingFormat format, WriteBatch* batch = nullptr, const std::string& hostOutput = {}) {
   if (const std::optional<FileProblem> problem = CannotRead(input)) {
     Complain(input, problem->reason);
     return false;
   }
-  if (!commandLine.force && NameExists(output)) {
+  struct stat st {};
+  if (!commandLine.force && (batch ? lstat(hostOutput.c_str(), &st) == 0 : NameExists(output))) {
     Complain(output, std::strerror(EEXIST));
     return false;
   }
@@ -157,7 +162,8 @@ bool ConvertOne(const CommandLine& commandLine, const std::string& input, const 
   const int rows = commandLine.rows > 0 ? commandLine.rows : std::max(extent.rows, 1);
   const int columns = commandLine.columns > 0 ? commandLine.columns : std::max(extent.columns, 1);
   const std::string bytes = DrawingFileBytes(picture.page, format, rows, columns);
-  const FileWriteResult written = batch ? ReplaceFileInBatch(output, bytes, *batch) : ReplaceFileContents(output, bytes);
+  const FileWriteResult written =
+      batch ? ReplaceFileInBatch(hostOutput, bytes, *batch) : ReplaceFileContents(output, bytes);
   if (!written.written) {
     Complain(output, written.reason);
     return false;
@@ -183,7 +189,9 @@ int Convert(const CommandLine& commandLine) {
     return kExitFailure;
   }
   int status = 0;
-  // The output directory is swept of stale temporaries once and synced once.
+  // The output directory is matched to its host name, swept of stale
+  // temporaries and synced once for all its files.
+  const std::string hostDirectory = HostPath(directory).value_or(directory);
   WriteBatch batch;
   std::map<std::string, std::string> madeFrom;  // output name -> its input
   for (std::size_t i = 0; i + 1 < operands.size(); ++i) {
@@ -195,7 +203,8 @@ int Convert(const CommandLine& commandLine) {
       status = kExitFailure;
       continue;
     }
-    if (ConvertOne(commandLine, input, output, *commandLine.format, &batch)) {
+    const std::string hostOutput = JoinHostPath(hostDirectory, ConvertedName(input, *commandLine.format));
+    if (ConvertOne(commandLine, input, output, *commandLine.format, &batch, hostOutput)) {
       madeFrom.emplace(output, input);
     } else {
       status = kExitFailure;

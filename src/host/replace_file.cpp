@@ -205,9 +205,11 @@ FileWriteResult WriteBeside(const std::string& target, const std::function<bool(
 
 namespace {
 
+// In a batch the name is a host path already: no directory is read to
+// match it.
 FileWriteResult Replace(std::string_view dosName, std::string_view bytes, WriteBatch* batch) {
   if (dosName.empty()) return Failed(ENOENT);
-  const std::optional<std::string> named = HostPath(dosName);
+  const std::optional<std::string> named = batch ? std::optional<std::string>(std::string(dosName)) : HostPath(dosName);
   if (!named) return {false, "Drive not found"};
   const std::optional<std::string> target = FollowLinks(*named);
   if (!target) return Failed(ELOOP);
@@ -234,8 +236,8 @@ FileWriteResult ReplaceFileContents(std::string_view dosName, std::string_view b
   return Replace(dosName, bytes, nullptr);
 }
 
-FileWriteResult ReplaceFileInBatch(std::string_view dosName, std::string_view bytes, WriteBatch& batch) {
-  return Replace(dosName, bytes, &batch);
+FileWriteResult ReplaceFileInBatch(const std::string& hostPath, std::string_view bytes, WriteBatch& batch) {
+  return Replace(hostPath, bytes, &batch);
 }
 
 }  // namespace kelip

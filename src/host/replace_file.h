@@ -59,8 +59,9 @@ class WriteBatch {
 // program killed during a save left in that directory (once per directory in
 // a batch).
 FileWriteResult ReplaceFileContents(std::string_view dosName, std::string_view bytes);
-// The same as one file of a batch.
-FileWriteResult ReplaceFileInBatch(std::string_view dosName, std::string_view bytes, WriteBatch& batch);
+// The same as one file of a batch, named by its host path as it stands (no
+// directory read to match the name).
+FileWriteResult ReplaceFileInBatch(const std::string& hostPath, std::string_view bytes, WriteBatch& batch);
 
 // The lower half of a save, for copies too: a file at the host path (links
 // not followed) filled by `fill`, which writes into the descriptor it is given
