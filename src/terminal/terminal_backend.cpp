@@ -229,9 +229,9 @@ TerminalBackend::~TerminalBackend() {
 
 void TerminalBackend::Enter() {
   RawModes();
-  // Sent with the first frame, in one write.
+  // Sent with the first frame, in one write; the screen counts as taken
+  // (to be given back) from then on.
   entering_ = kEnterSequence;
-  gScreenTaken = 1;
   active_ = true;
   renderer_.Invalidate();
   CheckSize();
@@ -242,6 +242,7 @@ std::string_view TerminalBackend::TakeOverSequence() { return kEnterSequence; }
 void TerminalBackend::Restore() {
   if (!active_) return;
   active_ = false;
+  entering_.clear();  // never sent: nothing to give back but the modes
   GiveBackTerminal();
 }
 
@@ -251,6 +252,7 @@ void TerminalBackend::Restore() {
 void TerminalBackend::Write(const std::string& bytes) {
   if (!entering_.empty()) {
     entering_ += bytes;
+    gScreenTaken = 1;
     WriteAll(out_, entering_.data(), entering_.size(), true, -1);
     entering_.clear();
     return;
