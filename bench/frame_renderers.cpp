@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <thread>
+#include <array>
 
 #include <algorithm>
 #include <clocale>
@@ -98,8 +99,8 @@ int CursorStyle(const CursorState& c) {
 
 }  // namespace
 
-FrameBytes RenderWithKelip(const std::vector<Frame>& frames, ColourMode mode, bool eraseShowsBackground) {
-  Renderer renderer(mode, eraseShowsBackground);
+FrameBytes RenderWithKelip(const std::vector<Frame>& frames, ColourMode mode, bool eraseShowsBackground, bool repeat) {
+  Renderer renderer(mode, eraseShowsBackground, repeat);
   FrameBytes bytes;
   std::string out;
   for (const Frame& f : frames) {
@@ -150,6 +151,155 @@ FrameBytes SimpleStrategy(const std::vector<Frame>& frames) {
     if (f.cursor.visible) {
       const int c = std::min(f.cursor.column, kColumns);
       cost += MoveCost(row, column, f.cursor.row, c);
+      row = f.cursor.row;
+      column = c;
+    }
+    const int v = f.cursor.visible ? 1 : 0;
+    if (v != visible) cost += 6, visible = v;
+    bytes.push_back(static_cast<std::size_t>(cost));
+  }
+  return bytes;
+}
+
+namespace {
+
+// The fewest bytes of SGR that take the colours in force to the attribute's:
+// only the parts that change (for a blank only background and blink), each
+// as short as SGR has it; from nothing known, a reset with them.
+int FloorSgrCost(Colours& now, std::uint8_t attribute, bool blank) {
+  const int fg = attribute & 15, bg = (attribute >> 4) & 7, blink = attribute >> 7;
+  int parameters = 0, length = 0;
+  const bool unknown = now.bg < 0;
+  if (unknown) {
+    ++parameters, length += 1;  // 0
+    now.blink = 0;
+  }
+  if (now.blink != blink) ++parameters, length += blink ? 1 : 2, now.blink = blink;
+  if (!blank && now.fg != fg) ++parameters, length += 2, now.fg = fg;
+  if (now.bg != bg) ++parameters, length += 2, now.bg = bg;
+  return parameters == 0 ? 0 : 2 + length + (parameters - 1) + 1;
+}
+
+int RepCost(int n) { return n <= 1 ? 3 : CsiCost(n); }
+
+// Two cells of one page a terminal shows the same.
+bool Alike(const PageImage& page, int o, int p) {
+  if (IsBlank(page[o]) && IsBlank(page[p])) return ((page[o + 1] ^ page[p + 1]) & 0xF0) == 0;
+  return page[o] == page[p] && page[o + 1] == page[p + 1];
+}
+
+}  // namespace
+
+// Per frame: every changed cell's glyph (a stretch of one glyph as the glyph
+// and REP where the terminal has it), the fewest SGR bytes between them, the
+// cheapest cursor move into each stretch or the cells between rewritten
+// where that is shorter, blanks as erases (ECH, EL) where erased cells show
+// the background, one clear for the first frame, the cursor put in place
+// (a move, or at most DECSC and DECRC, 4 bytes). Moving screen contents
+// (scroll regions, line and character insert and delete) is not modelled.
+FrameBytes FloorModel(const std::vector<Frame>& frames, bool erase, bool repeat) {
+  FrameBytes bytes;
+  PageImage shown{};
+  std::array<bool, kRows * kColumns> unknown{};
+  unknown.fill(true);
+  bool first = true;
+  int row = 0, column = 0, visible = -1, style = -2;
+  Colours colours;
+  const auto erasable = [](const PageImage& p, int o) {
+    return IsBlank(p[o]) && !(p[o + 1] & 0x80) ? (p[o + 1] & 0x70) : -1;
+  };
+  for (const Frame& f : frames) {
+    int cost = 0;
+    const PageImage& page = f.page;
+    const int startRow = row, startColumn = column;
+    if (first) {
+      // One clear: with erases in the background most blanks have.
+      int count[8] = {};
+      for (int o = 0; o < kPageBytes; o += 2) {
+        if (erase && erasable(page, o) >= 0) ++count[erasable(page, o) >> 4];
+      }
+      const int most = static_cast<int>(std::max_element(count, count + 8) - count);
+      if (erase && count[most] > 0) {
+        cost += MoveCost(0, 0, 1, 1) + FloorSgrCost(colours, static_cast<std::uint8_t>(most << 4), true) + 3;
+        row = 1, column = 1;
+        for (int o = 0; o < kPageBytes; o += 2) shown[o] = ' ', shown[o + 1] = static_cast<std::uint8_t>(most << 4);
+        unknown.fill(false);
+      } else {
+        cost += 4;
+      }
+      first = false;
+    }
+    const auto changed = [&](int r, int c) {
+      const int o = CellOffset(r, c);
+      return unknown[static_cast<std::size_t>(o / 2)] || !LookAlike(page, shown, o);
+    };
+    for (int r = 1; r <= kRows; ++r) {
+      int c = 1;
+      while (c <= kColumns && !changed(r, c)) ++c;
+      while (c <= kColumns) {
+        const int o = CellOffset(r, c);
+        // The stretch of like changed cells from here.
+        int n = 1;
+        while (c + n <= kColumns && changed(r, c + n) && Alike(page, o, CellOffset(r, c + n))) ++n;
+        const int glyph = static_cast<int>(Cp437Utf8(page[o]).size());
+        Colours written = colours;
+        int writeCost = FloorSgrCost(written, page[o + 1], IsBlank(page[o])) + glyph +
+                        (n > 1 ? std::min((n - 1) * glyph, repeat ? RepCost(n - 1) : 1 << 20) : 0);
+        const int e = erase ? erasable(page, o) : -1;
+        int rest = c + n;
+        while (rest <= kColumns && !changed(r, rest)) ++rest;
+        bool toEnd = false;
+        int eraseCost = 1 << 20;
+        if (e >= 0) {
+          Colours erased = colours;
+          const int sgr = FloorSgrCost(erased, static_cast<std::uint8_t>(e), true);
+          int tail = c;
+          while (tail <= kColumns && erasable(page, CellOffset(r, tail)) == e) ++tail;
+          toEnd = tail > kColumns && rest > kColumns;
+          eraseCost = sgr + (toEnd ? 3 : CsiCost(n) + (rest <= kColumns ? CsiCost(n) : 0));
+          if (eraseCost < writeCost) {
+            cost += MoveCost(row, column, r, c) + eraseCost;
+            colours = erased;
+            row = r, column = rest <= kColumns ? rest : 0;
+            if (toEnd) break;
+            c = rest;
+            continue;
+          }
+        }
+        cost += MoveCost(row, column, r, c) + writeCost;
+        colours = written;
+        row = r;
+        column = c + n <= kColumns ? c + n : 0;
+        if (rest > kColumns) break;
+        // The unchanged cells up to the next change: rewritten or moved over.
+        Colours across = colours;
+        int rewrite = 0;
+        for (int g = c + n; g < rest; ++g) {
+          const int q = CellOffset(r, g);
+          rewrite += FloorSgrCost(across, page[q + 1], IsBlank(page[q])) + static_cast<int>(Cp437Utf8(page[q]).size());
+        }
+        const int move = MoveCost(row, column, r, rest);
+        if (rewrite < move) {
+          cost += rewrite;
+          colours = across;
+          column = rest;
+        }
+        c = rest;
+      }
+    }
+    shown = page;
+    unknown.fill(false);
+    const int s = CursorStyle(f.cursor);
+    if (s != style) cost += 5, style = s;
+    if (f.cursor.visible) {
+      // A move from the last cell written, or the cursor brought from where
+      // the frame found it to its place first, saved there and restored.
+      const int c = std::min(f.cursor.column, kColumns);
+      int place = MoveCost(row, column, f.cursor.row, c);
+      if (startRow != 0 && (row != startRow || column != startColumn)) {
+        place = std::min(place, 4 + MoveCost(startRow, startColumn, f.cursor.row, c));
+      }
+      cost += place;
       row = f.cursor.row;
       column = c;
     }

@@ -18,8 +18,12 @@ using FrameBytes = std::vector<std::size_t>;
 // The program's diffing Renderer as the terminal backend runs it: 16 colours,
 // or 24-bit colour where COLORTERM asks for it; erases where the terminal has
 // back-colour erase (xterm), none where it has not (GNU screen).
+// REP where the terminal has it (xterm).
 FrameBytes RenderWithKelip(const std::vector<Frame>& frames, ColourMode mode = ColourMode::Sgr16,
-                           bool eraseShowsBackground = true);
+                           bool eraseShowsBackground = true, bool repeat = true);
+// The fewest bytes a frame could cost by the floor model (see the .cpp) on a
+// terminal with or without back-colour erase and REP.
+FrameBytes FloorModel(const std::vector<Frame>& frames, bool erase, bool repeat);
 // The same Renderer told before every frame that the screen is unknown.
 FrameBytes RenderFullRedraw(const std::vector<Frame>& frames);
 // ncursesw on the terminal type given, into a file, one refresh a frame;

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (installing Google Benchmark, ncursesw, termbox and
-# valgrind first where missing) into build/bench and prints one table:
+# Builds the benchmarks (installing Google Benchmark, ncursesw, termbox,
+# valgrind, and mg, nano, vim and ansifilter to compare with, first where
+# missing) into build/bench and prints one table:
 # terminal bytes of the scripted session beside ncursesw, termbox, a full
-# redraw, a simple strategy and the best seen per frame; time and
+# redraw, a simple strategy, the best seen and the floor per frame; time and
 # instructions per key; reading; a listing of 1,500 and of 20,000 files;
 # the undo history's memory at 1,000 typed and 1,000 whole-page steps;
-# start-up, a paste and the title in a pty;
+# start-up, a paste and the title in a pty; KELIP beside mg, nano and vim in
+# a pty (instructions and CPU time per key, exec to first output, vim's
+# paste); batch conversion of 1,000 and 4,000 files beside ansifilter;
 # then the goals, each as a ratio from this run. The table, with the machine
 # and the date, also replaces the one in README.md (between its bench-table
 # marks). Any row that cannot be measured stops the run with an error.
@@ -14,7 +17,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 readme=1
 [ "${1:-}" = "--no-readme" ] && readme=0
-scripts/ensure-packages.sh g++ cmake ninja-build pkg-config libbenchmark-dev libncurses-dev libtermbox-dev valgrind
+scripts/ensure-packages.sh g++ cmake ninja-build pkg-config libbenchmark-dev libncurses-dev libtermbox-dev valgrind \
+  mg nano vim ansifilter
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 cmake -S . -B build/bench "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DKELIP_TESTS=OFF -DKELIP_BENCH=ON >/dev/null
@@ -93,9 +97,55 @@ listing() {
       }'
 }
 
-header="| Measure | KELIP | KELIP at 9,600 / 56,000 baud | ncurses (KELIP ÷ it) | termbox (KELIP ÷ it) | full redraw (KELIP ÷ it) | simple strategy (KELIP ÷ it) | best seen (KELIP ÷ it) |"
+# Batch conversion into one directory: 1,000 and 4,000 Ansi files to Heart,
+# and ansifilter turning the same 4,000 into text (where it is installed);
+# the median of three runs each, the runs interleaved.
+batch() {
+  local work seconds
+  work=$(mktemp -d)
+  mkdir "$work/in"
+  local i
+  for ((i = 1; i <= 4000; i++)); do
+    printf '\033[1;33;44m MENU %04d \033[0;37m\r\n\033[32m(1) Files  (2) Mail  (3) Doors\r\n' "$i" >"$work/in/$(printf 'P%04d.ANS' "$i")"
+  done
+  local -a small=("$work"/in/P0*.ANS) all=("$work"/in/*.ANS)
+  small=("${small[@]:0:1000}")
+  elapsed() {
+    local start end
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1 || return 1
+    end=$(date +%s%N)
+    echo $(((end - start) / 1000))
+  }
+  local -a k1 k4 af
+  for run in 1 2 3; do
+    rm -rf "$work/o1" "$work/o4" "$work/oa"
+    mkdir "$work/o1" "$work/o4" "$work/oa"
+    k1+=("$(elapsed build/bench/kelip --convert --format=heart "${small[@]}" "$work/o1/")") || return 1
+    k4+=("$(elapsed build/bench/kelip --convert --format=heart "${all[@]}" "$work/o4/")") || return 1
+    if command -v ansifilter >/dev/null; then
+      af+=("$(elapsed ansifilter -O "$work/oa" "${all[@]}")") || return 1
+    fi
+  done
+  [ "$(ls "$work/o4" | wc -l)" = 4000 ] || return 1
+  rm -rf "$work"
+  median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
+  local m1 m4 ma
+  m1=$(median "${k1[@]}")
+  m4=$(median "${k4[@]}")
+  awk -v a="$m1" -v b="$m4" 'BEGIN {
+    printf "| Batch conversion --convert --format=heart of 1,000 Ansi files into one directory, median of 3 | %.3f s | | | | | | |\n", a / 1e6
+    printf "| Batch conversion of 4,000 files (÷ 1,000 files) | %.3f s (%.2f) | | | | | | |\n", b / 1e6, b / a }'
+  if [ ${#af[@]} -gt 0 ]; then
+    ma=$(median "${af[@]}")
+    awk -v b="$m4" -v c="$ma" 'BEGIN {
+      printf "| Batch conversion of 4,000 files beside ansifilter -O (to text) of the same: KELIP (÷ ansifilter) | %.3f s (%.2f) | | | | | | |\n", b / 1e6, b / c }'
+  fi
+}
+
+header="| Measure | KELIP | KELIP at 9,600 / 56,000 baud | ncurses (KELIP ÷ it) | termbox (KELIP ÷ it) | full redraw (KELIP ÷ it) | simple strategy (KELIP ÷ it) | best seen (KELIP ÷ it) | floor (KELIP ÷ it) |"
 echo "$header" | tee -a "$table"
-echo "|---|---|---|---|---|---|---|---|" | tee -a "$table"
+echo "|---|---|---|---|---|---|---|---|---|" | tee -a "$table"
 rows "terminal bytes" "$bin/kelip_bench_bytes"
 rows "time per key" key_timings
 rows "instructions per key, in-memory backend" instructions ""
@@ -104,6 +154,8 @@ rows "reading" reading
 rows "listing 1,500 and 20,000 files" listing
 rows "undo history memory" "$bin/kelip_bench_undo_memory"
 rows "start-up, paste and title in a pty" "$bin/kelip_bench_startup" build/bench/kelip 30
+rows "KELIP beside mg, nano and vim in a pty" "$bin/kelip_bench_editors" build/bench/kelip 30
+rows "batch conversion" batch
 
 # The goals, each as a ratio from the rows above.
 goals=$(awk -F'|' '
@@ -113,8 +165,21 @@ goals=$(awk -F'|' '
     if (n > worstN) { worstN = n; rowN = name }
     if (t > worstT) { worstT = t; rowT = name }
   }
+  /^\| Terminal bytes/ {
+    f = ratio($10); name = $2; gsub(/^ +| +$/, "", name)
+    if (f > worstF) { worstF = f; rowF = name }
+  }
   /^\| Terminal bytes, whole session \(/ { best = ratio($9) }
-  /^\| Paste of 10,000 bytes at once/ { paste = ratio($3) }
+  /^\| Paste of 10,000 bytes at once, real program/ { paste = $3 + 0 }
+  /^\| Paste of 10,000 bytes at once into vim/ { vimPaste = $3 + 0 }
+  /^\| Callgrind instructions per typed character, real program/ { typedI = ratio($3) }
+  /^\| Callgrind instructions per cursor move/ { moveI = ratio($3) }
+  /^\| CPU time per typed character in a pty/ { typedT = ratio($3) }
+  /^\| CPU time per cursor move/ { moveT = ratio($3) }
+  /^\| Start-up: exec to first output, side by side/ { exec = ratio($3) }
+  /^\| Batch conversion of 4,000 files \(/ { linear = ratio($3) }
+  /^\| Batch conversion of 4,000 files beside ansifilter/ { ansifilter = ratio($3) }
+  /^\| --print bytes/ { print_ = ratio($3) }
   /^\| Title screen running, real program in a pty: share of a core/ { core = ratio($3) }
   /^\| Title screen running: wake-ups/ { wake = ratio($3) }
   /^\| Listing a directory of 1,500 files/ { small = $3 + 0 }
@@ -123,7 +188,17 @@ goals=$(awk -F'|' '
     printf "| Goal: every bytes row at or below ncurses: the highest KELIP ÷ ncurses (%s) | %.2f | | | | | | |\n", rowN, worstN
     printf "| Goal: every bytes row at or below termbox: the highest KELIP ÷ termbox (%s) | %.2f | | | | | | |\n", rowT, worstT
     printf "| Goal: whole session ≤ 1.05 × best seen per frame: KELIP ÷ best seen | %.2f | | | | | | |\n", best
-    printf "| Goal: a 10,000-byte paste in fewer bytes than 4,017: KELIP ÷ 4,017 | %.2f | | | | | | |\n", paste
+    printf "| Goal: every bytes row ≤ 1.05 × the floor: the highest KELIP ÷ floor (%s) | %.2f | | | | | | |\n", rowF, worstF
+    if (vimPaste > 0) printf "| Goal: a 10,000-byte paste in fewer bytes than vim, measured: KELIP ÷ vim | %.2f | | | | | | |\n", paste / vimPaste
+    else printf "| Goal: a 10,000-byte paste in fewer bytes than vim: vim not installed, KELIP ÷ 4,017 | %.2f | | | | | | |\n", paste / 4017
+    printf "| Goal: instructions per typed character ≤ mg'"'"'s (callgrind, pty): KELIP ÷ mg | %.2f | | | | | | |\n", typedI
+    printf "| Goal: instructions per cursor move ≤ mg'"'"'s (callgrind, pty): KELIP ÷ mg | %.2f | | | | | | |\n", moveI
+    printf "| Goal: CPU time per typed character ≤ mg'"'"'s (pty): KELIP ÷ mg | %.2f | | | | | | |\n", typedT
+    printf "| Goal: CPU time per cursor move ≤ mg'"'"'s (pty): KELIP ÷ mg | %.2f | | | | | | |\n", moveT
+    printf "| Goal: exec to first output ≤ nano'"'"'s: KELIP ÷ nano | %.2f | | | | | | |\n", exec
+    printf "| Goal: batch conversion linear, 4,000 files ≤ 4.4 × 1,000: time for 4,000 ÷ time for 1,000 | %.2f | | | | | | |\n", linear
+    if (ansifilter > 0) printf "| Goal: 4,000 files ≤ ansifilter'"'"'s time: KELIP ÷ ansifilter | %.2f | | | | | | |\n", ansifilter
+    printf "| Goal: --print bytes ≤ 1.05 × its floor: KELIP ÷ floor | %.2f | | | | | | |\n", print_
     printf "| Goal: the title under 1%% of a core: share ÷ 1%% | %.2f | | | | | | |\n", core
     printf "| Goal: the title under 100 wake-ups a second: wake-ups ÷ 100 | %.2f | | | | | | |\n", wake
     if (small > 0 && large > 0) printf "| Goal: listing 20,000 files ≤ 2 × listing 1,500: time for 20,000 ÷ time for 1,500 | %.2f | | | | | | |\n", large / small

@@ -290,8 +290,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kelip_bench_startup: the title could not be measured\n");
     return 1;
   }
-  std::printf("| Paste of 10,000 bytes at once, real program in a pty: terminal bytes (÷ vim's 4,017) | %zu (%.2f) |%s\n",
-              paste.pasteBytes, static_cast<double>(paste.pasteBytes) / 4017.0, kEmpty);
+  std::printf("| Paste of 10,000 bytes at once, real program in a pty: terminal bytes (vim's beside it below) | %zu |%s\n",
+              paste.pasteBytes, kEmpty);
   std::printf("| Paste of 10,000 bytes: to the last byte of the answer; at 9,600 / 56,000 baud | %.3f s; %.2f s / %.2f s |%s\n",
               paste.pasteSeconds, static_cast<double>(paste.pasteBytes) * 10 / 9600,
               static_cast<double>(paste.pasteBytes) * 10 / 56000, kEmpty);

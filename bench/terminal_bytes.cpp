@@ -12,6 +12,8 @@
 #include <string>
 
 #include "frame_renderers.h"
+#include "terminal/terminal_backend.h"
+#include "cli/pictures.h"
 #include "session.h"
 
 using namespace kelip;
@@ -19,9 +21,8 @@ using namespace kelip::bench;
 
 namespace {
 
-// KELIP, ncurses, termbox, full redraw, simple strategy, best seen.
-constexpr int kColumnsOfFigures = 6;
-constexpr int kBest = 5;
+// KELIP, ncurses, termbox, full redraw, simple strategy, best seen, floor.
+constexpr int kColumnsOfFigures = 7;
 
 struct Totals {
   double bytes[kColumnsOfFigures] = {};
@@ -59,18 +60,31 @@ void Row(const std::string& measure, const Totals& t, double divisor, int decima
   std::printf("\n");
 }
 
-// Every reference over the frames, and the fewest bytes any of them (KELIP
-// without erases included) sent for each frame.
-std::vector<FrameBytes> AllRenderers(const std::vector<Frame>& frames, const std::string& term, bool erase) {
-  std::vector<FrameBytes> r = {RenderWithKelip(frames, ColourMode::Sgr16, erase), RenderWithNcurses(frames, term),
-                               RenderWithTermbox(frames, term), RenderFullRedraw(frames), SimpleStrategy(frames)};
-  const FrameBytes plain = RenderWithKelip(frames, ColourMode::Sgr16, false);
-  FrameBytes best(frames.size());
+// Every reference over the frames, the fewest bytes any of them (KELIP
+// without erases included) sent for each frame, and the floor: per frame the
+// floor model's bytes for the terminal's capabilities (erases where it has
+// back-colour erase, REP where its terminfo entry has rep), or fewer where a
+// renderer sent fewer (by moving screen contents, which the model leaves
+// out). The first frame of a session counts the bytes that take the
+// terminal over on both sides: KELIP's and ncurses'.
+std::vector<FrameBytes> AllRenderers(const std::vector<Frame>& frames, const std::string& term, bool erase,
+                                     bool repeat, bool session = false) {
+  std::vector<FrameBytes> r = {RenderWithKelip(frames, ColourMode::Sgr16, erase, repeat),
+                               RenderWithNcurses(frames, term),
+                               RenderWithTermbox(frames, term),
+                               RenderFullRedraw(frames),
+                               SimpleStrategy(frames)};
+  if (session && !r[0].empty()) r[0][0] += TerminalBackend::TakeOverSequence().size();
+  const FrameBytes plain = RenderWithKelip(frames, ColourMode::Sgr16, false, repeat);
+  const FrameBytes model = FloorModel(frames, erase, repeat);
+  FrameBytes best(frames.size()), floor(frames.size());
   for (std::size_t i = 0; i < frames.size(); ++i) {
-    best[i] = plain[i];
+    best[i] = plain[i] + (session && i == 0 ? TerminalBackend::TakeOverSequence().size() : 0);
     for (const FrameBytes& b : r) best[i] = std::min(best[i], b[i]);
+    floor[i] = std::min(best[i], model[i] + (session && i == 0 ? TerminalBackend::TakeOverSequence().size() : 0));
   }
   r.push_back(best);
+  r.push_back(floor);
   return r;
 }
 
@@ -159,7 +173,7 @@ void WholePictureCommands(const std::vector<Frame>& session, const std::string& 
   };
   std::vector<Frame> frames;
   for (const Step& s : steps) frames.push_back({s.page, cursor, KeyKind::Scroll});
-  const std::vector<FrameBytes> results = AllRenderers(frames, term, true);
+  const std::vector<FrameBytes> results = AllRenderers(frames, term, true, true);
   for (std::size_t i = 1; i < steps.size(); ++i) {
     Totals t;
     for (int r = 0; r < kColumnsOfFigures; ++r) t.bytes[r] = static_cast<double>(results[r][i]);
@@ -191,7 +205,7 @@ void Dialogs(const PageImage& picture, const std::string& term) {
                       frames.front().page.begin())) {
         throw std::runtime_error(std::string("the picture did not come back after the dialog: ") + d.what);
       }
-      const std::vector<FrameBytes> results = AllRenderers(frames, term, true);
+      const std::vector<FrameBytes> results = AllRenderers(frames, term, true, true);
       Totals opening, leaving;
       for (std::size_t i = 0; i < frames.size(); ++i) {
         Totals* t = frames[i].kind == KeyKind::Dialog ? &opening : frames[i].kind == KeyKind::Return ? &leaving : nullptr;
@@ -203,6 +217,45 @@ void Dialogs(const PageImage& picture, const std::string& term) {
       Row(std::string("Terminal bytes, back from the dialog: ") + d.what + over, leaving, 1, 0);
     }
   }
+}
+
+// --print of the pictures beside its floor: every cell's glyph, a line feed
+// a row, and per row from plain colours the fewest SGR bytes (only the parts
+// that change; for a blank only background and blink) and a reset at its end.
+void PrintBytes(const std::vector<PageImage>& pictures) {
+  std::size_t printed = 0, floor = 0;
+  for (const PageImage& page : pictures) {
+    printed += PictureText(page, ColourMode::Sgr16).size();
+    const std::string plain = PictureText(page, std::nullopt);
+    floor += plain.size();
+    int row = 1, column = 0;
+    struct {
+      int fg = -1, bg = -1, blink = 0;
+    } now;
+    bool coloured = false;
+    for (std::size_t i = 0; i <= plain.size(); ++i) {
+      if (i == plain.size() || plain[i] == '\n') {
+        if (coloured) floor += 4;
+        now = {};
+        coloured = false;
+        ++row;
+        column = 0;
+        continue;
+      }
+      if ((static_cast<unsigned char>(plain[i]) & 0xC0) == 0x80) continue;  // within a glyph
+      ++column;
+      const int o = CellOffset(row, column);
+      const int a = page[o + 1], fg = a & 15, bg = (a >> 4) & 7, blink = a >> 7;
+      const bool blank = page[o] == 0 || page[o] == 32 || page[o] == 255;
+      int parameters = 0, length = 0;
+      if (now.blink != blink) ++parameters, length += blink ? 1 : 2, now.blink = blink;
+      if (!blank && now.fg != fg) ++parameters, length += 2, now.fg = fg;
+      if (now.bg != bg) ++parameters, length += 2, now.bg = bg;
+      if (parameters > 0) floor += static_cast<std::size_t>(2 + length + parameters), coloured = true;
+    }
+  }
+  std::printf("| --print bytes of a full picture and a whole-screen text, 16 colours (÷ floor %zu) | %zu (%.2f) | | | | | | |\n",
+              floor, printed, static_cast<double>(printed) / static_cast<double>(floor));
 }
 
 }  // namespace
@@ -224,13 +277,13 @@ int main(int argc, char** argv) {
     if (!dump.empty()) {
       std::FILE* f = std::fopen(dump.c_str(), "wb");
       if (!f) throw std::runtime_error("cannot write " + dump);
-      Renderer renderer;
+      Renderer renderer(ColourMode::Sgr16, true, true);
       std::string out;
       for (const Frame& frame : frames) renderer.Render(frame.page, frame.cursor, out);
       std::fwrite(out.data(), 1, out.size(), f);
       std::fclose(f);
     }
-    const std::vector<FrameBytes> results = AllRenderers(frames, term, true);
+    const std::vector<FrameBytes> results = AllRenderers(frames, term, true, true, true);
     Totals all, kinds[static_cast<int>(KeyKind::Count)];
     for (const SessionKey& k : keys) ++kinds[static_cast<int>(k.kind)].keys;
     kinds[static_cast<int>(KeyKind::StartUp)].keys = 1;
@@ -259,7 +312,7 @@ int main(int argc, char** argv) {
                 trueColour / all.keys);
     {
       // GNU screen has no back-colour erase: no erases there.
-      const std::vector<FrameBytes> screen = AllRenderers(frames, "screen", false);
+      const std::vector<FrameBytes> screen = AllRenderers(frames, "screen", false, false, true);
       Totals t;
       for (int r = 0; r < kColumnsOfFigures; ++r) {
         for (std::size_t n : screen[r]) t.bytes[r] += static_cast<double>(n);
@@ -277,6 +330,7 @@ int main(int argc, char** argv) {
     }
     WholePictureCommands(frames, term);
     Dialogs(FullPicture(frames.back().page), term);
+    PrintBytes({FullPicture(frames.back().page), TextScreen()});
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kelip_bench_bytes: %s\n", e.what());
     return 1;

@@ -275,16 +275,18 @@ TEST(CommandLine, PrintShowsThePictureInPlainTextOrInColour) {
   WriteFile(dir + "/PIC.MNU", kSmallHeart);
   // Rows 1-4 only; each row up to its last Cell that shows anything.
   const std::string plain = "\u2554\u2550\u2557 Hi\n\u263a\u2591\n\n  \n";
+  // Each row from plain colours, each change only what changes (for a blank
+  // only what shows), plain colours again at the row's end.
   const std::string sgr16 =
-      "\x1b[0;93;44m\u2554\u2550\u2557\x1b[0;37;40m Hi\x1b[0m\n"
-      "\x1b[0;93;40m\u263a\u2591\x1b[0m\n"
+      "\x1b[93;44m\u2554\u2550\u2557\x1b[40m \x1b[37mHi\x1b[0m\n"
+      "\x1b[93;40m\u263a\u2591\x1b[0m\n"
       "\n"
-      "\x1b[0;37;44m  \x1b[0m\n";
+      "\x1b[44m  \x1b[0m\n";
   const std::string trueColour =
-      "\x1b[0;38;2;255;255;85;48;2;0;0;170m\u2554\u2550\u2557\x1b[0;38;2;170;170;170;48;2;0;0;0m Hi\x1b[0m\n"
-      "\x1b[0;38;2;255;255;85;48;2;0;0;0m\u263a\u2591\x1b[0m\n"
+      "\x1b[38;2;255;255;85;48;2;0;0;170m\u2554\u2550\u2557\x1b[48;2;0;0;0m \x1b[38;2;170;170;170mHi\x1b[0m\n"
+      "\x1b[38;2;255;255;85;48;2;0;0;0m\u263a\u2591\x1b[0m\n"
       "\n"
-      "\x1b[0;38;2;170;170;170;48;2;0;0;170m  \x1b[0m\n";
+      "\x1b[48;2;0;0;170m  \x1b[0m\n";
   struct Case {
     std::vector<std::string> arguments;
     std::string before;
@@ -690,9 +692,9 @@ TEST(CommandLine, PrintShowsIceColoursAsBrightBackgrounds) {
   WriteFile(dir + "/BLINK.ANS", "\x1b[5;44;33mX\r\n\x1b[0m\x1a" + plain);
   Ran ran = RunKelip(dir, {"--print", "--color=always", "ICE.ANS"});
   EXPECT_EQ(ran.status, 0) << ran.err;
-  EXPECT_EQ(ran.out, "\x1b[0;33;104mX\x1b[0m\n");
+  EXPECT_EQ(ran.out, "\x1b[33;104mX\x1b[0m\n");  // each row starts from plain colours
   ran = RunKelip(dir, {"--print", "--color=always", "BLINK.ANS"});
-  EXPECT_EQ(ran.out, "\x1b[0;5;33;44mX\x1b[0m\n");
+  EXPECT_EQ(ran.out, "\x1b[5;33;44mX\x1b[0m\n");
   std::filesystem::remove_all(dir);
 }
 

@@ -93,7 +93,7 @@ void PressEveryKindOfKey(const Terminal& t) {
   EXPECT_EQ(Screen(x.Output()).CursorStyle(), 4) << setup;
   // xterm (by XTERM_VERSION) gets the exact VGA colours in 24-bit SGR, and
   // only those; urxvt its own sixteen.
-  EXPECT_EQ(x.Output().find(";38;2;") != std::string::npos, t.directColour) << setup;
+  EXPECT_EQ(x.Output().find("38;2;") != std::string::npos, t.directColour) << setup;
   EXPECT_EQ(Screen(x.Output()).unknown.find("RGB"), std::string::npos) << setup;
 
   // F1 places template 1's first character; SHIFT-F6 selects template 6 and
@@ -527,6 +527,69 @@ TEST(RealTerminal, XtermCursorAsItWasAfterSigtermInGnuScreen) {
   ASSERT_TRUE(x.WaitForEnd()) << "screen did not end";
   EXPECT_EQ(x.ModesAfter(), x.ModesBefore());
   EXPECT_NE(x.ModesBefore().find("\x1b[?12;"), std::string::npos) << "xterm answered no mode question";
+}
+
+// xterm's terminfo entry has REP, so the help screen's borders and blank
+// stretches go out as a glyph and REP; xterm-xfree86's entry (the same
+// terminal, back-colour erase too) has none. The window shows the same
+// pixels either way.
+TEST(RealTerminal, XtermShowsTheHelpScreenTheSameWithAndWithoutRep) {
+  std::string why;
+  std::optional<VirtualDisplay> display = VirtualDisplay::Start(why);
+  if (!display) GTEST_SKIP() << "no real-terminal test here: " << why;
+  for (const char* program : {"xterm", "xwd", "xwininfo"}) {
+    if (Shell(std::string("command -v ") + program + " >/dev/null && echo yes") != "yes\n") {
+      GTEST_SKIP() << "no real-terminal test here: " << program << " is not installed";
+    }
+  }
+  const auto helpShown = [&](const std::string& term, std::string& output) {
+    const std::string dir = MakeTempDirectory();
+    XTerminalSession x(*display, {"xterm", "-geometry", "80x25+0+0", "-tn", term}, kBinary, dir);
+    std::optional<WindowImage> picture, previous;
+    const auto status = [&] { return Screen(x.Output()).RowText(25); };
+    if (!x.WaitFor([](const std::string& out) { return out.find("K E L I P") != std::string::npos; })) {
+      ADD_FAILURE() << term << ": the program did not start\n" << ReadFile(dir + "/terminal.log");
+      return picture;
+    }
+    x.Keys("space");
+    if (!x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 40"); })) {
+      ADD_FAILURE() << term << ": no editor " << status();
+      return picture;
+    }
+    x.Keys("alt+h");
+    if (!x.WaitFor([](const std::string& out) { return RowHas(out, 25, "Press any Key to Exit Help"); })) {
+      ADD_FAILURE() << term << ": no help screen " << status();
+      return picture;
+    }
+    // Two pictures in a row that agree: the terminal has drawn it all.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      previous = std::move(picture);
+      picture = x.Picture();
+      if (picture && previous && picture->pixels == previous->pixels) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    output = x.Output();
+    x.Keys("space Escape y n");
+    x.WaitForEnd();
+    return picture;
+  };
+  std::string withRep, without;
+  const std::optional<WindowImage> a = helpShown("xterm-256color", withRep);
+  const std::optional<WindowImage> b = helpShown("xterm-xfree86", without);
+  ASSERT_TRUE(a && b) << "no picture of the terminal";
+  const auto repeats = [](const std::string& output) {
+    test::TerminalModel model(true);
+    model.Feed(output);
+    return model.repeats;
+  };
+  EXPECT_GT(repeats(withRep), 10);
+  EXPECT_EQ(repeats(without), 0);
+  EXPECT_LT(withRep.size() + 300, without.size());
+  ASSERT_EQ(a->width, b->width);
+  ASSERT_EQ(a->height, b->height);
+  int differing = 0;
+  for (std::size_t i = 0; i < a->pixels.size(); ++i) differing += a->pixels[i] != b->pixels[i] ? 1 : 0;
+  EXPECT_EQ(differing, 0) << "pixels that differ between the help screen with REP and without";
 }
 
 }  // namespace

@@ -58,6 +58,8 @@ std::vector<SignalCase> AllSignals() {
   return cases;
 }
 
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << "signal " << c.number; }
+
 class EverySignal : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(EverySignal, LeavesNeitherARawTerminalNorAnUnkeptDrawing) {

@@ -13,9 +13,14 @@ namespace {
 const std::string kBinary = KELIP_BINARY;
 
 // The text of row r (1-24) from column c on.
+// The row as the terminal shows it: a capture leaves out trailing blanks,
+// and a row read while the screen is still being drawn may be short.
 bool RowHas(const std::vector<std::string>& lines, int row, int column, const std::string& text) {
-  return lines.size() >= 24 && lines[static_cast<std::size_t>(row - 1)].compare(
-                                   static_cast<std::size_t>(column - 1), text.size(), text) == 0;
+  if (lines.size() < 25) return false;
+  std::string line = lines[static_cast<std::size_t>(row - 1)];
+  const std::size_t end = static_cast<std::size_t>(column - 1) + text.size();
+  if (line.size() < end) line.resize(end, ' ');
+  return line.compare(static_cast<std::size_t>(column - 1), text.size(), text) == 0;
 }
 
 TEST(Undo, AltUBringsBackAClearedScreen) {

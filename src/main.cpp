@@ -40,7 +40,8 @@ int main(int argc, char* argv[]) {
   std::optional<std::string> recovery;
   bool recoveryFailed = false;
   {
-    kelip::TerminalBackend terminal(STDIN_FILENO, STDOUT_FILENO, commandLine.blink, commandLine.mouse);
+    kelip::TerminalBackend terminal(STDIN_FILENO, STDOUT_FILENO, kelip::CapabilitiesFromEnvironment(), commandLine.blink,
+                                    commandLine.mouse);
     kelip::Console console(terminal);
     kelip::EditorState state;
     state.ClipboardFile = kelip::ClipboardFileFromEnvironment();

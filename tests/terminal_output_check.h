@@ -2,7 +2,7 @@
 // The bytes the program may send to a terminal: the UTF-8 of the code page
 // 437 glyphs, CR, LF, BS, BEL, and its own control sequences (cursor moves,
 // colours, cursor save and restore, erasing, scroll regions, line and
-// character insert and delete,
+// character insert and delete, REP of the glyph just written,
 // the cursor's visibility and shape, the alternate screen, line wrap, the
 // keypad-transmit mode: cursor keys and keypad in application mode).
 // Anything else would let a file's or a name's bytes steer the terminal.
@@ -54,7 +54,7 @@ inline std::size_t AllowedSequenceLength(std::string_view text) {
   if (text[i] == ' ') {  // cursor shape: CSI n SP q
     return !semicolon && digits > 0 && i + 1 < text.size() && text[i + 1] == 'q' ? i + 2 : 0;
   }
-  return std::string_view("HGABCDmJKrLM@PX").find(text[i]) != std::string_view::npos ? i + 1 : 0;
+  return std::string_view("HGABCDmJKrLM@PXb").find(text[i]) != std::string_view::npos ? i + 1 : 0;
 }
 
 // Where the output first leaves the allowed set, with the bytes there; nothing

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "cli/pictures.h"
+#include "host/names.h"
 #include "terminal/terminal_capabilities.h"
 
 namespace kelip {
@@ -209,13 +210,16 @@ int Print(const CommandLine& commandLine) {
 }
 
 // Reads one input and writes one output; false when it could not.
+// In a batch, hostOutput is the output's host path (its directory matched
+// once for the whole batch).
 bool ConvertOne(const CommandLine& commandLine, const std::string& input, const std::string& output,
-                DrawingFormat format) {
+                DrawingFormat format, WriteBatch* batch = nullptr, const std::string& hostOutput = {}) {
   if (const std::optional<FileProblem> problem = CannotRead(input)) {
     Complain(input, problem->reason);
     return false;
   }
-  if (!commandLine.force && NameExists(output)) {
+  struct stat st {};
+  if (!commandLine.force && (batch ? lstat(hostOutput.c_str(), &st) == 0 : NameExists(output))) {
     Complain(output, std::strerror(EEXIST));
     return false;
   }
@@ -233,7 +237,8 @@ bool ConvertOne(const CommandLine& commandLine, const std::string& input, const 
   const std::vector<std::string> losses = ConversionLosses(named, picture, format, rows, columns);
   TellLosses(input, losses);
   if (!LossesAllowWriting(commandLine, input, output, losses)) return false;
-  const FileWriteResult written = ReplaceHostFile(output, PictureFileBytes(picture, format, rows, columns));
+  const std::string bytes = PictureFileBytes(picture, format, rows, columns);
+  const FileWriteResult written = batch ? ReplaceFileInBatch(hostOutput, bytes, *batch) : ReplaceHostFile(output, bytes);
   if (!written.written) {
     Complain(output, written.reason);
     return false;
@@ -260,7 +265,10 @@ int Convert(const CommandLine& commandLine) {
   }
   int status = 0;
   // Each output made so far, by its name and by the file it became: on a
-  // file system that folds case, P.ANS after p.ans is the same file.
+  // file system that folds case, P.ANS after p.ans is the same file. The
+  // output directory is swept of stale temporaries and synced once for all
+  // its files.
+  WriteBatch batch;
   std::map<std::string, std::string> madeFrom;  // output name -> its input
   std::map<std::pair<dev_t, ino_t>, std::string> madeFile;
   auto fileOf = [](const std::string& name) -> std::optional<std::pair<dev_t, ino_t>> {
@@ -281,7 +289,7 @@ int Convert(const CommandLine& commandLine) {
       status = kExitFailure;
       continue;
     }
-    if (ConvertOne(commandLine, input, output, *commandLine.format)) {
+    if (ConvertOne(commandLine, input, output, *commandLine.format, &batch, output)) {
       madeFrom.emplace(output, input);
       if (const auto made = fileOf(output)) madeFile.emplace(*made, input);
     } else {

@@ -102,20 +102,15 @@ std::string PictureText(const Picture& picture, std::optional<ColourMode> colour
   std::string text;
   for (int row = 1; row <= rows; ++row) {
     const int length = RowLength(picture, row);
-    int shown = -1;  // the attribute in force; -1 at the start of a row
+    // Each row starts from plain colours and ends in them, so that a line
+    // feed never paints the next line in a background.
+    Renderer::Colours shown;
     for (int column = 1; column <= length; ++column) {
       const std::uint8_t character = picture.Char(row, column);
-      const std::uint8_t attribute = picture.Attr(row, column);
-      // A blank shows only its background.
-      const bool same = shown >= 0 && (attribute == shown || (ShowsAsBlank(character) &&
-                                                                (attribute & 0xF0) == (shown & 0xF0)));
-      if (colours && !same) {
-        text += renderer.FullSgr(attribute);
-        shown = attribute;
-      }
+      if (colours) renderer.ChangeColours(shown, picture.Attr(row, column), ShowsAsBlank(character), text);
       text += Cp437Utf8(character);
     }
-    if (colours && shown >= 0) text += "\x1b[0m";
+    if (colours && shown.attribute >= 0) text += "\x1b[0m";
     text += '\n';
   }
   return text;

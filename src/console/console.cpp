@@ -68,7 +68,23 @@ void Console::PutByte(std::uint8_t byte) {
 }
 
 void Console::WriteText(std::string_view text) {
-  for (char c : text) PutByte(static_cast<std::uint8_t>(c));
+  // As PutByte for each byte, with the attribute made and the cursor synced
+  // once: the status line is written this way on every key.
+  if (text.empty()) return;
+  const std::uint8_t attribute = TextAttribute();
+  while (!text.empty()) {
+    if (column_ > kColumns) LineEnd();
+    // As much as fits on the row, straight into the page.
+    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(kColumns - column_ + 1));
+    std::uint8_t* cell = &ByteAt(page_, CellOffset(cursor_.row, column_));
+    for (std::size_t i = 0; i < n; ++i) {
+      cell[2 * i] = static_cast<std::uint8_t>(text[i]);
+      cell[2 * i + 1] = attribute;
+    }
+    column_ += static_cast<int>(n);
+    text.remove_prefix(n);
+  }
+  SyncCursor();
 }
 
 void Console::WriteLine(std::string_view text) {
@@ -351,10 +367,18 @@ int Console::AskNumber() { return AskUntilAccepted(*this, NumberAnswer, &Console
 std::string Console::AskWord() { return AskUntilAccepted(*this, WordAnswer, &Console::ReadTypedLine); }
 
 std::string NumberText(int n) {
-  std::string text = n < 0 ? "-" : " ";
-  const long long magnitude = n < 0 ? -static_cast<long long>(n) : n;
-  text += std::to_string(magnitude);
-  return text;
+  // The digits written backwards into a small buffer: the status line shows
+  // numbers on every key.
+  char digits[16];
+  char* end = digits + sizeof digits;
+  char* at = end;
+  unsigned long long magnitude = n < 0 ? static_cast<unsigned long long>(-static_cast<long long>(n)) : static_cast<unsigned long long>(n);
+  do {
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  *--at = n < 0 ? '-' : ' ';
+  return std::string(at, end);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <array>
 
 #include "page/text.h"
 #include "drawfiles/reader.h"
@@ -38,13 +39,31 @@ void LoadStartFile(Console& console, EditorState& state, std::string_view name) 
   DrawStatusFrame(console, state);
 }
 
+// The first matching row for every one-byte KeyCode and every NUL and scan
+// code, worked out at compile time: a key finds its row with one look.
+constexpr std::size_t kLastRow = std::size(kDispatchTable) - 1;
+constexpr auto kRowOfKey = [] {
+  std::array<std::uint8_t, 512> rows{};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const KeyCode key = i < 256 ? KeyCode::Char(static_cast<std::uint8_t>(i))
+                                : KeyCode::Extended(static_cast<std::uint8_t>(i - 256));
+    std::size_t row = 0;
+    while (row < kLastRow && !kDispatchTable[row].match.Matches(key)) ++row;
+    rows[i] = static_cast<std::uint8_t>(row);
+  }
+  return rows;
+}();
+static_assert(kLastRow < 256);
+
 }  // namespace
 
 const DispatchRow& FindDispatchRow(KeyCode key) {
+  if (key.size() == 1) return kDispatchTable[kRowOfKey[key.first()]];
+  if (key.IsExtended() && key.first() == 0) return kDispatchTable[kRowOfKey[256 + key.second()]];
   for (const DispatchRow& row : kDispatchTable) {
     if (row.match.Matches(key)) return row;
   }
-  return kDispatchTable[std::size(kDispatchTable) - 1];
+  return kDispatchTable[kLastRow];
 }
 
 void Dispatch(Console& console, EditorState& state, KeyCode key) {

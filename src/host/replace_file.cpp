@@ -270,8 +270,13 @@ void RemoveStaleTemporaries(const std::string& directory) {
   }
 }
 
+void WriteBatch::Finish() {
+  for (const std::string& directory : unsynced_) SyncDirectory(directory);
+  unsynced_.clear();
+}
+
 FileWriteResult WriteBeside(const std::string& target, const std::function<bool(int fd)>& fill, bool replace,
-                            bool* noTemporary) {
+                            bool* noTemporary, WriteBatch* batch) {
   if (noTemporary) *noTemporary = false;
   struct stat old {};
   const bool replacing = lstat(target.c_str(), &old) == 0;
@@ -296,7 +301,7 @@ FileWriteResult WriteBeside(const std::string& target, const std::function<bool(
     if (noTemporary) *noTemporary = true;
     return Failed(EEXIST);
   }
-  RemoveStaleTemporaries(directory);
+  if (!batch || batch->FirstIn(directory)) RemoveStaleTemporaries(directory);
 
   auto abandon = [&](int error) {
     if (fd >= 0) close(fd);
@@ -330,26 +335,18 @@ FileWriteResult WriteBeside(const std::string& target, const std::function<bool(
   }
 
   // The rename itself lasts only once the directory is on disk too.
-  const int dirFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    fsync(dirFd);
-    close(dirFd);
-  }
+  if (batch) batch->Renamed(directory);
+  else SyncDirectory(directory);
   return {true, {}};
 }
 
-FileWriteResult ReplaceFileContents(std::string_view dosName, std::string_view bytes) {
-  if (dosName.empty()) return Failed(ENOENT);
-  const std::optional<std::string> named = HostPath(dosName);
-  if (!named) return {false, "Drive not found"};
-  const std::optional<std::string> target = FollowLinks(*named);
-  if (!target) return Failed(ELOOP);
-  struct stat old {};
-  if (stat(target->c_str(), &old) != 0 && IsDosDevice(dosName)) return {false, "the name is a DOS device"};
-  return ReplaceHostFile(*named, bytes);
-}
+namespace {
 
-FileWriteResult ReplaceHostFile(const std::string& hostPath, std::string_view bytes) {
+// In a batch the name is a host path already: no directory is read to
+// match it.
+// A file at a host path taken as it stands; in a batch, the directory's
+// sweep and sync are the batch's.
+FileWriteResult ReplaceAtHostPath(const std::string& hostPath, std::string_view bytes, WriteBatch* batch) {
   if (hostPath.empty()) return Failed(ENOENT);
   const std::optional<std::string> target = FollowLinks(hostPath);
   if (!target) return Failed(ELOOP);
@@ -364,9 +361,32 @@ FileWriteResult ReplaceHostFile(const std::string& hostPath, std::string_view by
 
   bool noTemporary = false;
   const FileWriteResult result =
-      WriteBeside(*target, [&](int fd) { return WriteAllAt(fd, bytes, 0); }, true, &noTemporary);
+      WriteBeside(*target, [&](int fd) { return WriteAllAt(fd, bytes, 0); }, true, &noTemporary, batch);
   if (!result.written && noTemporary && replacing) return WriteInPlace(*target, bytes);
   return result;
+}
+
+FileWriteResult Replace(std::string_view dosName, std::string_view bytes) {
+  if (dosName.empty()) return Failed(ENOENT);
+  const std::optional<std::string> named = HostPath(dosName);
+  if (!named) return {false, "Drive not found"};
+  const std::optional<std::string> target = FollowLinks(*named);
+  if (!target) return Failed(ELOOP);
+  struct stat old {};
+  if (stat(target->c_str(), &old) != 0 && IsDosDevice(dosName)) return {false, "the name is a DOS device"};
+  return ReplaceAtHostPath(*named, bytes, nullptr);
+}
+
+}  // namespace
+
+FileWriteResult ReplaceFileContents(std::string_view dosName, std::string_view bytes) { return Replace(dosName, bytes); }
+
+FileWriteResult ReplaceHostFile(const std::string& hostPath, std::string_view bytes) {
+  return ReplaceAtHostPath(hostPath, bytes, nullptr);
+}
+
+FileWriteResult ReplaceFileInBatch(const std::string& hostPath, std::string_view bytes, WriteBatch& batch) {
+  return ReplaceAtHostPath(hostPath, bytes, &batch);
 }
 
 }  // namespace kelip

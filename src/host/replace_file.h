@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,28 @@ struct FileWriteResult {
   bool written = false;
   std::string reason;    // a short text for the user; empty when written
   bool inPlace = false;  // written over the old bytes rather than renamed over
+};
+
+// Many files written in one go (a batch conversion): the stale temporary
+// files of a directory are looked for once, at its first file, and each
+// directory written into is synced once, when the batch ends, instead of
+// after every file. Each file is still synced before it is renamed into
+// place; what the batch defers is only the lasting of the renames.
+class WriteBatch {
+ public:
+  WriteBatch() = default;
+  WriteBatch(const WriteBatch&) = delete;
+  WriteBatch& operator=(const WriteBatch&) = delete;
+  ~WriteBatch() { Finish(); }
+  // Syncs the directories written into so far.
+  void Finish();
+
+  // For the writes: true the first time a directory is named.
+  bool FirstIn(const std::string& directory) { return swept_.insert(directory).second; }
+  void Renamed(const std::string& directory) { unsynced_.insert(directory); }
+
+ private:
+  std::set<std::string> swept_, unsynced_;
 };
 
 // Makes the bytes the whole content of the file the DOS name stands for.
@@ -39,11 +62,15 @@ struct FileWriteResult {
 // refuses it), one that may not be written to, anything but a plain file, and
 // a new file whose name is a DOS device (NUL, CON, ...). On failure nothing is
 // left behind. A save also removes the temporary files that runs of this
-// program killed during a save left in that directory.
+// program killed during a save left in that directory (once per directory in
+// a batch).
 FileWriteResult ReplaceFileContents(std::string_view dosName, std::string_view bytes);
 // The same for a host path taken as it stands (a name given on the command
 // line): its bytes, its case, no drive and no DOS device.
 FileWriteResult ReplaceHostFile(const std::string& hostPath, std::string_view bytes);
+// The same as one file of a batch, named by its host path as it stands (no
+// directory read to match the name).
+FileWriteResult ReplaceFileInBatch(const std::string& hostPath, std::string_view bytes, WriteBatch& batch);
 
 // The lower half of a save, for copies too: a file at the host path (links
 // not followed) filled by `fill`, which writes into the descriptor it is given
@@ -51,9 +78,10 @@ FileWriteResult ReplaceHostFile(const std::string& hostPath, std::string_view by
 // beside the path under a temporary name, synced and renamed into place; an
 // existing file is replaced only when `replace` is set (keeping its permission
 // bits and marks), else the copy fails with "File exists". `noTemporary`, when
-// given, is set when the temporary file could not even be made.
+// given, is set when the temporary file could not even be made. In a batch,
+// the sweep and the directory's sync are the batch's.
 FileWriteResult WriteBeside(const std::string& hostPath, const std::function<bool(int fd)>& fill, bool replace,
-                            bool* noTemporary = nullptr);
+                            bool* noTemporary = nullptr, WriteBatch* batch = nullptr);
 
 // The file a host path finally names, following symbolic links (also one that
 // points to a file not yet made); nothing when the links go round in a circle.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -24,63 +25,105 @@ bool LookAlike(std::uint8_t c1, std::uint8_t a1, std::uint8_t c2, std::uint8_t a
   return c1 == c2 && a1 == a2;
 }
 
-void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
+// Decimal digits straight into out: numbers go out on every frame.
+void AppendNumber(std::string& out, int n) {
+  if (n >= 0 && n < 10) {
+    out += static_cast<char>('0' + n);
+    return;
+  }
+  if (n >= 10 && n < 100) {
+    const char two[2] = {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+    out.append(two, 2);
+    return;
+  }
+  char digits[12];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, n);
+  out.append(digits, static_cast<std::size_t>(end - digits));
+}
 
-std::string ColourParameter(ColourMode mode, int colour, bool background) {
-  std::string p;
+constexpr int Digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+
+void AppendColourParameter(std::string& out, ColourMode mode, int colour, bool background) {
   if (mode == ColourMode::TrueColour) {
     const Rgb& c = kVgaPalette[static_cast<std::size_t>(colour)];
-    p = background ? "48;2;" : "38;2;";
-    AppendNumber(p, c.r);
-    p += ';';
-    AppendNumber(p, c.g);
-    p += ';';
-    AppendNumber(p, c.b);
-    return p;
+    out += background ? "48;2;" : "38;2;";
+    AppendNumber(out, c.r);
+    out += ';';
+    AppendNumber(out, c.g);
+    out += ';';
+    AppendNumber(out, c.b);
+    return;
   }
   // Backgrounds 8-15 only come with iCE colours.
   const int base = background ? (colour >= 8 ? 100 : 40) : (colour >= 8 ? 90 : 30);
-  AppendNumber(p, base + PcToAnsiColour(colour));
-  return p;
+  AppendNumber(out, base + PcToAnsiColour(colour));
 }
 
-// The shortest bytes that move the cursor along a row by n columns.
-std::string Horizontal(int from, int to) {
-  if (from == to) return {};
-  std::string s;
+// CSI n final, with n left out when it is 1 (or less): its length, and the
+// bytes.
+constexpr std::size_t CsiCost(int n) { return 3 + (n > 1 ? static_cast<std::size_t>(Digits(n)) : 0); }
+void AppendCsi(std::string& out, int n, char final) {
+  out += "\x1b[";
+  if (n > 1) AppendNumber(out, n);
+  out += final;
+}
+
+// The shortest bytes that move the cursor along a row from one column to
+// another: backspaces for a few columns left, else CUF or CUB.
+std::size_t HorizontalCost(int from, int to) {
+  if (from == to) return 0;
   const int n = to > from ? to - from : from - to;
-  if (to < from && n <= 3) return std::string(static_cast<std::size_t>(n), '\b');
-  s = "\x1b[";
-  if (n > 1) AppendNumber(s, n);
-  s += to > from ? 'C' : 'D';
-  return s;
+  if (to < from && n <= 3) return static_cast<std::size_t>(n);
+  return CsiCost(n);
 }
-
-std::string AbsoluteColumn(int column) {
-  if (column == 1) return "\r";
-  std::string s = "\x1b[";
-  AppendNumber(s, column);
-  s += 'G';
-  std::string viaReturn = "\r";
-  viaReturn += Horizontal(1, column);
-  return viaReturn.size() < s.size() ? viaReturn : s;
-}
-
-std::string Vertical(int from, int to) {
-  if (from == to) return {};
+void AppendHorizontal(std::string& out, int from, int to) {
+  if (from == to) return;
   const int n = to > from ? to - from : from - to;
-  if (to > from && n <= 3) return std::string(static_cast<std::size_t>(n), '\n');
-  std::string s = "\x1b[";
-  if (n > 1) AppendNumber(s, n);
-  s += to > from ? 'B' : 'A';
-  return s;
+  if (to < from && n <= 3) {
+    out.append(static_cast<std::size_t>(n), '\b');
+    return;
+  }
+  AppendCsi(out, n, to > from ? 'C' : 'D');
 }
 
-std::string Csi(int n, char final) {
-  std::string s = "\x1b[";
-  if (n > 1) AppendNumber(s, n);
-  s += final;
-  return s;
+// To a column from anywhere on the row: a carriage return (and a move right
+// from column 1), or CHA, whichever is shorter.
+std::size_t AbsoluteColumnCost(int column) {
+  if (column == 1) return 1;
+  return std::min<std::size_t>(3 + static_cast<std::size_t>(Digits(column)), 1 + HorizontalCost(1, column));
+}
+void AppendAbsoluteColumn(std::string& out, int column) {
+  const std::size_t cha = column == 1 ? 99 : 3 + static_cast<std::size_t>(Digits(column));
+  if (1 + HorizontalCost(1, column) < cha) {
+    out += '\r';
+    AppendHorizontal(out, 1, column);
+    return;
+  }
+  out += "\x1b[";
+  AppendNumber(out, column);
+  out += 'G';
+}
+
+// Down by line feeds for a few rows, else CUD or CUU.
+std::size_t VerticalCost(int from, int to) {
+  if (from == to) return 0;
+  const int n = to > from ? to - from : from - to;
+  if (to > from && n <= 3) return static_cast<std::size_t>(n);
+  return CsiCost(n);
+}
+void AppendVertical(std::string& out, int from, int to) {
+  if (from == to) return;
+  const int n = to > from ? to - from : from - to;
+  if (to > from && n <= 3) {
+    out.append(static_cast<std::size_t>(n), '\n');
+    return;
+  }
+  AppendCsi(out, n, to > from ? 'B' : 'A');
+}
+
+std::size_t CupCost(int row, int column) {
+  if (row == 1 && column == 1) return 3;
+  return 3 + static_cast<std::size_t>(Digits(row)) + (column == 1 ? 0 : 1 + static_cast<std::size_t>(Digits(column)));
 }
 
 }  // namespace
@@ -142,66 +185,102 @@ void Renderer::RenderBlinkPhase(const PageImage& page, const CursorState& cursor
 }
 
 std::string Renderer::FullSgr(std::uint8_t attribute) const {
-  std::string s = "\x1b[0;";
-  if (SgrBlink(attribute)) s += "5;";
-  s += ColourParameter(mode_, Foreground(attribute), false);
-  s += ';';
-  s += ColourParameter(mode_, BackgroundOf(attribute), true);
-  s += 'm';
+  std::string s;
+  AppendFullSgr(s, attribute, false);
   return s;
+}
+
+// Everything reset, then blink where it is on and the colours; for a blank
+// the background alone, its foreground not showing.
+void Renderer::AppendFullSgr(std::string& out, std::uint8_t attribute, bool blank) const {
+  out += "\x1b[0;";
+  AppendColoursFromReset(out, attribute, blank);
+}
+
+void Renderer::AppendColoursFromReset(std::string& out, std::uint8_t attribute, bool blank) const {
+  if (SgrBlink(attribute)) out += "5;";
+  if (!blank) {
+    AppendColourParameter(out, mode_, Foreground(attribute), false);
+    out += ';';
+  }
+  AppendColourParameter(out, mode_, BackgroundOf(attribute), true);
+  out += 'm';
+}
+
+void Renderer::ChangeColours(Colours& now, std::uint8_t attribute, bool blank, std::string& out) const {
+  if (now.attribute < 0) {
+    out += "\x1b[";
+    AppendColoursFromReset(out, attribute, blank);
+    now = {attribute, !blank};
+    return;
+  }
+  Pen pen;
+  pen.attribute = now.attribute;
+  pen.foregroundKnown = now.foregroundKnown;
+  SetAttribute(pen, attribute, blank, out);
+  now = {pen.attribute, pen.foregroundKnown};
 }
 
 void Renderer::MoveTo(Pen& pen, int row, int column, std::string& out) const {
   if (row == pen.row && column == pen.column) return;
-  std::string best = "\x1b[";
-  if (row != 1 || column != 1) {
-    AppendNumber(best, row);
-    if (column != 1) {
-      best += ';';
-      AppendNumber(best, column);
-    }
-  }
-  best += 'H';
+  const std::size_t cup = CupCost(row, column);
   if (pen.row != 0) {
     // Up or down, then along the row from where the pen stands or from the
     // row's start (a carriage return, or CHA): "\n\n\e[6G" from column 33 of
     // row 23 to the status field is shorter than "\e[25;6H".
-    std::string relative = Vertical(pen.row, row);
-    std::string along = AbsoluteColumn(column);
-    if (pen.column != 0) {
-      std::string fromPen = Horizontal(pen.column, column);
-      if (fromPen.size() <= along.size()) along = std::move(fromPen);
+    const std::size_t vertical = VerticalCost(pen.row, row);
+    const std::size_t absolute = AbsoluteColumnCost(column);
+    const bool fromPen = pen.column != 0 && HorizontalCost(pen.column, column) <= absolute;
+    const std::size_t along = fromPen ? HorizontalCost(pen.column, column) : absolute;
+    if (vertical + along < cup) {
+      AppendVertical(out, pen.row, row);
+      if (fromPen) AppendHorizontal(out, pen.column, column);
+      else AppendAbsoluteColumn(out, column);
+      pen.row = row;
+      pen.column = column;
+      return;
     }
-    relative += along;
-    if (relative.size() < best.size()) best = relative;
   }
-  out += best;
+  out += "\x1b[";
+  if (row != 1 || column != 1) {
+    AppendNumber(out, row);
+    if (column != 1) {
+      out += ';';
+      AppendNumber(out, column);
+    }
+  }
+  out += 'H';
   pen.row = row;
   pen.column = column;
 }
 
 void Renderer::SetAttribute(Pen& pen, std::uint8_t attribute, bool blank, std::string& out) const {
   if (pen.attribute < 0) {
-    out += FullSgr(attribute);
+    AppendFullSgr(out, attribute, blank);
     pen.attribute = attribute;
+    pen.foregroundKnown = !blank;
     return;
   }
-  std::string parameters;
-  auto add = [&](const std::string& p) {
-    if (!parameters.empty()) parameters += ';';
-    parameters += p;
-  };
   int now = pen.attribute;
   // A blank's foreground does not show; its blink bit does.
-  if (SgrBlink(now) != SgrBlink(attribute)) add(SgrBlink(attribute) ? "5" : "25");
-  if (!blank && Foreground(now) != Foreground(attribute)) add(ColourParameter(mode_, Foreground(attribute), false));
-  if (!blank) now = (now & 0xF0) | (attribute & 0x0F);
-  if (BackgroundOf(now) != BackgroundOf(attribute)) add(ColourParameter(mode_, BackgroundOf(attribute), true));
-  pen.attribute = (now & 0x0F) | (attribute & 0xF0);
-  if (parameters.empty()) return;
+  const bool blink = SgrBlink(now) != SgrBlink(attribute);
+  const bool foreground = !blank && (!pen.foregroundKnown || Foreground(now) != Foreground(attribute));
+  const bool background = BackgroundOf(now) != BackgroundOf(attribute);
+  if (!blink && !foreground && !background) return;
   out += "\x1b[";
-  out += parameters;
+  if (blink) out += SgrBlink(attribute) ? "5" : "25";
+  if (foreground) {
+    if (blink) out += ';';
+    AppendColourParameter(out, mode_, Foreground(attribute), false);
+    now = (now & 0xF0) | (attribute & 0x0F);
+    pen.foregroundKnown = true;
+  }
+  if (background) {
+    if (blink || foreground) out += ';';
+    AppendColourParameter(out, mode_, BackgroundOf(attribute), true);
+  }
   out += 'm';
+  pen.attribute = (now & 0x0F) | (attribute & 0xF0);
 }
 
 int Renderer::ErasableAttribute(const PageImage& page, int row, int column) {
@@ -213,40 +292,56 @@ int Renderer::ErasableAttribute(const PageImage& page, int row, int column) {
 void Renderer::WriteCells(Pen& pen, const PageImage& page, int row, int first, int last, std::string& out) const {
   MoveTo(pen, row, first, out);
   for (int column = first; column <= last; ++column) {
-    const int offset = CellOffset(row, column);
+    const auto offset = static_cast<std::size_t>(CellOffset(row, column));
+    const std::uint8_t character = page[offset], attribute = page[offset + 1];
+    const bool blank = ShowsAsBlank(character);
+    // The cells from here on that look like this one.
+    int end = column;
+    while (end < last && LookAlike(character, attribute, page[offset + 2 * static_cast<std::size_t>(end - column + 1)],
+                                   page[offset + 2 * static_cast<std::size_t>(end - column + 1) + 1])) {
+      ++end;
+    }
+    const int n = end - column + 1;
     const int erasable = erase_ ? ErasableAttribute(page, row, column) : -1;
+    const std::string_view glyph = Cp437Utf8(character);
+    // Written out, or the glyph once and REP for the rest.
+    const std::size_t written = glyph.size() * static_cast<std::size_t>(n);
+    const std::size_t repeated = repeat_ && n > 1 ? glyph.size() + CsiCost(n - 1) : written;
     if (erasable >= 0) {
       // Blanks in one background: an erase to the end of the row where the
       // row is blank in it from here on, else an erase of the stretch.
-      int end = column;
-      while (end < last && ErasableAttribute(page, row, end + 1) == erasable) ++end;
       int tail = end;
       while (tail < kColumns && ErasableAttribute(page, row, tail + 1) == erasable) ++tail;
-      const int n = end - column + 1;
       if (end == last && tail == kColumns && n > 3) {
         SetAttribute(pen, static_cast<std::uint8_t>(erasable), true, out);
         out += "\x1b[K";
         return;
       }
-      const std::string erase = Csi(n, 'X');
-      const std::size_t cost = erase.size() + (end < last ? Horizontal(column, end + 1).size() : 0);
-      if (cost < static_cast<std::size_t>(n)) {
+      const std::size_t erase = CsiCost(n) + (end < last ? HorizontalCost(column, end + 1) : 0);
+      if (erase < std::min(written, repeated)) {
         SetAttribute(pen, static_cast<std::uint8_t>(erasable), true, out);
-        out += erase;
+        AppendCsi(out, n, 'X');
         if (end == last) return;
         MoveTo(pen, row, end + 1, out);
         column = end;
         continue;
       }
     }
-    const std::uint8_t character = page[static_cast<std::size_t>(offset)];
-    const std::uint8_t attribute = page[static_cast<std::size_t>(offset + 1)];
+    // The cells of the stretch look alike: no colour change between them. A
+    // blinking glyph that the program blinks is a blank in its off phase.
     const bool hidden = GlyphHidden(attribute);
-    SetAttribute(pen, attribute, hidden || ShowsAsBlank(character), out);
-    out += hidden ? std::string_view(" ") : Cp437Utf8(character);
+    SetAttribute(pen, attribute, blank || hidden, out);
+    const std::string_view shown = hidden ? std::string_view(" ") : glyph;
+    out += shown;
+    if (repeated < written) {
+      AppendCsi(out, n - 1, 'b');
+    } else {
+      for (int k = 1; k < n; ++k) out += shown;
+    }
+    column = end;
     // After the last column a terminal may hold the cursor in a pending-wrap
     // state; treat its column as unknown.
-    pen.column = column < kColumns ? column + 1 : 0;
+    pen.column = end < kColumns ? end + 1 : 0;
   }
 }
 
@@ -276,6 +371,36 @@ bool Renderer::RowShows(const PageImage& page, int row, int shownRow) const {
   return true;
 }
 
+int Renderer::NextChanged(const PageImage& page, int row, int column, bool restCompared) const {
+  const int base = CellOffset(row, 1);
+  const std::uint8_t* p = page.data() + base;
+  const std::uint8_t* q = shown_.data() + base;
+  int c = column - 1;  // 0-based
+  if (c >= kColumns) return kColumns + 1;
+  // Most often nothing more changed on the row: one memcmp says so.
+  if (restCompared && !anyUnknown_ &&
+      std::memcmp(p + 2 * c, q + 2 * c, static_cast<std::size_t>(2 * (kColumns - c))) == 0) {
+    return kColumns + 1;
+  }
+  // Four cells at a time while the bytes are the same and none is unknown.
+  while (c + 4 <= kColumns) {
+    std::uint64_t x, y;
+    std::memcpy(&x, p + 2 * c, sizeof x);
+    std::memcpy(&y, q + 2 * c, sizeof y);
+    if (x != y) break;
+    if (anyUnknown_) {
+      std::uint32_t flags;
+      std::memcpy(&flags, unknown_.data() + (row - 1) * kColumns + c, sizeof flags);
+      if (flags != 0) break;
+    }
+    c += 4;
+  }
+  for (; c < kColumns; ++c) {
+    if (!CellShows(page, base + 2 * c, base + 2 * c)) return c + 1;
+  }
+  return kColumns + 1;
+}
+
 // Rows top to bottom move up by n (n > 0: the terminal deletes n lines at the
 // top of the region) or down by -n (it inserts lines there). The rows that come
 // in are the terminal's blanks, drawn again afterwards.
@@ -292,7 +417,7 @@ void Renderer::ScrollBand(const PageImage& page, int top, int bottom, int n, std
   const int firstIncoming = n > 0 ? bottom - n + 1 : top;
   const int incoming = erase_ ? ErasableAttribute(page, firstIncoming, 1) : -1;
   if (incoming >= 0) SetAttribute(pen_, static_cast<std::uint8_t>(incoming), true, out);
-  out += Csi(n > 0 ? n : -n, n > 0 ? 'M' : 'L');
+  AppendCsi(out, n > 0 ? n : -n, n > 0 ? 'M' : 'L');
   out += "\x1b[r";
   pen_.row = pen_.column = 0;
   const bool blanksKnown = erase_ && pen_.attribute >= 0 && !Blinks(pen_.attribute);
@@ -381,12 +506,14 @@ bool Renderer::FindBand(const PageImage& page, const RowFlags& same, Band& band)
   return bestScore >= 3;
 }
 
-bool Renderer::FindRowShift(const PageImage& page, int row, int& column, bool& insert) const {
+bool Renderer::FindRowShift(const PageImage& page, int row, int from, int& column, bool& insert) const {
   const auto at = [&](int c) { return CellOffset(row, c); };
   // A few Cells are cheaper to draw than to move.
   constexpr int kWorthMoving = 4;
   int differing = 0;
-  for (int c = 1; c <= kColumns && differing < kWorthMoving; ++c) differing += CellShows(page, at(c), at(c)) ? 0 : 1;
+  for (int c = from; c <= kColumns && differing < kWorthMoving; c = NextChanged(page, row, c + 1)) {
+    ++differing;
+  }
   if (differing < kWorthMoving) return false;
   int insertFrom = kColumns + 1;  // the Cells from here on show, one column right
   while (insertFrom > 2 && CellShows(page, at(insertFrom - 1), at(insertFrom - 2))) --insertFrom;
@@ -414,78 +541,79 @@ bool Renderer::WorthMoving(const PageImage& page, const RowFlags& same) const {
   int column = 0;
   bool insert = false;
   for (int r = 1; r <= kRows; ++r) {
-    if (!same[r] && FindRowShift(page, r, column, insert)) return true;
+    if (same[r]) continue;
+    // Fewer than four Cells differ when all from the fourth on show: a
+    // move never pays for them.
+    const int fourth = same.first[r] + 3;
+    const int o = CellOffset(r, fourth);
+    const auto toRowEnd = static_cast<std::size_t>(r * kRowBytes - o);
+    if (!anyUnknown_ && (fourth > kColumns || std::memcmp(page.data() + o, shown_.data() + o, toRowEnd) == 0)) continue;
+    if (FindRowShift(page, r, same.first[r], column, insert)) return true;
   }
   return false;
 }
 
-void Renderer::MoveContents(const PageImage& page, std::string& out) {
-  RowFlags same{};
-  for (int r = 1; r <= kRows; ++r) same[r] = RowShows(page, r, r);
+void Renderer::MoveContents(const PageImage& page, RowFlags same, std::string& out) {
   Band band;
   if (FindBand(page, same, band)) {
     ScrollBand(page, band.top, band.bottom, band.shift, out);
-    for (int r = 1; r <= kRows; ++r) same[r] = RowShows(page, r, r);
+    same = SameRows(page);
   }
   for (int r = 1; r <= kRows; ++r) {
     int column = 0;
     bool insert = false;
-    if (!same[r] && FindRowShift(page, r, column, insert)) ShiftRow(r, column, insert, out);
+    if (!same[r] && FindRowShift(page, r, same.first[r], column, insert)) ShiftRow(r, column, insert, out);
   }
 }
 
-void Renderer::WriteChanges(const PageImage& page, const CursorState& cursor, std::string& out) {
-  RowFlags same{};
-  for (int r = 1; r <= kRows; ++r) same[r] = screenKnown_ && RowShows(page, r, r);
-  WriteChanges(page, cursor, same, out);
-}
-
-std::vector<Renderer::Run> Renderer::ChangedRuns(const PageImage& page, const RowFlags& same) const {
-  std::vector<Run> runs;
-  const auto changed = [&](int row, int c) {
-    return !screenKnown_ || !CellShows(page, CellOffset(row, c), CellOffset(row, c));
-  };
+void Renderer::ChangedRuns(const PageImage& page, const RowFlags& same, std::vector<Run>& runs) const {
+  runs.clear();
   for (int row = 1; row <= kRows; ++row) {
     if (same[row]) continue;
-    int column = 1;
-    while (column <= kColumns) {
-      if (!changed(row, column)) {
-        ++column;
-        continue;
-      }
+    if (!screenKnown_) {
+      runs.push_back({row, 1, kColumns});
+      continue;
+    }
+    for (int column = same.first[row]; column <= kColumns; column = NextChanged(page, row, column)) {
       int last = column;
-      while (last < kColumns && changed(row, last + 1)) ++last;
+      while (last < kColumns && !CellShows(page, CellOffset(row, last + 1), CellOffset(row, last + 1))) ++last;
       runs.push_back({row, column, last});
       column = last + 1;
     }
   }
-  return runs;
 }
 
-// Writes runs in this order from the pen, bridging a short gap to the next
-// run on the row when rewriting the cells between costs no more than a cursor
-// move; notes the stretches written.
-void Renderer::EmitRuns(const PageImage& page, const std::vector<Run>& order, Plan& plan) const {
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    const Run& run = order[i];
-    if (i > 0) {
-      const Run& before = order[i - 1];
-      if (before.row == run.row && before.last < run.first && plan.pen.row == run.row &&
-          plan.pen.column == before.last + 1) {
-        std::string move, gap;
-        Pen movePen = plan.pen, gapPen = plan.pen;
-        MoveTo(movePen, run.row, run.first, move);
-        WriteCells(gapPen, page, run.row, before.last + 1, run.first - 1, gap);
-        if (gap.size() <= move.size()) {
-          plan.text += gap;
-          plan.pen = gapPen;
-          plan.written.push_back({run.row, before.last + 1, run.first - 1});
-        }
-      }
+// Writes one run from the pen, bridging a short gap from the run written
+// before it on the row when rewriting the cells between costs no more than a
+// cursor move; notes the stretches written.
+void Renderer::EmitRun(const PageImage& page, const Run* before, const Run& run, Plan& plan) const {
+  if (before && before->row == run.row && before->last < run.first && plan.pen.row == run.row &&
+      plan.pen.column == before->last + 1) {
+    moveScratch_.clear();
+    gapScratch_.clear();
+    Pen movePen = plan.pen, gapPen = plan.pen;
+    MoveTo(movePen, run.row, run.first, moveScratch_);
+    WriteCells(gapPen, page, run.row, before->last + 1, run.first - 1, gapScratch_);
+    if (gapScratch_.size() <= moveScratch_.size()) {
+      plan.text += gapScratch_;
+      plan.pen = gapPen;
+      plan.written.push_back({run.row, before->last + 1, run.first - 1});
     }
-    WriteCells(plan.pen, page, run.row, run.first, run.last, plan.text);
-    plan.written.push_back(run);
   }
+  WriteCells(plan.pen, page, run.row, run.first, run.last, plan.text);
+  plan.written.push_back(run);
+}
+
+// Every run but the one at skip, in order; the last one written, or null.
+const Renderer::Run* Renderer::EmitRuns(const PageImage& page, const std::vector<Run>& runs, std::size_t skip,
+                                        Plan& plan) const {
+  const Run* before = nullptr;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (i == skip) continue;
+    EmitRun(page, before, runs[i], plan);
+    before = &runs[i];
+  }
+  return before;
 }
 
 // The run that ends just left of the cursor, or runs.size().
@@ -497,61 +625,59 @@ static std::size_t RunBesideCursor(const std::vector<Renderer::Run>& runs, const
   return beside;
 }
 
+void Renderer::StartPlan(Plan& plan) const {
+  plan.pen = pen_;
+  plan.text.clear();
+  plan.written.clear();
+}
+
 // The run beside the cursor last, so that the cursor is in place when the
 // writing is done, and else a move to it.
-Renderer::Plan Renderer::CursorLastPlan(const PageImage& page, const CursorState& cursor,
-                                        const std::vector<Run>& runs) const {
-  std::vector<Run> order = runs;
-  const std::size_t beside = RunBesideCursor(runs, cursor);
-  if (cursor.visible && beside < runs.size()) {
-    order.erase(order.begin() + static_cast<std::ptrdiff_t>(beside));
-    order.push_back(runs[beside]);
-  }
-  Plan plan{pen_, {}, {}};
-  EmitRuns(page, order, plan);
+void Renderer::CursorLastPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs,
+                              Plan& plan) const {
+  StartPlan(plan);
+  const std::size_t beside = cursor.visible ? RunBesideCursor(runs, cursor) : runs.size();
+  const Run* before = EmitRuns(page, runs, beside, plan);
+  if (beside < runs.size()) EmitRun(page, before, runs[beside], plan);
   if (cursor.visible) MoveTo(plan.pen, cursor.row, std::min(cursor.column, kColumns), plan.text);
-  return plan;
 }
 
 // The pen brought to the cursor first (by the run beside it, or a move), the
 // cursor saved there with its colours (DECSC), the other runs, and cursor and
 // colours restored (DECRC): a typed character and its status field then cost
-// no move back and no colour change back. Nothing when no run is left to
-// write after the save.
+// no move back and no colour change back. False when no run is left to write
+// after the save.
 //
 // With no run beside the cursor, the colours saved may as well be those of the
 // first run written after the save (its SGR then comes before the save): the
 // colours restored are then the ones the next frame of the same kind (an
 // arrow key's status field) wants. Of the two, the shorter; on a tie the
 // latter.
-std::optional<Renderer::Plan> Renderer::SavedCursorPlan(const PageImage& page, const CursorState& cursor,
-                                                        const std::vector<Run>& runs) const {
-  std::vector<Run> first, rest = runs;
+bool Renderer::SavedCursorPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs,
+                               Plan& plan, Plan& other) const {
   const std::size_t beside = RunBesideCursor(runs, cursor);
-  if (beside < runs.size()) {
-    first.push_back(runs[beside]);
-    rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(beside));
-  }
-  if (rest.empty()) return std::nullopt;
-  const auto plan = [&](bool coloursOfRest) {
-    Plan p{pen_, {}, {}};
-    EmitRuns(page, first, p);
+  const std::size_t rest = runs.size() - (beside < runs.size() ? 1 : 0);
+  if (rest == 0) return false;
+  const Run& firstOfRest = runs[beside == 0 ? 1 : 0];
+  const auto make = [&](bool coloursOfRest, Plan& p) {
+    StartPlan(p);
+    if (beside < runs.size()) EmitRun(page, nullptr, runs[beside], p);
     MoveTo(p.pen, cursor.row, cursor.column, p.text);
     if (coloursOfRest) {
-      const auto o = static_cast<std::size_t>(CellOffset(rest.front().row, rest.front().first));
+      const auto o = static_cast<std::size_t>(CellOffset(firstOfRest.row, firstOfRest.first));
       SetAttribute(p.pen, page[o + 1], ShowsAsBlank(page[o]), p.text);
     }
     const Pen saved = p.pen;
     p.text += "\x1b" "7";
-    EmitRuns(page, rest, p);
+    EmitRuns(page, runs, beside, p);
     p.text += "\x1b" "8";
     p.pen = saved;
-    return p;
   };
-  Plan plain = plan(false);
-  if (!first.empty()) return plain;
-  Plan keeping = plan(true);
-  return keeping.text.size() <= plain.text.size() ? keeping : plain;
+  make(false, plan);
+  if (beside < runs.size()) return true;
+  make(true, other);
+  if (other.text.size() <= plan.text.size()) std::swap(plan, other);
+  return true;
 }
 
 void Renderer::SetCursorLook(const CursorState& cursor, std::string& out) {
@@ -570,27 +696,29 @@ void Renderer::SetCursorLook(const CursorState& cursor, std::string& out) {
 }
 
 void Renderer::WriteChanges(const PageImage& page, const CursorState& cursor, const RowFlags& same, std::string& out) {
-  const std::vector<Run> runs = ChangedRuns(page, same);
-  Plan plan = CursorLastPlan(page, cursor, runs);
-  if (cursor.visible && cursor.column <= kColumns) {
-    // On a tie the saved cursor wins: the colours restored are those where
-    // the cursor stands, which the next typed character most likely wants.
-    std::optional<Plan> saving = SavedCursorPlan(page, cursor, runs);
-    if (saving && saving->text.size() <= plan.text.size()) plan = std::move(*saving);
+  ChangedRuns(page, same, runs_);
+  Plan* plan = &plans_[0];
+  CursorLastPlan(page, cursor, runs_, *plan);
+  // On a tie the saved cursor wins: the colours restored are those where the
+  // cursor stands, which the next typed character most likely wants.
+  if (cursor.visible && cursor.column <= kColumns && SavedCursorPlan(page, cursor, runs_, plans_[1], plans_[2]) &&
+      plans_[1].text.size() <= plan->text.size()) {
+    plan = &plans_[1];
   }
-  out += plan.text;
-  pen_ = plan.pen;
-  for (const Run& run : plan.written) Remember(page, run.row, run.first, run.last);
+  out += plan->text;
+  pen_ = plan->pen;
+  // Every Cell of a row written to that was not written looked alike
+  // already: the row is remembered whole, so that the next frame finds it
+  // equal byte for byte.
+  for (int r = 1; r <= kRows; ++r) {
+    if (!same[r] || !screenKnown_) Remember(page, r, 1, kColumns);
+  }
   screenKnown_ = true;
   anyUnknown_ = false;
   SetCursorLook(cursor, out);
 }
 
 bool Renderer::EraseCandidate(const PageImage& page, int& row, std::uint8_t& attribute) const {
-  // Only where much changed: a few cells are not worth the search.
-  int changedRows = 0;
-  for (int r = 1; r <= kRows && changedRows < 3; ++r) changedRows += screenKnown_ && RowShows(page, r, r) ? 0 : 1;
-  if (changedRows < 3) return false;
   // Per row and background: the blanks in it the erase would draw, and the
   // cells already shown that it would wipe (to be drawn again).
   std::array<std::array<int, 8>, kRows + 2> gain{}, loss{};
@@ -644,17 +772,62 @@ void Renderer::EraseBelow(int row, std::uint8_t attribute, std::string& out) {
   anyUnknown_ = true;
 }
 
+// The screen not known (the first frame, after a resize or a shell): it is
+// cleared once, with back-colour erase in the background most of the page's
+// blanks have, so that they need not be drawn.
+void Renderer::ClearScreen(const PageImage& page, std::string& out) {
+  std::array<int, 8> blanks{};
+  if (erase_) {
+    for (int r = 1; r <= kRows; ++r) {
+      for (int c = 1; c <= kColumns; ++c) {
+        const int erasable = ErasableAttribute(page, r, c);
+        if (erasable >= 0) ++blanks[static_cast<std::size_t>(erasable >> 4)];
+      }
+    }
+  }
+  const auto most = std::max_element(blanks.begin(), blanks.end());
+  if (*most == 0) {
+    out += "\x1b[2J";
+    return;
+  }
+  EraseBelow(1, static_cast<std::uint8_t>((most - blanks.begin()) << 4), out);
+}
+
 void Renderer::Render(const PageImage& page, const CursorState& cursor, std::string& out) {
+  if (!screenKnown_) ClearScreen(page, out);
+  RowFlags same{};
+  int changedRows = 0;
+  constexpr int kBand = 5;  // rows compared at once first
+  static_assert(kRows % kBand == 0);
+  for (int r = 1; r <= kRows; ++r) {
+    const int o = CellOffset(r, 1);
+    // Most rows are byte for byte what the terminal shows: one memcmp for
+    // five of them, then one for each where those differ.
+    const bool comparable = screenKnown_ && !anyUnknown_;
+    if (comparable && (r - 1) % kBand == 0 &&
+        std::memcmp(page.data() + o, shown_.data() + o, kBand * kRowBytes) == 0) {
+      r += kBand - 1;
+      continue;
+    }
+    if (comparable && std::memcmp(page.data() + o, shown_.data() + o, kRowBytes) == 0) continue;
+    const int first = screenKnown_ ? NextChanged(page, r, 1, false) : 1;
+    same.first[r] = static_cast<std::uint8_t>(first > kColumns ? 0 : first);
+    // A row that only looks the same (blanks that differ in foreground) is
+    // taken as the page's, so that the next frame finds it equal at once.
+    if (same[r]) Remember(page, r, 1, kColumns);
+    changedRows += same[r] ? 0 : 1;
+  }
   int row = 0;
   std::uint8_t attribute = 0;
-  if (erase_ && EraseCandidate(page, row, attribute)) {
+  // Only where much changed: a few cells are not worth the search.
+  if (erase_ && changedRows >= 3 && EraseCandidate(page, row, attribute)) {
     Renderer erased = *this;
     std::string viaErase;
     erased.EraseBelow(row, attribute, viaErase);
-    erased.RenderChanges(page, cursor, viaErase);
+    erased.RenderChanges(page, cursor, erased.SameRows(page), viaErase);
     Renderer plain = *this;
     std::string direct;
-    plain.RenderChanges(page, cursor, direct);
+    plain.RenderChanges(page, cursor, same, direct);
     if (viaErase.size() < direct.size()) {
       *this = std::move(erased);
       out += viaErase;
@@ -664,25 +837,34 @@ void Renderer::Render(const PageImage& page, const CursorState& cursor, std::str
     }
     return;
   }
-  RenderChanges(page, cursor, out);
+  RenderChanges(page, cursor, same, out);
 }
 
-void Renderer::RenderChanges(const PageImage& page, const CursorState& cursor, std::string& out) {
+int Renderer::FirstChanged(const PageImage& page, int row, bool& exact) const {
+  const int o = CellOffset(row, 1);
+  exact = !anyUnknown_ && std::memcmp(page.data() + o, shown_.data() + o, kRowBytes) == 0;
+  if (exact) return 0;
+  const int first = NextChanged(page, row, 1);
+  return first > kColumns ? 0 : first;
+}
+
+Renderer::RowFlags Renderer::SameRows(const PageImage& page) const {
   RowFlags same{};
-  for (int r = 1; r <= kRows; ++r) {
-    same[r] = screenKnown_ && RowShows(page, r, r);
-    // A row that only looks the same (blanks that differ in foreground) is
-    // taken as the page's, so that the next frame finds it equal at once.
-    if (same[r]) Remember(page, r, 1, kColumns);
-  }
+  bool exact = false;
+  for (int r = 1; r <= kRows; ++r) same.first[r] = static_cast<std::uint8_t>(screenKnown_ ? FirstChanged(page, r, exact) : 1);
+  return same;
+}
+
+void Renderer::RenderChanges(const PageImage& page, const CursorState& cursor, const RowFlags& same,
+                             std::string& out) {
   if (screenKnown_) {
     // Moving contents pays only with what it saves in the drawing after it:
     // try both and send the shorter.
     if (WorthMoving(page, same)) {
       Renderer moved = *this;
       std::string viaMoves;
-      moved.MoveContents(page, viaMoves);
-      moved.WriteChanges(page, cursor, viaMoves);
+      moved.MoveContents(page, same, viaMoves);
+      moved.WriteChanges(page, cursor, moved.SameRows(page), viaMoves);
       std::string direct;
       Renderer plain = *this;
       plain.WriteChanges(page, cursor, same, direct);

@@ -25,9 +25,11 @@ class Renderer {
   // With eraseShowsBackground (a terminal with back-colour erase and the ANSI
   // erases), stretches of blanks go out as erases (ED, EL, ECH) in their
   // background, and the blanks a line insert or delete brings in count as
-  // drawn.
-  explicit Renderer(ColourMode mode = ColourMode::Sgr16, bool eraseShowsBackground = false)
-      : mode_(mode), erase_(eraseShowsBackground) {}
+  // drawn. With repeat (a terminal whose terminfo entry has rep as ESC [ n b),
+  // a stretch of like cells goes out as one glyph and REP where that is
+  // shorter.
+  explicit Renderer(ColourMode mode = ColourMode::Sgr16, bool eraseShowsBackground = false, bool repeat = false)
+      : mode_(mode), erase_(eraseShowsBackground), repeat_(repeat) {}
 
   // Appends to out what turns the screen last rendered into this one.
   void Render(const PageImage& page, const CursorState& cursor, std::string& out);
@@ -52,6 +54,15 @@ class Renderer {
   // (hidden: blanked in their background), the cursor put back; no other
   // cell is touched.
   void RenderBlinkPhase(const PageImage& page, const CursorState& cursor, bool hidden, std::string& out);
+  // Colours in force for ChangeColours: an attribute byte, or -1 right after
+  // an SGR 0; the foreground may have been left as it was for blanks.
+  struct Colours {
+    int attribute = -1;
+    bool foregroundKnown = false;
+  };
+  // The shortest SGR from the colours in force to the attribute's (for a
+  // blank only what shows: background and blink).
+  void ChangeColours(Colours& now, std::uint8_t attribute, bool blank, std::string& out) const;
 
  private:
   // Where the terminal's cursor stands (0 when not known) and which colours
@@ -60,14 +71,22 @@ class Renderer {
     int row = 0;
     int column = 0;
     int attribute = -1;
+    // Colours set for blanks only leave the foreground as it was.
+    bool foregroundKnown = true;
   };
   void MoveTo(Pen& pen, int row, int column, std::string& out) const;
   void SetAttribute(Pen& pen, std::uint8_t attribute, bool blank, std::string& out) const;
+  void AppendFullSgr(std::string& out, std::uint8_t attribute, bool blank) const;
+  void AppendColoursFromReset(std::string& out, std::uint8_t attribute, bool blank) const;
   void WriteCells(Pen& pen, const PageImage& page, int row, int first, int last, std::string& out) const;
   // The terminal now shows these Cells of the page.
   void Remember(const PageImage& page, int row, int first, int last);
   bool RowShows(const PageImage& page, int row, int shownRow) const;
   bool CellShows(const PageImage& page, int offset, int shownOffset) const;
+  // The first column from this one on whose Cell the terminal does not show;
+  // kColumns + 1 when there is none. restCompared: first one memcmp of the
+  // rest of the row (false where the caller knows it differs).
+  int NextChanged(const PageImage& page, int row, int column, bool restCompared = true) const;
   // Moves of screen contents that the terminal can make itself: a band of
   // rows scrolled in a scroll region, the end of a row shifted by inserting
   // or deleting a character.
@@ -76,15 +95,18 @@ class Renderer {
     int bottom = 0;
     int shift = 0;  // rows up; negative: down
   };
-  // Per row 1-25: the terminal already shows it.
-  using RowFlags = std::array<bool, kRows + 1>;
+  // Per row 1-25: the first column whose Cell the terminal does not show
+  // yet, 0 when it shows the whole row; same[r] says the latter.
+  struct RowFlags {
+    std::array<std::uint8_t, kRows + 1> first{};
+    bool operator[](int row) const { return first[static_cast<std::size_t>(row)] == 0; }
+  };
   bool FindBand(const PageImage& page, const RowFlags& same, Band& band) const;
-  bool FindRowShift(const PageImage& page, int row, int& column, bool& insert) const;
+  bool FindRowShift(const PageImage& page, int row, int from, int& column, bool& insert) const;
   bool WorthMoving(const PageImage& page, const RowFlags& same) const;
-  void MoveContents(const PageImage& page, std::string& out);
+  void MoveContents(const PageImage& page, RowFlags same, std::string& out);
   void ScrollBand(const PageImage& page, int top, int bottom, int n, std::string& out);
   void ShiftRow(int row, int column, bool insert, std::string& out);
-  void WriteChanges(const PageImage& page, const CursorState& cursor, std::string& out);
   void WriteChanges(const PageImage& page, const CursorState& cursor, const RowFlags& same, std::string& out);
 
  public:
@@ -101,14 +123,21 @@ class Renderer {
     std::string text;
     std::vector<Run> written;
   };
-  std::vector<Run> ChangedRuns(const PageImage& page, const RowFlags& same) const;
-  void EmitRuns(const PageImage& page, const std::vector<Run>& order, Plan& plan) const;
-  Plan CursorLastPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs) const;
-  std::optional<Plan> SavedCursorPlan(const PageImage& page, const CursorState& cursor,
-                                      const std::vector<Run>& runs) const;
+  void ChangedRuns(const PageImage& page, const RowFlags& same, std::vector<Run>& runs) const;
+  void EmitRun(const PageImage& page, const Run* before, const Run& run, Plan& plan) const;
+  const Run* EmitRuns(const PageImage& page, const std::vector<Run>& runs, std::size_t skip, Plan& plan) const;
+  void StartPlan(Plan& plan) const;
+  void CursorLastPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs, Plan& plan) const;
+  bool SavedCursorPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs, Plan& plan,
+                       Plan& other) const;
   void SetCursorLook(const CursorState& cursor, std::string& out);
   // Everything but the erase of the screen's end.
-  void RenderChanges(const PageImage& page, const CursorState& cursor, std::string& out);
+  void RenderChanges(const PageImage& page, const CursorState& cursor, const RowFlags& same, std::string& out);
+  void ClearScreen(const PageImage& page, std::string& out);
+  // The first column of the row whose Cell the terminal does not show, 0
+  // when it shows them all (exact: byte for byte, not only to the eye).
+  int FirstChanged(const PageImage& page, int row, bool& exact) const;
+  RowFlags SameRows(const PageImage& page) const;
   // The row from which on erasing the rest of the screen in the attribute's
   // background most likely pays; false when none does.
   bool EraseCandidate(const PageImage& page, int& row, std::uint8_t& attribute) const;
@@ -130,6 +159,7 @@ class Renderer {
   bool iceColours_ = false;
   bool blinkHidden_ = false;
   bool cursorShapes_ = true;
+  bool repeat_ = false;
   PageImage shown_{};
   // Cells whose content the terminal made up (blanks of an inserted line or
   // character), to be drawn whatever shown_ says.
@@ -139,6 +169,11 @@ class Renderer {
   Pen pen_;
   int cursorVisible_ = -1;
   int cursorStyle_ = -2;
+  // Working space kept from frame to frame, so that a frame allocates
+  // nothing once the first few have been drawn.
+  std::vector<Run> runs_;
+  std::array<Plan, 3> plans_;
+  mutable std::string moveScratch_, gapScratch_;
 };
 
 }  // namespace kelip

@@ -23,9 +23,10 @@ namespace {
 // What takes the terminal: the alternate screen; the terminal's cursor blink
 // (mode 12) and xterm's metaSendsEscape (mode 1036) saved (XTSAVE), the latter
 // set so that ALT and a letter send ESC and the letter rather than an 8-bit
-// character; no autowrap; plain colours, a clear screen, no cursor. Terminals
-// that do not know a mode or XTSAVE ignore them.
-constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?12s\x1b[?1036s\x1b[?1036h\x1b[?7l\x1b[0m\x1b[2J\x1b[?25l";
+// character; no autowrap. Terminals that do not know a mode or XTSAVE ignore
+// them. The first frame, written with it, clears the screen and sets the
+// colours and the cursor.
+constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?12s\x1b[?1036s\x1b[?1036h\x1b[?7l";
 // What gives the terminal back: plain colours, autowrap, the terminal's own
 // cursor style and its own blink (xterm takes style 0 for a blinking block:
 // XTRESTORE of mode 12 brings back a steady one), a visible cursor, its own
@@ -301,16 +302,15 @@ Size TerminalSize(int fd) {
   return {};
 }
 
-// Erases may stand for blanks only where the user's terminal fills erased
-// cells with the current background (not, for one, in GNU screen).
-bool EraseShowsBackground() {
-  const char* term = std::getenv("TERM");
-  return ReadTerminalCapabilities(term ? term : "").EraseShowsBackground();
-}
-
-TerminalCapabilities UsersTerminal() {
-  const char* term = std::getenv("TERM");
-  return ReadTerminalCapabilities(term ? term : "");
+// The Renderer for the user's terminal, whose terminfo entry is read once:
+// erases stand for blanks only where erased cells take the current
+// background (not, for one, in GNU screen), REP only where the entry has it
+// and no multiplexer draws (tmux repeats no glyph outside ASCII, whatever
+// TERM its panes are given).
+Renderer RendererFor(const TerminalCapabilities& terminal) {
+  const bool multiplexer = std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr;
+  return Renderer(ChooseColourMode(terminal, [](const char* name) { return std::getenv(name); }),
+                  terminal.EraseShowsBackground(), terminal.repeat && !multiplexer);
 }
 
 // The words of the text in lines of at most `width` columns, as many as
@@ -345,18 +345,17 @@ std::optional<std::string> TerminalBackend::CannotStart(int inputFd, int outputF
   return std::nullopt;
 }
 
-TerminalBackend::TerminalBackend(int inputFd, int outputFd, BlinkChoice blink, bool mouse)
-    : in_(inputFd),
-      mouse_(mouse), out_(OpenForWriting(outputFd)), renderer_(ColourModeFromEnvironment(), EraseShowsBackground()) {
-  decoder_ = KeyDecoder(KeyProfileFromEnvironment());
-  const TerminalCapabilities terminal = UsersTerminal();
+TerminalBackend::TerminalBackend(int inputFd, int outputFd, const TerminalCapabilities& terminal, BlinkChoice blink,
+                                 bool mouse)
+    : in_(inputFd), mouse_(mouse), out_(OpenForWriting(outputFd)), renderer_(RendererFor(terminal)) {
+  decoder_ = KeyDecoder(terminal.keyProfile);
   keypadTransmit_ = terminal.keypadTransmit;
   // In GNU screen the cursor keeps the shape the terminal gave it: the
   // terminal's own cursor blink could not be given back through it.
   const bool cursorShapes = !InsideGnuScreen();
   renderer_.SetCursorShapes(cursorShapes);
   SetLeaveBytes(terminal.keypadLocal, cursorShapes);
-  renderer_.SetBlinkDrawnHere(ChooseBlink(blink) == BlinkChoice::Self);
+  renderer_.SetBlinkDrawnHere(ChooseBlink(blink, terminal) == BlinkChoice::Self);
   ownOut_ = out_ != outputFd;
   gTerminalFd = out_;
   if (tcgetattr(in_, &gSavedModes) == 0) gModesSaved = 1;
@@ -374,20 +373,21 @@ TerminalBackend::~TerminalBackend() {
 
 void TerminalBackend::Enter() {
   RawModes();
-  Write(kEnterSequence + keypadTransmit_);
-  gScreenTaken = 1;
-  if (mouse_) {
-    Write(kMouseEnterSequence);
-    gMouseTaken = 1;
-  }
+  // Sent with the first frame, in one write; the screen counts as taken
+  // (to be given back) from then on.
+  entering_ = kEnterSequence + keypadTransmit_;
+  if (mouse_) entering_ += kMouseEnterSequence;
   active_ = true;
   renderer_.Invalidate();
   CheckSize();
 }
 
+std::string_view TerminalBackend::TakeOverSequence() { return kEnterSequence; }
+
 void TerminalBackend::Restore() {
   if (!active_) return;
   active_ = false;
+  entering_.clear();  // never sent: nothing to give back but the modes
   GiveBackTerminal();
 }
 
@@ -402,7 +402,17 @@ void TerminalBackend::Lend() {
 // A terminal that takes no output is waited for as long as it takes, but a
 // stop signal ends the wait: the rest is dropped and the next look at the
 // signals ends the session.
-void TerminalBackend::Write(const std::string& bytes) { WriteAll(out_, bytes.data(), bytes.size(), true, -1); }
+void TerminalBackend::Write(const std::string& bytes) {
+  if (!entering_.empty()) {
+    entering_ += bytes;
+    gScreenTaken = 1;
+    if (mouse_) gMouseTaken = 1;
+    WriteAll(out_, entering_.data(), entering_.size(), true, -1);
+    entering_.clear();
+    return;
+  }
+  WriteAll(out_, bytes.data(), bytes.size(), true, -1);
+}
 
 void TerminalBackend::Report(const std::string& line) {
   const std::string text = line + "\n";
@@ -423,9 +433,9 @@ void TerminalBackend::CheckSize() {
     tooSmall_ = true;
     return;
   }
-  // Whatever the terminal did with its screen on the resize, draw it all.
+  // Whatever the terminal did with its screen on the resize, the Renderer
+  // clears and draws it all.
   tooSmall_ = false;
-  Write("\x1b[0m\x1b[2J");
   renderer_.Invalidate();
   if (havePage_) {
     std::string frame;

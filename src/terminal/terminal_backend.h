@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "page/backend.h"
 #include "terminal/key_decoder.h"
@@ -34,10 +35,12 @@ class TerminalBackend : public ConsoleBackend {
   // Takes over the terminal on the given descriptors; nothing when they are
   // not a terminal.
   static std::optional<std::string> CannotStart(int inputFd, int outputFd);
+  // The terminal as its terminfo entry (read once, by the caller) says.
   // Blinking cells are drawn by the terminal or by the program, as `blink`
   // asks or, for Auto, as the terminal is known to show them. With mouse
   // false the mouse stays the terminal's own (--no-mouse).
-  TerminalBackend(int inputFd, int outputFd, BlinkChoice blink = BlinkChoice::Auto, bool mouse = true);
+  TerminalBackend(int inputFd, int outputFd, const TerminalCapabilities& terminal,
+                  BlinkChoice blink = BlinkChoice::Auto, bool mouse = true);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -62,6 +65,9 @@ class TerminalBackend : public ConsoleBackend {
   // (a shell, a stop), and Enter takes it again.
   void Restore();
   void Lend();
+
+  // The bytes that take the terminal over, sent with the first frame.
+  static std::string_view TakeOverSequence();
 
   // Writes a line for the user to standard error; a terminal there that is
   // not being read is waited for only within the way out's one deadline
@@ -106,6 +112,8 @@ class TerminalBackend : public ConsoleBackend {
   CursorState cursor_{};
   bool havePage_ = false;
   std::string output_;
+  // What takes the terminal, held back to go out with the first frame.
+  std::string entering_;
   std::chrono::steady_clock::time_point lastAnimationFrame_{};
   std::string keypadTransmit_;
   bool blinking_ = false;  // the page shown has glyphs the program blinks

@@ -73,6 +73,7 @@ TerminalCapabilities ReadTerminalCapabilities(std::string_view term) {
   capabilities.keypadLocal = ModeString(StringCapability("rmkx"));
   capabilities.blink = !StringCapability("blink").empty();
   capabilities.ansiErase = is("el", "\x1b[K") && is("ed", "\x1b[J") && is("ech", "\x1b[%p1%dX");
+  capabilities.repeat = is("rep", "%p1%c\x1b[%p2%{1}%-%db");
   TERMINAL* read = cur_term;
   set_curterm(previous);
   del_curterm(read);
@@ -103,9 +104,9 @@ ColourMode ChooseColourMode(const TerminalCapabilities& terminal, const Environm
   return ColourMode::Sgr16;
 }
 
-ColourMode ColourModeFromEnvironment() {
+TerminalCapabilities CapabilitiesFromEnvironment() {
   const char* term = std::getenv("TERM");
-  return ChooseColourMode(ReadTerminalCapabilities(term ? term : ""), [](const char* name) { return std::getenv(name); });
+  return ReadTerminalCapabilities(term ? term : "");
 }
 
 bool TerminalBlinks(const TerminalCapabilities& terminal, const EnvironmentLookup& environment) {
@@ -129,17 +130,16 @@ bool InsideGnuScreen() {
   return InsideGnuScreen(term ? term : "", [](const char* name) { return std::getenv(name); });
 }
 
-BlinkChoice ChooseBlink(BlinkChoice asked) {
+BlinkChoice ChooseBlink(BlinkChoice asked, const TerminalCapabilities& terminal) {
   if (asked != BlinkChoice::Auto) return asked;
-  const char* term = std::getenv("TERM");
-  const bool blinks = TerminalBlinks(ReadTerminalCapabilities(term ? term : ""),
-                                     [](const char* name) { return std::getenv(name); });
+  const bool blinks = TerminalBlinks(terminal, [](const char* name) { return std::getenv(name); });
   return blinks ? BlinkChoice::Terminal : BlinkChoice::Self;
 }
 
-KeyProfile KeyProfileFromEnvironment() {
-  const char* term = std::getenv("TERM");
-  return ReadTerminalCapabilities(term ? term : "").keyProfile;
+ColourMode ColourModeFromEnvironment() {
+  return ChooseColourMode(CapabilitiesFromEnvironment(), [](const char* name) { return std::getenv(name); });
 }
+
+KeyProfile KeyProfileFromEnvironment() { return CapabilitiesFromEnvironment().keyProfile; }
 
 }  // namespace kelip

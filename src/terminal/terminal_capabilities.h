@@ -24,6 +24,9 @@ struct TerminalCapabilities {
   // Erasing a stretch of blanks shows them right: bce and the ANSI erases.
   bool EraseShowsBackground() const { return backColourErase && ansiErase; }
   bool directColour = false;     // RGB (or tmux's Tc): 24-bit colour in SGR 38;2 and 48;2
+  // rep is the glyph followed by ESC [ n b (REP, n - 1 more of it): xterm's,
+  // VTE's, kitty's and alacritty's entries; not tmux's, GNU screen's or st's.
+  bool repeat = false;
   // The Linux console, by its name or by its F1 (ESC [ [ A, which no other
   // terminal sends): its own meaning of the F13 to F20 sequences.
   KeyProfile keyProfile = KeyProfile::Common;
@@ -55,7 +58,7 @@ bool InsideGnuScreen();
 
 // Terminal or Self for this process's TERM and environment; Auto decides by
 // TerminalBlinks.
-BlinkChoice ChooseBlink(BlinkChoice asked);
+BlinkChoice ChooseBlink(BlinkChoice asked, const TerminalCapabilities& terminal);
 
 // The capabilities of the terminal named by term (TERM's value); an unknown
 // or empty name gives `known` false and the profile its name alone tells.
@@ -69,6 +72,8 @@ TerminalCapabilities ReadTerminalCapabilities(std::string_view term);
 // terminal's own 16 colours.
 ColourMode ChooseColourMode(const TerminalCapabilities& terminal, const EnvironmentLookup& environment);
 
+// The capabilities of this process's TERM.
+TerminalCapabilities CapabilitiesFromEnvironment();
 // The colour mode for this process's TERM and environment.
 ColourMode ColourModeFromEnvironment();
 // The key profile for this process's TERM.

@@ -313,6 +313,34 @@ TEST(Save, StaleTemporaryFilesOfKilledSavesAreRemoved) {
   EXPECT_EQ(Entries(dir.path()), left);
 }
 
+// A batch looks for stale temporaries once per directory: at its first file
+// there, not at each (what made a batch conversion read its output
+// directory once a file); each file of it is still whole and in place.
+TEST(Save, ABatchSweepsEachDirectoryOnceAndWritesEveryFile) {
+  test::TempDir dir;
+  test::InDirectory here(dir.path());
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  waitpid(child, nullptr, 0);
+  const std::string stale = ".kelip-" + std::to_string(child) + "-0.tmp";
+  dir.Write(stale, "half a drawing");
+  {
+    WriteBatch batch;
+    ASSERT_TRUE(ReplaceFileInBatch("ONE.ANS", "one", batch).written);
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"ONE.ANS"}));
+    dir.Write(stale, "half a drawing");  // left by another run meanwhile
+    ASSERT_TRUE(ReplaceFileInBatch("TWO.ANS", "two", batch).written);
+    ASSERT_TRUE(ReplaceFileInBatch("ONE.ANS", "one again", batch).written);
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{stale, "ONE.ANS", "TWO.ANS"}));
+  }
+  EXPECT_EQ(dir.Read("ONE.ANS"), "one again");
+  EXPECT_EQ(dir.Read("TWO.ANS"), "two");
+  // Outside a batch every save sweeps.
+  ASSERT_TRUE(ReplaceFileContents("TWO.ANS", "two again").written);
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"ONE.ANS", "TWO.ANS"}));
+}
+
 // Runs the body in a child process as an ordinary user (nobody, when the
 // tests run as root); its exit status is the result.
 int AsOrdinaryUser(const std::function<int()>& body) {

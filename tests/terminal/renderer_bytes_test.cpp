@@ -16,10 +16,12 @@ namespace {
 using test::TerminalModel;
 
 TEST(Renderer, RandomPagesComeOutRightAndCursorEndsInPlace) {
- for (const bool erase : {false, true}) {
+ for (const bool erase : {false, true})
+ for (const bool repeat : {false, true}) {
   SCOPED_TRACE(erase ? "back-colour erase" : "no back-colour erase");
+  SCOPED_TRACE(repeat ? "REP" : "no REP");
   std::mt19937 random(7);
-  Renderer renderer(ColourMode::Sgr16, erase);
+  Renderer renderer(ColourMode::Sgr16, erase, repeat);
   TerminalModel terminal(erase);
   PageImage page{};
   for (int frame = 0; frame < 200; ++frame) {
@@ -33,6 +35,17 @@ TEST(Renderer, RandomPagesComeOutRightAndCursorEndsInPlace) {
       for (int n = 0; n < length && offset + 2 * n < kPageBytes; ++n) {
         page[offset + 2 * n] = blank;
         page[offset + 2 * n + 1] = static_cast<std::uint8_t>(attribute ^ (random() % 8 == 0 ? random() & 0x0F : 0));
+      }
+    }
+    // Now and then a stretch of one glyph, as borders are.
+    if (random() % 4 == 0) {
+      const int offset = static_cast<int>(random() % 2000) * 2;
+      const int length = static_cast<int>(random() % 90) + 2;
+      const auto glyph = static_cast<std::uint8_t>(random() % 2 ? 196 : random());
+      const auto attribute = static_cast<std::uint8_t>(random());
+      for (int n = 0; n < length && offset + 2 * n < kPageBytes; ++n) {
+        page[offset + 2 * n] = glyph;
+        page[offset + 2 * n + 1] = attribute;
       }
     }
     // Change some scattered Cells and some runs, with every byte value.
@@ -57,7 +70,45 @@ TEST(Renderer, RandomPagesComeOutRightAndCursorEndsInPlace) {
     }
     ASSERT_EQ(terminal.CursorVisible(), cursor.visible);
   }
+  EXPECT_EQ(terminal.repeats > 0, repeat);
  }
+}
+
+// A border of 78 box-drawing glyphs (3 bytes each in UTF-8) and a stretch of
+// blanks: where the terminal has REP, one glyph and REP each; elsewhere
+// (tmux, GNU screen) the bytes as before.
+TEST(Renderer, StretchesOfOneGlyphGoOutAsRepWhereTheTerminalHasIt) {
+  PageImage before{};
+  for (int o = 0; o < kPageBytes; o += 2) before[o] = 'z', before[o + 1] = 0x07;
+  PageImage page = before;
+  for (int c = 1; c <= kColumns; ++c) {
+    page[CellOffset(1, c)] = c == 1 || c == kColumns ? 0xDA : 0xC4;  // ┌──…──┌
+    page[CellOffset(1, c) + 1] = 0x1F;
+    page[CellOffset(2, c)] = c <= 10 || c > 70 ? 'x' : ' ';  // 60 blanks between
+    page[CellOffset(2, c) + 1] = 0x1F;
+  }
+  const CursorState hidden{1, 1, false, 7, 7};
+  for (const bool erase : {false, true}) {
+    SCOPED_TRACE(erase ? "back-colour erase" : "no back-colour erase");
+    std::string withRep, without;
+    Renderer repeating(ColourMode::Sgr16, erase, true), plain(ColourMode::Sgr16, erase, false);
+    TerminalModel terminal(erase);
+    repeating.Render(before, hidden, withRep);
+    plain.Render(before, hidden, without);
+    terminal.Feed(withRep);
+    EXPECT_LT(withRep.size(), 250u);  // 2,000 z: each row a move, a z and REP
+    withRep.clear();
+    without.clear();
+    repeating.Render(page, hidden, withRep);
+    plain.Render(page, hidden, without);
+    terminal.Feed(withRep);
+    EXPECT_EQ(terminal.Differences(page), "");
+    EXPECT_EQ(terminal.unknown, "");
+    EXPECT_NE(withRep.find("\xe2\x94\x80\x1b[77b"), std::string::npos);  // ─ and 77 more
+    EXPECT_NE(withRep.find(" \x1b[59b"), std::string::npos);  // a blank and 59 more
+    EXPECT_EQ(without.find("b"), std::string::npos);
+    EXPECT_LT(withRep.size() + 220, without.size());  // 78 × 3 bytes against 8
+  }
 }
 
 // Frames as the editor presents them, through the real key loop.

@@ -2,7 +2,8 @@
 // A small model of the terminal the Renderer writes to, one column wider than
 // the page (as a terminal larger than 80x25 is): it applies the bytes
 // (cursor moves, CR, LF, BS, SGR, cursor save and restore, scroll region, line and character insert
-// and delete, erase in display and line, erase of characters, UTF-8 glyphs)
+// and delete, erase in display and line, erase of characters, UTF-8 glyphs,
+// REP of the glyph just written, as xterm has it)
 // to a screen of Cells, so that a test can check that what the terminal would
 // show is the page. Cells the terminal fills by itself (inserted lines and
 // characters, erased cells) get a poison Cell, so that output that counts on
@@ -39,11 +40,23 @@ class TerminalModel {
   void Feed(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
       const auto b = static_cast<unsigned char>(bytes[i]);
+      // REP repeats a glyph only right after it: anything else between
+      // leaves it nothing to repeat (stricter than xterm, which keeps it).
+      const int repeatable = lastGlyph_;
+      lastGlyph_ = -1;
       if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '[') {
         std::size_t j = i + 2;
         std::string params;
         while (j < bytes.size() && (bytes[j] < 0x40 || bytes[j] > 0x7e)) params += bytes[j++];
-        if (j < bytes.size()) Csi(params, bytes[j]);
+        if (j < bytes.size() && bytes[j] == 'b' && params.find_first_not_of("0123456789") == std::string::npos) {
+          // REP: the glyph n more times (n 0 or left out: once).
+          const int n = params.empty() ? 1 : std::max(1, std::stoi(params));
+          if (repeatable < 0) unknown += "REP-without-glyph ";
+          for (int k = 0; k < n && repeatable >= 0; ++k) Put(static_cast<std::uint8_t>(repeatable)), ++glyphsWritten;
+          ++repeats;
+        } else if (j < bytes.size()) {
+          Csi(params, bytes[j]);
+        }
         i = j + 1;
       } else if (b == 0x1b && i + 1 < bytes.size() && (bytes[i + 1] == '7' || bytes[i + 1] == '8')) {
         // DECSC and DECRC: the cursor with its colours.
@@ -81,6 +94,8 @@ class TerminalModel {
         const int glyph = c == U' ' ? 32 : UnicodeToCp437(c);
         Put(glyph < 0 ? '?' : static_cast<std::uint8_t>(glyph));
         ++glyphsWritten;
+        lastGlyph_ = glyph < 0 ? '?' : glyph;
+        continue;
       }
     }
   }
@@ -125,6 +140,7 @@ class TerminalModel {
   bool CursorVisible() const { return visible_; }
   std::string unknown;  // sequences the model does not know
   int glyphsWritten = 0;
+  int repeats = 0;  // REP sequences applied
 
  private:
   void Poison(int o) {
@@ -292,6 +308,7 @@ class TerminalModel {
   bool blink_ = false, visible_ = true;
   bool bce_ = false;
   int cursorStyle_ = -1;
+  int lastGlyph_ = -1;  // the glyph just written, for REP
 };
 
 }  // namespace kelip::test
