@@ -225,8 +225,8 @@ void Dialogs(const PageImage& picture, const std::string& term) {
 void PrintBytes(const std::vector<PageImage>& pictures) {
   std::size_t printed = 0, floor = 0;
   for (const PageImage& page : pictures) {
-    printed += PictureText(page, ColourMode::Sgr16).size();
-    const std::string plain = PictureText(page, std::nullopt);
+    printed += PictureText(PictureOf(page), ColourMode::Sgr16).size();
+    const std::string plain = PictureText(PictureOf(page), std::nullopt);
     floor += plain.size();
     int row = 1, column = 0;
     struct {
