@@ -20,6 +20,7 @@ void Console::WritePageByte(int offset, std::uint8_t byte) {
   if (offset < 0 || offset >= kPageBytes) return;
   ByteAt(page_, offset) = byte;
   dirty_ = true;
+  NoteRowsWritten(offset / kRowBytes + 1, offset / kRowBytes + 1);
 }
 
 std::uint8_t Console::TextAttribute() const {
@@ -43,6 +44,7 @@ void Console::ScrollWindowUp() {
     page_[i + 1] = attribute;
   }
   dirty_ = true;
+  NoteRowsWritten(windowTop_, windowBottom_);
 }
 
 // Column 1 of the next row; at (or below) the window's bottom row the window
@@ -63,6 +65,7 @@ void Console::PutByte(std::uint8_t byte) {
   const int offset = CellOffset(cursor_.row, column_);
   ByteAt(page_, offset) = byte;
   ByteAt(page_, offset + 1) = TextAttribute();
+  NoteRowsWritten(cursor_.row, cursor_.row);
   ++column_;
   SyncCursor();
 }
@@ -77,6 +80,7 @@ void Console::WriteText(std::string_view text) {
     // As much as fits on the row, straight into the page.
     const std::size_t n = std::min(text.size(), static_cast<std::size_t>(kColumns - column_ + 1));
     std::uint8_t* cell = &ByteAt(page_, CellOffset(cursor_.row, column_));
+    NoteRowsWritten(cursor_.row, cursor_.row);
     for (std::size_t i = 0; i < n; ++i) {
       cell[2 * i] = static_cast<std::uint8_t>(text[i]);
       cell[2 * i + 1] = attribute;
@@ -152,6 +156,7 @@ void Console::ClearWindow() {
     ByteAt(page_, offset) = 32;
     ByteAt(page_, offset + 1) = attribute;
   }
+  NoteRowsWritten(windowTop_, windowBottom_);
   cursor_.row = windowTop_;
   column_ = 1;
   SyncCursor();

@@ -3,6 +3,7 @@
 // output, the keyboard with its SoftKeyStrings, typed answers, tones, the
 // command shell and the ErrorTrap. It owns the page model; a backend shows it.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -28,8 +29,21 @@ class Console {
   // Writable access to the whole page, for the block operations.
   PageImage& Page() {
     dirty_ = true;
+    NoteRowsWritten(1, kDrawingRows);
     return page_;
   }
+
+  // Rows 1 to 24 that anything was written to since the last
+  // ForgetDrawingWrites (their bytes may be the same): the first and the
+  // last, or none. So a caller that keeps a copy of the drawing need compare
+  // only these rows with it.
+  struct RowSpan {
+    int top = kDrawingRows + 1;
+    int bottom = 0;
+    bool empty() const { return bottom < top; }
+  };
+  RowSpan DrawingRowsWritten() const { return drawingWritten_; }
+  void ForgetDrawingWrites() { drawingWritten_ = {}; }
   const PageImage& Page() const { return page_; }
 
   // Text output at the cursor in the current colours.
@@ -111,6 +125,11 @@ class Console {
 
  private:
   void PutByte(std::uint8_t byte);
+  void NoteRowsWritten(int top, int bottom) {
+    if (top > kDrawingRows) return;
+    drawingWritten_.top = std::min(drawingWritten_.top, top);
+    drawingWritten_.bottom = std::max(drawingWritten_.bottom, std::min(bottom, kDrawingRows));
+  }
   void LineEnd();
   void ScrollWindowUp();
   void SyncCursor();
@@ -125,6 +144,7 @@ class Console {
   ConsoleBackend& backend_;
   bool iceColours_ = false;
   PageImage page_{};
+  RowSpan drawingWritten_{1, kDrawingRows};  // at the start, all of it
   // The shape the PC gave the cursor at start-up, the underline of scan lines
   // 6 and 7 (not the terminal's own, often a block): until the first Ins
   // sets insert's block it shows typeover as the editor meant it.

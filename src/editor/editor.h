@@ -82,8 +82,8 @@ struct StepWatch {
   bool mayLoad;
   FileIdentity file;
 };
-StepWatch BeginStep(const Console&, EditorState&, bool mayLoad);
-void FinishStep(const Console&, EditorState&, const StepWatch&);
+StepWatch BeginStep(Console&, EditorState&, bool mayLoad);
+void FinishStep(Console&, EditorState&, const StepWatch&);
 // The program stopped from outside during a command: what the command had
 // changed becomes a step of its own.
 void RecordInterruptedStep(const Console&, EditorState&);

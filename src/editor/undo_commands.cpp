@@ -19,14 +19,34 @@ PictureCells DrawingCells(const Console& console, const EditorState& s) {
   return PictureCells(CurrentDrawing(console, s).data(), kPictureBytes);
 }
 
+// The rows in which the drawing may differ from StepBefore: all of them,
+// unless StepBefore was taken from the page itself, when only the rows the
+// console was written to since then can (the key loop changes a row or two
+// a key, and most keys none).
+Console::RowSpan RowsToCompare(const Console& console, const EditorState& s) {
+  if (s.DrawingCovered || !s.StepBeforeFromPage) return {1, kDrawingRows};
+  return console.DrawingRowsWritten();
+}
+
 bool DrawingDiffers(const Console& console, const EditorState& s) {
-  return std::memcmp(DrawingCells(console, s).data(), s.StepBefore.cells.data(), kPictureBytes) != 0;
+  const Console::RowSpan rows = RowsToCompare(console, s);
+  if (rows.empty()) return false;
+  const auto from = static_cast<std::size_t>(CellOffset(rows.top, 1));
+  const auto size = static_cast<std::size_t>(CellOffset(rows.bottom + 1, 1)) - from;
+  return std::memcmp(DrawingCells(console, s).data() + from, s.StepBefore.cells.data() + from, size) != 0;
 }
 
 // StepBefore becomes the drawing as it is now.
-void TakeDrawing(const Console& console, EditorState& s) {
-  const PictureCells drawing = DrawingCells(console, s);
-  std::copy(drawing.begin(), drawing.end(), s.StepBefore.cells.begin());
+void TakeDrawing(Console& console, EditorState& s) {
+  const Console::RowSpan rows = RowsToCompare(console, s);
+  if (!rows.empty()) {
+    const PictureCells drawing = DrawingCells(console, s);
+    const auto from = static_cast<std::ptrdiff_t>(CellOffset(rows.top, 1));
+    const auto to = static_cast<std::ptrdiff_t>(CellOffset(rows.bottom + 1, 1));
+    std::copy(drawing.begin() + from, drawing.begin() + to, s.StepBefore.cells.begin() + from);
+  }
+  s.StepBeforeFromPage = !s.DrawingCovered;
+  if (s.StepBeforeFromPage) console.ForgetDrawingWrites();
 }
 
 void MoveInHistory(Console& console, EditorState& s, bool undo) {
@@ -56,7 +76,7 @@ void RedoChange(Console& console, EditorState& s) { MoveInHistory(console, s, fa
 // StepBefore is kept equal to the drawing from one key to the next, so that
 // a key that changes nothing costs two comparisons and no copy; it is taken
 // again where something else wrote the page between keys.
-StepWatch BeginStep(const Console& console, EditorState& s, bool mayLoad) {
+StepWatch BeginStep(Console& console, EditorState& s, bool mayLoad) {
   if (DrawingDiffers(console, s)) TakeDrawing(console, s);
   s.StepFrom = {s.Row, s.Column};
   s.StepOpen = true;
@@ -66,7 +86,7 @@ StepWatch BeginStep(const Console& console, EditorState& s, bool mayLoad) {
   return watch;
 }
 
-void FinishStep(const Console& console, EditorState& s, const StepWatch& watch) {
+void FinishStep(Console& console, EditorState& s, const StepWatch& watch) {
   if (!s.StepOpen) return;
   s.StepOpen = false;
   const bool kept = s.KeptCount != watch.keptCount;
@@ -75,6 +95,10 @@ void FinishStep(const Console& console, EditorState& s, const StepWatch& watch) 
   if (loaded || DrawingDiffers(console, s)) {
     PictureChange change{s.StepBefore.cells, DrawingCells(console, s), s.StepFrom, {s.Row, s.Column}, s.Modified, {}, {},
                          s.UndoRun};
+    if (const Console::RowSpan rows = RowsToCompare(console, s); !rows.empty()) {
+      change.mayDifferFrom = static_cast<std::size_t>(CellOffset(rows.top, 1));
+      change.mayDifferTo = static_cast<std::size_t>(CellOffset(rows.bottom + 1, 1));
+    }
     if (watch.mayLoad && kept) {
       change.fileBefore = watch.file;
       change.fileAfter = FileOf(s);
@@ -92,7 +116,9 @@ void RecordInterruptedStep(const Console& console, EditorState& s) {
   s.StepOpen = false;
   if (!DrawingDiffers(console, s)) return;
   s.History.Record({s.StepBefore.cells, DrawingCells(console, s), s.StepFrom, {s.Row, s.Column}, 1, {}, {}, {}});
-  TakeDrawing(console, s);
+  const PictureCells drawing = DrawingCells(console, s);
+  std::copy(drawing.begin(), drawing.end(), s.StepBefore.cells.begin());
+  s.StepBeforeFromPage = false;
 }
 
 std::string HistoryFileBytes(const Console& console, const EditorState& s) {

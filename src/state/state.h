@@ -94,6 +94,9 @@ struct EditorState {
   UndoHistory History;
   std::string UndoRun;
   Picture StepBefore;
+  // StepBefore was taken from the page (no dialog covered the drawing), so it
+  // differs from it only in rows the console was written to since.
+  bool StepBeforeFromPage = false;
   CursorPlace StepFrom;
   bool StepOpen = false;
 

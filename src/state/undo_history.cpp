@@ -77,21 +77,22 @@ bool Apply(const Difference& packed, PictureBytes& bytes, Span* touched = nullpt
 // Where two pictures differ: from the first differing byte to just after the
 // last; empty when they are the same. Found block by block, 768 bytes and
 // then 48 at a time, so that a change of a few Cells costs a few comparisons.
-Span Differing(PictureCells a, PictureCells b) {
-  static_assert(kPictureBytes % 768 == 0 && 768 % 48 == 0);
+// The bytes from the first that differs to the last, looked for between
+// from and to only (outside them the two are known to be the same).
+Span Differing(PictureCells a, PictureCells b, std::size_t from, std::size_t to) {
   const std::uint8_t* x = a.data();
   const std::uint8_t* y = b.data();
   auto same = [&](std::size_t at, std::size_t n) { return std::memcmp(x + at, y + at, n) == 0; };
-  std::size_t lo = 0;
+  std::size_t lo = from;
   for (std::size_t block : {768, 48}) {
-    while (lo < kPictureBytes && same(lo, block)) lo += block;
+    while (lo + block <= to && same(lo, block)) lo += block;
   }
-  if (lo == kPictureBytes) return {};
-  while (x[lo] == y[lo]) ++lo;
-  // hi stays a multiple of the block, above lo.
-  std::size_t hi = kPictureBytes;
+  while (lo < to && x[lo] == y[lo]) ++lo;
+  if (lo == to) return {};
+  // A byte at lo differs, so hi stops above it.
+  std::size_t hi = to;
   for (std::size_t block : {768, 48}) {
-    while (hi - block > lo && same(hi - block, block)) hi -= block;
+    while (hi >= lo + 1 + block && same(hi - block, block)) hi -= block;
   }
   while (x[hi - 1] == y[hi - 1]) --hi;
   return {lo, hi};
@@ -111,7 +112,7 @@ void UndoHistory::Record(const PictureChange& change) {
   // The difference, worked out only over the bytes that changed. While a
   // run is open its difference grows in scratch_ and is packed when the run
   // ends, so a typed character costs only the bytes it changed.
-  const Span span = Differing(change.before, change.after);
+  const Span span = Differing(change.before, change.after, change.mayDifferFrom, change.mayDifferTo);
   for (std::size_t i = span.lo; i < span.hi; ++i) scratch_[i] ^= change.before[i] ^ change.after[i];
   if (merges) {
     if (span.hi > span.lo) {

@@ -50,6 +50,10 @@ struct PictureChange {
   // Non-empty: the change continues a run of changes with the same tag (a
   // run of typing), which make one step together.
   std::string_view run;
+  // The bytes outside these are the same before and after (a hint: the
+  // rows the command wrote to).
+  std::size_t mayDifferFrom = 0;
+  std::size_t mayDifferTo = kPictureBytes;
 };
 
 // Where an undo or a redo leaves the editor.

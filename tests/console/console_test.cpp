@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "console/memory_backend.h"
 
 namespace kelip {
@@ -98,6 +100,49 @@ TEST_F(ConsoleTest, ClearWindowBlanksOnlyItsRows) {
   EXPECT_EQ(Row(24), std::string(80, 'x'));
   EXPECT_EQ(console.CursorRow(), 25);
   EXPECT_EQ(console.CursorColumn(), 1);
+}
+
+// What a copy of the drawing must compare again: only rows 1 to 24 that
+// were written to, by any of the ways the page is written.
+TEST_F(ConsoleTest, TheDrawingRowsWrittenAreKnown) {
+  struct Case {
+    const char* what;
+    std::function<void(Console&)> write;
+    int top, bottom;  // 0, 0: none
+  };
+  const Case cases[] = {
+      {"the status row alone", [](Console& c) { c.MoveCursor(25, 1); c.WriteText("status"); }, 0, 0},
+      {"a byte on row 12", [](Console& c) { c.WritePageByte(CellOffset(12, 40), 'x'); }, 12, 12},
+      {"a byte on row 25", [](Console& c) { c.WritePageByte(CellOffset(25, 1), 'x'); }, 0, 0},
+      {"text on rows 3 and 4",
+       [](Console& c) {
+         c.MoveCursor(3, 79);
+         c.WriteText("abcd");
+       },
+       3, 4},
+      {"a cleared window", [](Console& c) { c.SetTextWindow(5, 9); c.ClearWindow(); }, 5, 9},
+      {"a scroll of rows 20 to 25",
+       [](Console& c) {
+         c.SetTextWindow(20, 25);
+         c.MoveCursor(25, 1);
+         c.WriteLine("x");
+       },
+       20, 24},
+      {"the whole page by reference", [](Console& c) { c.Page()[0] = 'x'; }, 1, 24},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    console.ForgetDrawingWrites();
+    c.write(console);
+    const Console::RowSpan rows = console.DrawingRowsWritten();
+    if (c.top == 0) {
+      EXPECT_TRUE(rows.empty()) << rows.top << "-" << rows.bottom;
+    } else {
+      EXPECT_EQ(rows.top, c.top);
+      EXPECT_EQ(rows.bottom, c.bottom);
+    }
+    console.SetTextWindow(1, 25);
+  }
 }
 
 TEST(NumberAnswer, ReadsOneNumberRoundedHalfToEven) {
