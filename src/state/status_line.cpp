@@ -1,6 +1,7 @@
 // Row 25 while no dialog uses it: the frame with the file name, and the fields
 // that change from key to key.
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -49,47 +50,47 @@ void DrawStatusFrame(Console& console, EditorState& s) {
   console.WriteText(ShownFileName(s));
 }
 
+// A field of `width` columns: the texts one after another, then blanks to
+// its end (what the blanks first and the text over them leave).
+struct Field {
+  char text[16];
+  std::size_t size = 0;
+  Field& operator<<(std::string_view part) {
+    const std::size_t n = std::min(part.size(), sizeof text - size);
+    std::memcpy(text + size, part.data(), n);
+    size += n;
+    return *this;
+  }
+  std::string_view Padded(std::size_t width) {
+    while (size < width && size < sizeof text) text[size++] = ' ';
+    return {text, size};
+  }
+};
+
 void DrawStatusFields(Console& console, EditorState& s) {
-  // Drawn on every key: the blanks are one constant, the numbers made in
-  // place.
-  constexpr std::string_view kBlanks = "         ";
+  // Drawn on every key: each field written once, padded with blanks to its
+  // width, the numbers made in place.
   console.SetColours(7, 1);
   console.MoveCursor(kStatusRow, 1, Visibility::Hidden);
-  console.WriteText(kBlanks.substr(0, 9));
-  console.MoveCursor(kStatusRow, 1);
   const Number row(s.Row), column(s.Column);
-  char position[sizeof row.text + sizeof column.text + 1];
-  const std::string_view r = row.View(), c = column.View();
-  std::memcpy(position, r.data(), r.size());
-  position[r.size()] = ',';
-  std::memcpy(position + r.size() + 1, c.data(), c.size());
-  console.WriteText(std::string_view(position, r.size() + 1 + c.size()));
+  console.WriteText((Field{} << row.View() << "," << column.View()).Padded(9));
   console.MoveCursor(kStatusRow, 12);
   // Columns 12 to 18: the widest name ("PCBoard") reaches column 18.
-  console.WriteText(kBlanks.substr(0, kLongestFormatName));
-  console.MoveCursor(kStatusRow, 12);
-  console.WriteText(FormatText(s.FormatName));
-  console.MoveCursor(kStatusRow, 20);
-  console.WriteText(kBlanks.substr(0, 3));
+  console.WriteText((Field{} << FormatText(s.FormatName)).Padded(kLongestFormatName));
   console.MoveCursor(kStatusRow, 20);
   if (s.InsertMode) {
     console.SetColours(31, 1);
     console.WriteText("Ins");
   } else {
-    console.SetColours(7, 1);
     console.WriteText("Typ");
   }
   console.SetColours(7, 1);
   // The whole field, columns 24-28: a change from three digits to one (a
   // Heart step from a colour the table lacks) must not leave a digit behind.
   console.MoveCursor(kStatusRow, 24);
-  console.WriteText(kBlanks.substr(0, 5));
-  console.MoveCursor(kStatusRow, 24);
-  console.WriteNumber(s.CurrentAttribute);
+  console.WriteText((Field{} << Number(s.CurrentAttribute).View() << " ").Padded(5));
   console.MoveCursor(kStatusRow, 33);
-  console.WriteText(" ");
-  console.MoveCursor(kStatusRow, 34);
-  console.WriteText(Number(s.PageNumber).View().substr(1));
+  console.WriteText((Field{} << " " << Number(s.PageNumber).View().substr(1)).Padded(0));
   console.MoveCursor(s.Row, s.Column, Visibility::Shown);
 }
 

@@ -83,10 +83,18 @@ Span Differing(PictureCells a, PictureCells b, std::size_t from, std::size_t to)
   const std::uint8_t* x = a.data();
   const std::uint8_t* y = b.data();
   auto same = [&](std::size_t at, std::size_t n) { return std::memcmp(x + at, y + at, n) == 0; };
+  // Eight bytes at a time before the last few one by one.
+  auto sameWord = [&](std::size_t at) {
+    std::uint64_t a8, b8;
+    std::memcpy(&a8, x + at, 8);
+    std::memcpy(&b8, y + at, 8);
+    return a8 == b8;
+  };
   std::size_t lo = from;
   for (std::size_t block : {768, 48}) {
     while (lo + block <= to && same(lo, block)) lo += block;
   }
+  while (lo + 8 <= to && sameWord(lo)) lo += 8;
   while (lo < to && x[lo] == y[lo]) ++lo;
   if (lo == to) return {};
   // A byte at lo differs, so hi stops above it.
@@ -94,6 +102,7 @@ Span Differing(PictureCells a, PictureCells b, std::size_t from, std::size_t to)
   for (std::size_t block : {768, 48}) {
     while (hi >= lo + 1 + block && same(hi - block, block)) hi -= block;
   }
+  while (hi >= lo + 1 + 8 && sameWord(hi - 8)) hi -= 8;
   while (x[hi - 1] == y[hi - 1]) --hi;
   return {lo, hi};
 }
