@@ -114,7 +114,9 @@ TEST(BlocksE2E, TheMenuIsDrawnInUnder200Keys) {
   for (int c = 22; c <= 43; ++c) {
     const ScreenCell& cell = cells[2][static_cast<std::size_t>(c - 1)];
     EXPECT_EQ(cell.background, 4) << c;
-    if (cell.glyph != " ") EXPECT_TRUE(cell.foreground == 15 || (cell.foreground == 7 && cell.bold)) << c;
+    if (cell.glyph != " ") {
+      EXPECT_TRUE(cell.foreground == 15 || (cell.foreground == 7 && cell.bold)) << c;
+    }
   }
   EXPECT_EQ(cells[4][25].foreground, 7);  // the options in light grey
   EXPECT_EQ(cells[11][30].foreground, 7);

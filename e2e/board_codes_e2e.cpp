@@ -30,16 +30,6 @@ int RunConvert(const std::string& input, const std::string& output) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-Picture BlankPicture() {
-  Picture picture;
-  for (int row = 1; row <= kDrawingRows; ++row) {
-    for (int column = 1; column <= kColumns; ++column) {
-      picture.Char(row, column) = ' ';
-      picture.Attr(row, column) = 7;
-    }
-  }
-  return picture;
-}
 
 void Put(Picture& picture, int row, int column, std::string_view text, int attribute) {
   for (char c : text) {

@@ -225,7 +225,9 @@ TEST(CommandLine, ConvertWritesWhatTheEditorsSaveWrites) {
         EXPECT_EQ(line.rfind("kelip: " + std::string(picture.name) + ": ", 0), 0u) << line;
         EXPECT_NE(line.find(" lose"), std::string::npos) << line;
       }
-      if (std::string(picture.name) == "PLAIN.ASC") EXPECT_EQ(ran.err, "");
+      if (std::string(picture.name) == "PLAIN.ASC") {
+        EXPECT_EQ(ran.err, "");
+      }
       const std::string expected =
           EditorSave(dir, picture.bytes, target.key, std::to_string(picture.rows), std::to_string(picture.columns));
       ASSERT_FALSE(expected.empty());
@@ -408,7 +410,9 @@ void OperandsAreHostPaths(const std::string& before) {
   const std::string dir = MakeTempDirectory();
   ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
   auto own = [&](const std::string& path) {
-    if (!before.empty()) ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    if (!before.empty()) {
+      ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    }
   };
   WriteFile(dir + "/in.asc", "new\r\n");
   WriteFile(dir + "/keep.ans", "old");
@@ -475,7 +479,7 @@ TEST(CommandLine, OperandsAreHostPathsByteForByteAsAnOrdinaryUser) {
 // A file system that folds case (vfat) makes P.ANS and p.ans one file: the
 // second input is refused, not written over the first.
 TEST(CommandLine, TwoInputsOntoOneFileOfACaseFoldingDiskAreRefused) {
-  if (geteuid() != 0 || Shell("command -v mkfs.vfat").empty()) {
+  if (geteuid() != 0 || !Installed("mkfs.vfat")) {
     GTEST_SKIP() << "needs root and mkfs.vfat to mount a case-folding disk";
   }
   const std::string dir = MakeTempDirectory();

@@ -187,7 +187,7 @@ int CellsAnsiloveShowsWrong(const PageImage& page, const std::string& dir, Compa
 }
 
 TEST(DisplayOracles, AnsiloveShowsASavedFileAsThePage) {
-  if (Shell("command -v ansilove").empty()) GTEST_SKIP() << "ansilove is not installed";
+  if (!Installed("ansilove")) GTEST_SKIP() << "ansilove is not installed";
   const std::string dir = MakeTempDirectory();
   int picture = 0;
   for (const PageImage& page : Pictures()) {
@@ -203,7 +203,7 @@ TEST(DisplayOracles, AnsiloveShowsASavedFileAsThePage) {
 // column 80 at once, as ansilove does. No character is an @, which could
 // start a code in the text.
 TEST(DisplayOracles, AnsiloveShowsASavedPCBoardFileAsThePage) {
-  if (Shell("command -v ansilove").empty()) GTEST_SKIP() << "ansilove is not installed";
+  if (!Installed("ansilove")) GTEST_SKIP() << "ansilove is not installed";
   const std::string dir = MakeTempDirectory();
   std::mt19937 random(1015);
   for (int picture = 1; picture <= 4; ++picture) {
@@ -224,7 +224,7 @@ TEST(DisplayOracles, AnsiloveShowsASavedPCBoardFileAsThePage) {
 // blink ignored (the background alone) and with -i, its iCE colours, where
 // blink shows as an intense background.
 TEST(DisplayOracles, AnsiloveShowsEveryAttributeAsThePage) {
-  if (Shell("command -v ansilove").empty()) GTEST_SKIP() << "ansilove is not installed";
+  if (!Installed("ansilove")) GTEST_SKIP() << "ansilove is not installed";
   const std::string dir = MakeTempDirectory();
   std::mt19937 random(255);
   PageImage page{};
@@ -263,7 +263,7 @@ TEST(DisplayOracles, AnsiloveShowsEveryAttributeAsThePage) {
 TEST(DisplayOracles, AnsiloveShowsRealArtAsLoadedAfterASave) {
   const std::filesystem::path examples = "/usr/share/doc/ansilove/examples";
   std::error_code error;
-  if (Shell("command -v ansilove").empty() || !std::filesystem::is_directory(examples, error)) {
+  if (!Installed("ansilove") || !std::filesystem::is_directory(examples, error)) {
     GTEST_SKIP() << "ansilove and its examples are not installed";
   }
   const std::string dir = MakeTempDirectory();
@@ -299,7 +299,7 @@ std::vector<std::pair<std::string, std::string>> WrapCases() {
 TEST(DisplayOracles, RealArtReadsAsAnsiloveShowsIt) {
   const std::filesystem::path examples = "/usr/share/doc/ansilove/examples";
   std::error_code error;
-  if (Shell("command -v ansilove").empty()) GTEST_SKIP() << "ansilove is not installed";
+  if (!Installed("ansilove")) GTEST_SKIP() << "ansilove is not installed";
   const std::string dir = MakeTempDirectory();
   std::vector<std::pair<std::string, std::string>> art = WrapCases();
   for (const auto& entry : std::filesystem::recursive_directory_iterator(examples, error)) {
@@ -351,7 +351,7 @@ std::string SauceField(const std::string& listing, const std::string& field) {
 // A SAUCE record written by a save reads back in ansilove's own SAUCE
 // reader with the same title, author, group, width, rows and flags.
 TEST(DisplayOracles, AnsiloveReadsTheSauceASaveWrites) {
-  if (Shell("command -v ansilove").empty()) GTEST_SKIP() << "ansilove is not installed";
+  if (!Installed("ansilove")) GTEST_SKIP() << "ansilove is not installed";
   const std::string dir = MakeTempDirectory();
   Picture picture;
   for (int o = 0; o < kPictureBytes; o += 2) {

@@ -63,7 +63,7 @@ TEST(IceColours, XtermShowsTheBrightBackground) {
   std::optional<VirtualDisplay> display = VirtualDisplay::Start(why);
   if (!display) GTEST_SKIP() << "no real-terminal test here: " << why;
   for (const char* program : {"xterm", "xwd", "xwininfo"}) {
-    if (Shell(std::string("command -v ") + program + " >/dev/null && echo yes") != "yes\n") {
+    if (!Installed(program)) {
       GTEST_SKIP() << "no real-terminal test here: " << program << " is not installed";
     }
   }

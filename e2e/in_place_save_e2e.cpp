@@ -26,7 +26,7 @@ const std::string kAsNobody = "setpriv --reuid=65534 --regid=65534 --clear-group
 void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string WhyStraceCannotInject() {
-  if (Shell("command -v strace").empty()) return "strace is not installed";
+  if (!Installed("strace")) return "strace is not installed";
   if (Shell("strace -o /dev/null -e inject=ftruncate:delay_enter=1 true && echo injected").find("injected") ==
       std::string::npos) {
     return "strace cannot trace or inject here (no ptrace)";

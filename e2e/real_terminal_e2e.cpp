@@ -35,10 +35,6 @@ bool RowHas(const std::string& output, int row, const std::string& text) {
   return Screen(output).RowText(row).find(text) != std::string::npos;
 }
 
-bool Installed(const std::string& program) {
-  return Shell("command -v " + program + " >/dev/null && echo yes") == "yes\n";
-}
-
 // One terminal under test.
 struct Terminal {
   std::string setup;                 // its name in the messages
@@ -299,7 +295,7 @@ TEST(RealTerminal, UrxvtBlanksAfterBlinkingTextAreBlack) {
   std::optional<VirtualDisplay> display = VirtualDisplay::Start(why);
   if (!display) GTEST_SKIP() << "no real-terminal test here: " << why;
   for (const char* program : {"urxvt", "xwd", "xwininfo"}) {
-    if (Shell(std::string("command -v ") + program + " >/dev/null && echo yes") != "yes\n") {
+    if (!Installed(program)) {
       GTEST_SKIP() << "no real-terminal test here: " << program << " is not installed";
     }
   }
@@ -538,7 +534,7 @@ TEST(RealTerminal, XtermShowsTheHelpScreenTheSameWithAndWithoutRep) {
   std::optional<VirtualDisplay> display = VirtualDisplay::Start(why);
   if (!display) GTEST_SKIP() << "no real-terminal test here: " << why;
   for (const char* program : {"xterm", "xwd", "xwininfo"}) {
-    if (Shell(std::string("command -v ") + program + " >/dev/null && echo yes") != "yes\n") {
+    if (!Installed(program)) {
       GTEST_SKIP() << "no real-terminal test here: " << program << " is not installed";
     }
   }

@@ -22,6 +22,10 @@ std::string Shell(const std::string& command) {
   return output;
 }
 
+bool Installed(const std::string& program) {
+  return Shell("command -v " + program + " >/dev/null && echo yes") == "yes\n";
+}
+
 std::string Quote(const std::string& text) {
   std::string quoted = "'";
   for (char c : text) {

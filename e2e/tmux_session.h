@@ -75,6 +75,8 @@ std::string WithTerminalCheck(const std::string& program, const std::string& aft
 
 // Runs a shell command and returns its standard output.
 std::string Shell(const std::string& command);
+// Whether the program is on the PATH.
+bool Installed(const std::string& program);
 // A new empty directory under the system's temporary directory.
 std::string MakeTempDirectory();
 std::string ReadFile(const std::string& path);

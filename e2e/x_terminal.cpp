@@ -21,8 +21,6 @@ bool Exists(const std::string& path) {
   return stat(path.c_str(), &s) == 0;
 }
 
-bool OnPath(const std::string& program) { return Shell("command -v " + program + " >/dev/null && echo yes") == "yes\n"; }
-
 void EndProcess(pid_t& pid) {
   if (pid <= 0) return;
   kill(pid, SIGTERM);
@@ -104,7 +102,7 @@ std::optional<WindowImage> ReadWindowDump(const std::string& bytes) {
 
 std::optional<VirtualDisplay> VirtualDisplay::Start(std::string& why) {
   for (const char* program : {"Xvfb", "xdotool"}) {
-    if (!OnPath(program)) {
+    if (!Installed(program)) {
       why = std::string(program) + " is not installed";
       return std::nullopt;
     }

@@ -209,17 +209,16 @@ int Print(const CommandLine& commandLine) {
   return FinishOutput(status);
 }
 
-// Reads one input and writes one output; false when it could not.
-// In a batch, hostOutput is the output's host path (its directory matched
-// once for the whole batch).
+// Reads one input and writes one output (host paths both); false when it
+// could not. In a batch, the output directory's sweep and sync are the
+// batch's.
 bool ConvertOne(const CommandLine& commandLine, const std::string& input, const std::string& output,
-                DrawingFormat format, WriteBatch* batch = nullptr, const std::string& hostOutput = {}) {
+                DrawingFormat format, WriteBatch* batch = nullptr) {
   if (const std::optional<FileProblem> problem = CannotRead(input)) {
     Complain(input, problem->reason);
     return false;
   }
-  struct stat st {};
-  if (!commandLine.force && (batch ? lstat(hostOutput.c_str(), &st) == 0 : NameExists(output))) {
+  if (!commandLine.force && NameExists(output)) {
     Complain(output, std::strerror(EEXIST));
     return false;
   }
@@ -238,7 +237,7 @@ bool ConvertOne(const CommandLine& commandLine, const std::string& input, const 
   TellLosses(input, losses);
   if (!LossesAllowWriting(commandLine, input, output, losses)) return false;
   const std::string bytes = PictureFileBytes(picture, format, rows, columns);
-  const FileWriteResult written = batch ? ReplaceFileInBatch(hostOutput, bytes, *batch) : ReplaceHostFile(output, bytes);
+  const FileWriteResult written = batch ? ReplaceFileInBatch(output, bytes, *batch) : ReplaceHostFile(output, bytes);
   if (!written.written) {
     Complain(output, written.reason);
     return false;
@@ -289,7 +288,7 @@ int Convert(const CommandLine& commandLine) {
       status = kExitFailure;
       continue;
     }
-    if (ConvertOne(commandLine, input, output, *commandLine.format, &batch, output)) {
+    if (ConvertOne(commandLine, input, output, *commandLine.format, &batch)) {
       madeFrom.emplace(output, input);
       if (const auto made = fileOf(output)) madeFile.emplace(*made, input);
     } else {

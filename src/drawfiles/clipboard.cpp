@@ -1,61 +1,19 @@
 #include "drawfiles/clipboard.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 
 #include "drawfiles/ansi_interpreter.h"
+#include "drawfiles/sauce.h"
+#include "host/replace_file.h"
+#include "host/state_directory.h"
 #include "page/attribute.h"
 #include "page/cp437.h"
 
 namespace kelip {
 namespace {
 
-constexpr std::size_t kSauceSize = 128;
 constexpr std::size_t kClipboardReadLimit = std::size_t{1} << 20;
-
-void PutLittleEndian(std::string& out, unsigned value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-unsigned ReadLittleEndian(std::string_view in, std::size_t at, int bytes) {
-  unsigned value = 0;
-  for (int i = bytes - 1; i >= 0; --i) value = value * 256 + static_cast<unsigned char>(in[at + i]);
-  return value;
-}
-
-std::string Padded(std::string_view text, std::size_t size) {
-  std::string field(text.substr(0, size));
-  field.resize(size, ' ');
-  return field;
-}
-
-std::string SauceRecord(std::size_t fileSize, const CellBlock& block) {
-  char date[9] = "00000000";
-  const std::time_t now = std::time(nullptr);
-  if (std::tm parts{}; localtime_r(&now, &parts)) std::strftime(date, sizeof date, "%Y%m%d", &parts);
-  std::string sauce = "SAUCE00";
-  sauce += Padded("KELIP clipboard", 35);
-  sauce += Padded("", 20);
-  sauce += Padded("", 20);
-  sauce += Padded(date, 8);
-  PutLittleEndian(sauce, static_cast<unsigned>(fileSize), 4);
-  sauce.push_back(1);  // character data
-  sauce.push_back(1);  // ANSi
-  PutLittleEndian(sauce, static_cast<unsigned>(block.columns), 2);
-  PutLittleEndian(sauce, static_cast<unsigned>(block.rows), 2);
-  PutLittleEndian(sauce, 0, 2);
-  PutLittleEndian(sauce, 0, 2);
-  sauce.push_back(0);  // no comments
-  sauce.push_back(0);  // no flags
-  sauce.append(22, '\0');
-  return sauce;
-}
 
 std::string ColourCode(std::uint8_t attribute) {
   std::string code = "\x1b[0;";
@@ -74,16 +32,8 @@ std::uint8_t AsText(std::uint8_t character) {
 }  // namespace
 
 std::string ClipboardFileFromEnvironment() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  std::string directory;
-  if (state && state[0] == '/') {
-    directory = state;
-  } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
-    directory = std::string(home) + "/.local/state";
-  } else {
-    return {};
-  }
-  return directory + "/kelip/clipboard.ans";
+  const std::optional<std::string> directory = UserStatePath();
+  return directory ? *directory + "/clipboard.ans" : std::string();
 }
 
 std::string ClipboardBytes(const CellBlock& block) {
@@ -101,19 +51,24 @@ std::string ClipboardBytes(const CellBlock& block) {
     // reader wraps at once or at the next character.
     bytes += block.columns == kColumns ? "\x1b[0m" : "\x1b[0m\r\n";
   }
+  Sauce sauce;
+  sauce.title = "KELIP clipboard";
+  sauce.date = TodaysSauceDate();
+  sauce.fileSize = static_cast<std::uint32_t>(bytes.size());
+  sauce.tInfo1 = static_cast<std::uint16_t>(block.columns);
+  sauce.tInfo2 = static_cast<std::uint16_t>(block.rows);
   bytes.push_back('\x1a');
-  bytes += SauceRecord(bytes.size() - 1, block);
+  bytes += SauceBytes(sauce);
   return bytes;
 }
 
 std::optional<CellBlock> BlockFromClipboardBytes(std::string_view bytes) {
   int rows = 0;
   int columns = kColumns;
-  if (bytes.size() >= kSauceSize && bytes.substr(bytes.size() - kSauceSize, 7) == "SAUCE00") {
-    const std::size_t sauce = bytes.size() - kSauceSize;
-    columns = static_cast<int>(ReadLittleEndian(bytes, sauce + 96, 2));
-    rows = static_cast<int>(ReadLittleEndian(bytes, sauce + 98, 2));
-    bytes = bytes.substr(0, sauce);
+  if (const std::optional<SauceFound> sauce = FindSauce(bytes)) {
+    columns = sauce->sauce.tInfo1;
+    rows = sauce->sauce.tInfo2;
+    bytes = bytes.substr(0, sauce->start);
     if (!bytes.empty() && bytes.back() == '\x1a') bytes.remove_suffix(1);
   } else {
     for (char c : bytes) rows += c == '\n';
@@ -139,25 +94,9 @@ bool WriteClipboardFile(const std::string& path, const CellBlock& block) {
     std::filesystem::permissions(file.parent_path(), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace, error);
   }
-  // A name of this process's own, so that two runs copying at once each
-  // write a whole file; the rename puts one whole file in place.
-  const std::string temporary = path + "." + std::to_string(getpid()) + ".new";
-  const std::string bytes = ClipboardBytes(block);
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  const bool written = done == bytes.size() && close(fd) == 0;
-  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    if (done != bytes.size()) close(fd);
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  // Written whole beside it and renamed into place: two runs copying at once
+  // each leave one whole file.
+  return ReplaceHostFile(path, ClipboardBytes(block)).written;
 }
 
 std::optional<CellBlock> ReadClipboardFile(const std::string& path) {

@@ -84,6 +84,9 @@ bool BlankShowsIn(DrawingFormat format, std::uint8_t attribute, bool ice) {
     case DrawingFormat::Ascii: return false;
     case DrawingFormat::Ansi: return true;
     case DrawingFormat::Heart: return FindHeartRowByAttribute(attribute) <= kHeartRows;
+    case DrawingFormat::Pipe:
+    case DrawingFormat::CtrlA:
+    case DrawingFormat::PCBoard: return false;  // the boards' files are written by their own code tables
   }
   return false;
 }

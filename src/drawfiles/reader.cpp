@@ -83,13 +83,6 @@ class DrawingInput {
   // its end.
   bool Failed() const { return failed_; }
   bool LimitReached() const { return limitReached_; }
-  // Whether the whole input is larger than the read limit, however much of
-  // it was read.
-  bool OverLimit() const {
-    if (fd_ < 0) return memory_.size() > kReadLimit;
-    struct stat st {};
-    return fstat(fd_, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > kReadLimit;
-  }
   // Whether bytes are left that Read did not give (after a byte 26, past
   // the limit, or where the reader stopped), its SAUCE record aside.
   bool BytesLeft() {
@@ -200,16 +193,6 @@ int CountRowsBelow(DrawingInput& input, int row, int column, bool lineFeedEndsLi
   return rowsBelow;
 }
 
-// Rows 1 to 24 as the reader starts them: blanks in light grey on black.
-PageImage BlankReadingPage() {
-  PageImage page{};
-  for (int offset = 0; offset < kPageBytes; offset += 2) {
-    ByteAt(page, offset) = ' ';
-    ByteAt(page, offset + 1) = 7;
-  }
-  return page;
-}
-
 PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute);
 
 // A file of BBS colour codes (BoardFormatOf tells) is read whole, up to the
@@ -228,7 +211,8 @@ PictureRead ReadInput(DrawingInput& input, ReadMode mode, int attribute, std::st
 }
 
 PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
-  PageImage page = BlankReadingPage();
+  PageImage page{};
+  PutPicture(BlankPicture(), page);
   PictureRead read;
   int row = 1;
   int column = 1;
@@ -297,9 +281,6 @@ PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
   if (input.Failed()) read.picture.readEnd = ReadEnd::Failed;
   else if (input.LimitReached()) read.picture.readEnd = ReadEnd::ReadLimit;
   else if (stoppedEarly || input.BytesLeft()) read.picture.readEnd = ReadEnd::MoreThanDrawing;
-  // Stopped below the page before the limit, in a file larger than it: the
-  // notice says what was not read.
-  read.overLimitBelowPage = read.picture.readEnd == ReadEnd::MoreThanDrawing && stoppedEarly && input.OverLimit();
   return read;
 }
 
@@ -322,16 +303,13 @@ void ShowRead(Console& console, EditorState& state, ReadMode mode, const Picture
   state.ErrorFlag = read.picture.readEnd == ReadEnd::Failed && console.ErrorTrapArmed();
 }
 
-// Row 25 says that only the first part of the file was read and waits for a
-// key: the rest after the read limit, or everything below the page when the
-// reader stopped there first.
+// Row 25 says that only the first part of the file was read (the rest after
+// the read limit) and waits for a key.
 void TellReadLimit(Console& console, std::string_view name, const PictureRead& read) {
-  if (read.picture.readEnd != ReadEnd::ReadLimit && !read.overLimitBelowPage) return;
+  if (read.picture.readEnd != ReadEnd::ReadLimit) return;
   QuestionRow row(console);
   row.Clear(4, 7);
-  const std::string_view kRest = read.picture.readEnd == ReadEnd::ReadLimit
-                                     ? " is over 1 MiB: the rest was not read - Press any key."
-                                     : " is over 1 MiB: all below row 24 was not read - Press any key.";
+  constexpr std::string_view kRest = " is over 1 MiB: the rest was not read - Press any key.";
   console.WriteText(" " + std::string(name.substr(0, kColumns - 2 - kRest.size())));
   console.SetColours(0, 7);
   console.WriteText(kRest);

@@ -42,8 +42,6 @@ struct PictureRead {
   Picture picture;  // readEnd says whether everything the file holds is in it
   DrawingFormat format = DrawingFormat::Ascii;
   int attribute = 7;
-  // The reading stopped below row 24, in a file larger than the read limit.
-  bool overLimitBelowPage = false;
   ReadLosses losses;
 };
 

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "host/names.h"
+#include "host/state_directory.h"
 
 namespace kelip {
 namespace {
@@ -82,33 +83,6 @@ bool WriteNewFileSynced(const std::string& path, std::string_view bytes) {
   return SyncDirectory(HostDirectoryOf(path));
 }
 
-// The user's own directory for what a save keeps where it may not write
-// beside the file: $XDG_STATE_HOME/kelip, or ~/.local/state/kelip; made
-// when asked (only a save that needs it makes it).
-std::optional<std::string> StateDirectory(bool make) {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  const char* home = std::getenv("HOME");
-  std::string base;
-  if (state && *state == '/') {
-    base = state;
-  } else if (home && *home == '/') {
-    base = std::string(home) + "/.local/state";
-  } else {
-    return std::nullopt;
-  }
-  const std::string directory = base + "/kelip";
-  if (make) {
-    // Each level made where missing; only the last is ours alone.
-    for (std::size_t at = 1; at <= base.size(); ++at) {
-      if (at == base.size() || base[at] == '/') mkdir(base.substr(0, at).c_str(), 0755);
-    }
-    mkdir(directory.c_str(), 0700);
-  }
-  struct stat st {};
-  if (lstat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return std::nullopt;
-  return directory;
-}
-
 std::string AbsolutePath(const std::string& path) {
   if (!path.empty() && path[0] == '/') return path;
   char here[4096];
@@ -128,7 +102,7 @@ std::optional<OldCopy> KeepOldCopy(const std::string& target, std::string_view o
   const std::string tag = "." + std::to_string(getpid()) + std::string(kOldCopySuffix);
   const std::string beside = JoinHostPath(HostDirectoryOf(target), "." + BaseNameOf(target) + tag);
   if (WriteNewFileSynced(beside, old)) return OldCopy{beside, {}};
-  const std::optional<std::string> state = StateDirectory(true);
+  const std::optional<std::string> state = UserStateDirectory(true);
   if (!state) return std::nullopt;
   for (int n = 0; n < 100; ++n) {
     const std::string copy = *state + "/" + std::to_string(n) + tag;
@@ -216,7 +190,7 @@ std::vector<KeptOldFile> KeptOldFiles(const std::string& directory) {
     if (dot == std::string_view::npos) continue;
     kept.push_back({JoinHostPath(directory, std::string(rest.substr(0, dot))), JoinHostPath(directory, name)});
   }
-  const std::optional<std::string> state = StateDirectory(false);
+  const std::optional<std::string> state = UserStateDirectory(false);
   if (!state) return kept;
   char here[4096];
   const std::string absolute = directory == "." && getcwd(here, sizeof here) ? std::string(here) : directory;

@@ -47,6 +47,16 @@ inline bool IceColours(const Picture& picture) {
   return picture.sauce && (picture.sauce->flags & kSauceIceColours) != 0;
 }
 
+// A picture of blanks in light grey on black, as a reader starts one.
+inline Picture BlankPicture() {
+  Picture picture;
+  for (std::size_t i = 0; i < picture.cells.size(); i += 2) {
+    picture.cells[i] = ' ';
+    picture.cells[i + 1] = 7;
+  }
+  return picture;
+}
+
 // Rows 1 to 24 of a page image as a Picture, and a Picture put onto rows 1
 // to 24 of a page image (row 25 stays).
 inline Picture PictureOf(const PageImage& page) {

@@ -140,6 +140,4 @@ ColourMode ColourModeFromEnvironment() {
   return ChooseColourMode(CapabilitiesFromEnvironment(), [](const char* name) { return std::getenv(name); });
 }
 
-KeyProfile KeyProfileFromEnvironment() { return CapabilitiesFromEnvironment().keyProfile; }
-
 }  // namespace kelip

@@ -76,7 +76,5 @@ ColourMode ChooseColourMode(const TerminalCapabilities& terminal, const Environm
 TerminalCapabilities CapabilitiesFromEnvironment();
 // The colour mode for this process's TERM and environment.
 ColourMode ColourModeFromEnvironment();
-// The key profile for this process's TERM.
-KeyProfile KeyProfileFromEnvironment();
 
 }  // namespace kelip

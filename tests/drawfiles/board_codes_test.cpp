@@ -25,17 +25,6 @@ namespace {
 
 constexpr DrawingFormat kBoardFormats[] = {DrawingFormat::Pipe, DrawingFormat::CtrlA, DrawingFormat::PCBoard};
 
-// Rows 1 to 24 as a reader starts them: blanks in light grey on black.
-Picture BlankPicture() {
-  Picture picture;
-  for (int row = 1; row <= kDrawingRows; ++row) {
-    for (int column = 1; column <= kColumns; ++column) {
-      picture.Char(row, column) = ' ';
-      picture.Attr(row, column) = 7;
-    }
-  }
-  return picture;
-}
 
 void Put(Picture& picture, int row, int column, std::string_view text, int attribute) {
   for (char c : text) {

@@ -21,13 +21,7 @@ struct Put {
 };
 
 Picture PictureWith(const std::vector<Put>& puts) {
-  Picture picture;
-  for (int r = 1; r <= kDrawingRows; ++r) {
-    for (int c = 1; c <= kColumns; ++c) {
-      picture.Char(r, c) = ' ';
-      picture.Attr(r, c) = 7;
-    }
-  }
+  Picture picture = BlankPicture();
   for (const Put& p : puts) {
     int column = p.column;
     for (char ch : p.text) {

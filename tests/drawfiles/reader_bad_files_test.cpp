@@ -156,7 +156,7 @@ long PeakMemory() {
 // A file far larger than any picture, sparse on disk: an ESC [1m and then a
 // GiB of zeros, each of which the ANSI interpretation would print.
 // A file over the limit whose text runs below row 24 long before it: the
-// reader stops there, and the notice says that all below row 24 was not read.
+// reader reads on to the limit, and the notice says the rest was not read.
 TEST_F(BadFile, AHugeFileThatRunsBelowThePageSaysWhatWasNotRead) {
   std::string rows;
   for (int i = 0; i < 30; ++i) rows += "row " + std::to_string(i) + "\r\n";

@@ -111,13 +111,7 @@ TEST(Sauce, AFileLargerThanTheReadLimitStillHasItsRecord) {
 }
 
 TEST(Sauce, ASaveWritesItBackWithTheSavedSizes) {
-  Picture picture;
-  for (int r = 1; r <= kDrawingRows; ++r) {
-    for (int c = 1; c <= kColumns; ++c) {
-      picture.Char(r, c) = ' ';
-      picture.Attr(r, c) = 7;
-    }
-  }
+  Picture picture = BlankPicture();
   picture.Char(1, 1) = 'A';
   const std::string plain = PictureFileBytes(picture, DrawingFormat::Heart, 10, 40);
   picture.sauce = Described();
@@ -133,7 +127,9 @@ TEST(Sauce, ASaveWritesItBackWithTheSavedSizes) {
     EXPECT_EQ(found->sauce.title, "Main Menu");
     EXPECT_EQ(found->sauce.comments, Described().comments);
     EXPECT_EQ(found->sauce.flags, Described().flags);
-    if (format == DrawingFormat::Heart) EXPECT_EQ(bytes.substr(0, found->start - 1), plain);
+    if (format == DrawingFormat::Heart) {
+      EXPECT_EQ(bytes.substr(0, found->start - 1), plain);
+    }
     // And read back: the same record, the same picture.
     const PictureRead read = ReadPicture(bytes);
     EXPECT_EQ(read.picture.readEnd, ReadEnd::Whole);
