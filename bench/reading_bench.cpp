@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "drawfiles/formats.h"
-#include "drawfiles/reader.h"
+#include "picture/formats.h"
+#include "drawfiles/load.h"
 
 namespace fs = std::filesystem;
 using namespace kelip;

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "colour/colour_tables.h"
-#include "drawfiles/formats.h"
-#include "drawfiles/reader.h"
+#include "picture/colour_tables.h"
+#include "picture/formats.h"
+#include "drawfiles/load.h"
 #include "tmux_session.h"
 
 namespace kelip::e2e {

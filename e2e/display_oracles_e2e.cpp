@@ -19,8 +19,8 @@
 #include "page/attribute.h"
 #include "console/memory_backend.h"
 #include "page/page.h"
-#include "drawfiles/formats.h"
-#include "drawfiles/reader.h"
+#include "picture/formats.h"
+#include "drawfiles/load.h"
 #include "tmux_session.h"
 
 namespace kelip::e2e {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <thread>
 
-#include "drawfiles/sauce.h"
+#include "picture/sauce.h"
 #include "tmux_session.h"
 #include "x_terminal.h"
 

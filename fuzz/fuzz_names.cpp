@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "drawfiles/names.h"
+#include "drawfiles/file_names.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "drawfiles/ansi_interpreter.h"
-#include "drawfiles/reader.h"
+#include "picture/ansi_interpreter.h"
+#include "picture/reader.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "cli/pictures.h"
-#include "host/names.h"
+#include "host/dos_names.h"
 #include "terminal/terminal_capabilities.h"
 
 namespace kelip {

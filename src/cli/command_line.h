@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/conversion_losses.h"
-#include "drawfiles/formats.h"
+#include "picture/formats.h"
 #include "terminal/terminal_capabilities.h"
 
 namespace kelip {

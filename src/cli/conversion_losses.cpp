@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "drawfiles/losses.h"
-#include "drawfiles/sauce.h"
-#include "host/names.h"
+#include "picture/losses.h"
+#include "picture/sauce.h"
+#include "host/dos_names.h"
 #include "page/cp437.h"
 #include "page/utf8.h"
 

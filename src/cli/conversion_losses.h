@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "drawfiles/reader.h"
-#include "state/drawing_format.h"
-#include "state/picture.h"
-#include "state/sauce.h"
+#include "picture/reader.h"
+#include "picture/drawing_format.h"
+#include "picture/picture.h"
+#include "picture/sauce_record.h"
 
 namespace kelip {
 

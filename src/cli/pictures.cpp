@@ -14,9 +14,9 @@
 #include "terminal/renderer.h"
 #include "page/text.h"
 #include "page/utf8.h"
-#include "drawfiles/names.h"
-#include "drawfiles/reader.h"
-#include "host/names.h"
+#include "drawfiles/file_names.h"
+#include "picture/reader.h"
+#include "host/dos_names.h"
 
 namespace kelip {
 namespace {

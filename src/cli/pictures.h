@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "terminal/colour_mode.h"
-#include "drawfiles/formats.h"
-#include "drawfiles/reader.h"
-#include "state/picture.h"
+#include "picture/formats.h"
+#include "picture/reader.h"
+#include "picture/picture.h"
 #include "host/replace_file.h"
 
 namespace kelip {

@@ -6,8 +6,8 @@
 
 #include "colour/chooser.h"
 
-#include "colour/colour_tables.h"
-#include "console/blocks.h"
+#include "picture/colour_tables.h"
+#include "console/page_regions.h"
 
 namespace kelip {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "colour/recolour.h"
 
-#include "console/blocks.h"
+#include "console/page_regions.h"
 #include "console/question_row.h"
 
 namespace kelip {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "drawfiles/ansi_interpreter.h"
-#include "drawfiles/sauce.h"
+#include "picture/ansi_interpreter.h"
+#include "picture/sauce.h"
 #include "host/replace_file.h"
 #include "host/state_directory.h"
 #include "page/attribute.h"

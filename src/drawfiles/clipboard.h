@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "state/cell_block.h"
+#include "picture/cell_block.h"
 
 namespace kelip {
 

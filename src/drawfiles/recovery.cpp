@@ -4,14 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
-#include "drawfiles/formats.h"
-#include "page/text.h"
+#include "picture/recovery_bytes.h"
 
 namespace kelip {
 namespace {
@@ -29,17 +26,6 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 int CreateNew(const std::string& name) { return open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644); }
-
-// The history file opens with the drawing file's length and checksum, so
-// that it is never taken for the history of another drawing.
-std::string HistoryHeader(std::string_view drawingBytes) {
-  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
-  for (char c : drawingBytes) hash = (hash ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
-  char header[64];
-  std::snprintf(header, sizeof header, "KELIP history of %zu bytes %016llx\n", drawingBytes.size(),
-                static_cast<unsigned long long>(hash));
-  return header;
-}
 
 std::optional<std::string> ReadWhole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -78,7 +64,7 @@ std::optional<std::string> WriteIn(const std::string& directory, const std::stri
       return std::nullopt;
     }
     // The drawing is what counts; a history that cannot be written is left out.
-    if (historyFd >= 0 && !WriteAll(historyFd, HistoryHeader(bytes) + std::string(history))) {
+    if (historyFd >= 0 && !WriteAll(historyFd, HistoryFileBytes(bytes, history))) {
       unlink(HistoryFileName(name).c_str());
     }
     return name;
@@ -99,16 +85,11 @@ std::vector<std::string> RecoveryDirectories() {
 
 std::optional<std::string> WriteRecoveryFile(const PageImage& page, const std::vector<std::string>& directories,
                                              std::string_view history) {
-  const std::string bytes = PictureFileBytes(PictureOf(page), DrawingFormat::Ansi, kDrawingRows, kColumns);
+  const std::string bytes = RecoveryFileBytes(page);
   for (const std::string& directory : directories) {
     if (std::optional<std::string> written = WriteIn(directory, bytes, history)) return written;
   }
   return std::nullopt;
-}
-
-std::string HistoryFileName(std::string_view recoveryFile) {
-  if (recoveryFile.size() < 4 || !SameIgnoringCase(recoveryFile.substr(recoveryFile.size() - 4), ".SAV")) return {};
-  return std::string(recoveryFile.substr(0, recoveryFile.size() - 4)) + ".UND";
 }
 
 std::optional<std::string> ReadRecoveryHistory(const std::string& recoveryFile) {
@@ -117,9 +98,7 @@ std::optional<std::string> ReadRecoveryHistory(const std::string& recoveryFile) 
   const std::optional<std::string> drawing = ReadWhole(recoveryFile);
   std::optional<std::string> history = drawing ? ReadWhole(historyName) : std::nullopt;
   if (!history) return std::nullopt;
-  const std::string header = HistoryHeader(*drawing);
-  if (history->compare(0, header.size(), header) != 0) return std::nullopt;
-  return history->substr(header.size());
+  return HistoryBelongingTo(*drawing, *history);
 }
 
 }  // namespace kelip

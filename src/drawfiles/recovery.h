@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "page/page.h"
+#include "picture/recovery_bytes.h"
 
 namespace kelip {
 
@@ -25,9 +26,6 @@ std::vector<std::string> RecoveryDirectories();
 // free too, bound to the drawing file's bytes.
 std::optional<std::string> WriteRecoveryFile(const PageImage& page, const std::vector<std::string>& directories,
                                              std::string_view history = {});
-// KELIP.UND beside KELIP.SAV: the name with its extension .SAV (any case)
-// made .UND; empty for a name that does not end in .SAV.
-std::string HistoryFileName(std::string_view recoveryFile);
 // The history written with a recovery file (a host path), when the file
 // beside it is one and belongs to the recovery file as it is now.
 std::optional<std::string> ReadRecoveryHistory(const std::string& recoveryFile);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/question_row.h"
-#include "drawfiles/sauce.h"
+#include "picture/sauce.h"
 
 namespace kelip {
 namespace {

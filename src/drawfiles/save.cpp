@@ -6,13 +6,30 @@
 
 #include "console/question_row.h"
 #include "page/text.h"
-#include "drawfiles/board_codes.h"
-#include "drawfiles/formats.h"
-#include "drawfiles/losses.h"
-#include "drawfiles/names.h"
-#include "host/names.h"
+#include "picture/board_codes.h"
+#include "picture/formats.h"
+#include "picture/losses.h"
+#include "drawfiles/file_names.h"
+#include "host/dos_names.h"
 
 namespace kelip {
+
+FileWriteResult WriteDrawingFile(Console& console, EditorState& state, int rows, int columns) {
+  const std::string bytes = PictureFileBytes(CurrentPicture(console, state), state.FormatName, rows, columns);
+  // Where walking the saved area Cell by Cell would leave the cursor.
+  if (rows >= 1 && columns >= 1) console.MoveCursor(rows, columns, Visibility::Shown);
+  // The file named on the command line is written at that very path.
+  FileWriteResult result = NamesCommandLineFile(state, state.FileName)
+                               ? ReplaceHostFile(state.CommandLineFile, bytes)
+                           : state.WriteFileBytes ? state.WriteFileBytes(state.FileName, bytes)
+                                                  : FileWriteResult{false, "No file writer"};
+  if (result.written) {
+    state.Modified = false;
+    NoteDrawingKept(console, state);
+  }
+  return result;
+}
+
 namespace {
 
 void QuestionTone(Console& console) { console.Tone(1500, 0.5); }

@@ -3,6 +3,7 @@
 // what became of them, for callers that must know (the quit command).
 
 #include "console/console.h"
+#include "host/replace_file.h"
 #include "state/state.h"
 
 namespace kelip {
@@ -31,5 +32,10 @@ bool AskSaveName(Console& console, EditorState& state);
 // answer is N. Called with
 // the TextWindow at row 25 alone, and returns so, with row 25 blank.
 SaveOutcome AskToSaveChanges(Console& console, EditorState& state);
+
+// Writes rows 1 to R, columns 1 to C of the drawing to the file named by
+// FileName in the format of FormatName, leaves the cursor at the end of the
+// saved area, and clears Modified once the whole file is written.
+FileWriteResult WriteDrawingFile(Console& console, EditorState& state, int rows, int columns);
 
 }  // namespace kelip

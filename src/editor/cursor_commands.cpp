@@ -2,7 +2,7 @@
 
 #include "editor/editor.h"
 
-#include "console/blocks.h"
+#include "console/page_regions.h"
 
 #include <algorithm>
 

@@ -5,9 +5,9 @@
 #include <array>
 
 #include "page/text.h"
-#include "drawfiles/reader.h"
+#include "drawfiles/load.h"
 #include "host/file_operations.h"
-#include "host/names.h"
+#include "host/dos_names.h"
 
 namespace kelip {
 namespace {

@@ -8,12 +8,13 @@
 #include <string_view>
 
 #include "colour/chooser.h"
-#include "colour/colour_tables.h"
+#include "colour/format_cycle.h"
+#include "picture/colour_tables.h"
 #include "colour/recolour.h"
-#include "console/blocks.h"
+#include "console/page_regions.h"
 #include "console/console.h"
 #include "page/keycode.h"
-#include "drawfiles/names.h"
+#include "drawfiles/file_names.h"
 #include "drawfiles/quit.h"
 #include "drawfiles/sauce_dialog.h"
 #include "drawfiles/save.h"

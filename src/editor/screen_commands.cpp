@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/blocks.h"
+#include "console/page_regions.h"
 #include "console/question_row.h"
 #include "editor/editor.h"
 

@@ -7,7 +7,7 @@
 
 #include "drawfiles/recovery.h"
 #include "editor/editor.h"
-#include "host/names.h"
+#include "host/dos_names.h"
 
 namespace kelip {
 namespace {

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 
-#include "console/blocks.h"
+#include "console/page_regions.h"
 #include "page/text.h"
-#include "drawfiles/names.h"
+#include "drawfiles/file_names.h"
 #include "host/directories.h"
 #include "host/dos_codes.h"
 #include "host/file_operations.h"
-#include "host/names.h"
+#include "host/dos_names.h"
 #include "host/search.h"
 
 namespace kelip {

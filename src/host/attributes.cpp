@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "host/dos_codes.h"
-#include "host/names.h"
+#include "host/dos_names.h"
 
 namespace kelip {
 namespace {

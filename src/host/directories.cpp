@@ -8,7 +8,7 @@
 
 #include "page/text.h"
 #include "host/dos_codes.h"
-#include "host/names.h"
+#include "host/dos_names.h"
 
 namespace kelip {
 

@@ -11,7 +11,7 @@
 #include "host/replace_file.h"
 
 #include "host/dos_codes.h"
-#include "host/names.h"
+#include "host/dos_names.h"
 
 namespace kelip {
 namespace {

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/names.h"
+#include "host/dos_names.h"
 #include "host/state_directory.h"
 
 namespace kelip {

@@ -6,7 +6,7 @@
 #include "page/text.h"
 #include "host/attributes.h"
 #include "host/dos_codes.h"
-#include "host/names.h"
+#include "host/dos_names.h"
 
 namespace kelip {
 namespace {

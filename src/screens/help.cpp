@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "console/blocks.h"
+#include "console/page_regions.h"
 #include "state/state.h"
 #include "screens/help.h"
 #include "screens/block_help.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/blocks.h"
-#include "host/names.h"
+#include "console/page_regions.h"
+#include "host/dos_names.h"
 
 namespace kelip {
 

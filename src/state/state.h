@@ -17,10 +17,10 @@
 #include "console/console.h"
 #include "page/page.h"
 #include "host/replace_file.h"
-#include "state/drawing_format.h"
-#include "state/cell_block.h"
-#include "state/picture.h"
-#include "state/undo_history.h"
+#include "picture/drawing_format.h"
+#include "picture/cell_block.h"
+#include "picture/picture.h"
+#include "picture/undo_history.h"
 
 namespace kelip {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "state/state.h"
-#include "host/names.h"
+#include "host/dos_names.h"
 
 namespace kelip {
 namespace {

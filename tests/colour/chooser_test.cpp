@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/blocks.h"
+#include "console/page_regions.h"
 #include "harness.h"
 #include "table_cases.h"
 

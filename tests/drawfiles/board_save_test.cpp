@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "drawfiles/reader.h"
+#include "drawfiles/load.h"
 #include "drawfiles/save.h"
 #include "editor/editor.h"
 #include "harness.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "drawfiles/formats.h"
+#include "picture/formats.h"
 #include "harness.h"
 #include "printers.h"
 #include "temp_dir.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "drawfiles/reader.h"
-#include "drawfiles/sauce.h"
+#include "drawfiles/load.h"
+#include "picture/sauce.h"
 #include "harness.h"
 #include "temp_dir.h"
 

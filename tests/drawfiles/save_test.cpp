@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "drawfiles/formats.h"
+#include "picture/formats.h"
 #include "harness.h"
 #include "temp_dir.h"
 

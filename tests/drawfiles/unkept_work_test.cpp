@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "drawfiles/formats.h"
+#include "picture/formats.h"
 #include "harness.h"
 #include "temp_dir.h"
 

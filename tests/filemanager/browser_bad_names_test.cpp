@@ -16,7 +16,7 @@
 #include "host/directories.h"
 #include "host/dos_codes.h"
 #include "host/file_operations.h"
-#include "host/names.h"
+#include "host/dos_names.h"
 #include "host/replace_file.h"
 #include "host/search.h"
 #include "browser_fixture.h"

@@ -15,7 +15,7 @@
 #include "host/directories.h"
 #include "host/dos_codes.h"
 #include "host/file_operations.h"
-#include "host/names.h"
+#include "host/dos_names.h"
 #include "host/replace_file.h"
 #include "host/search.h"
 #include "temp_dir.h"

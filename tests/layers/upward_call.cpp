@@ -2,7 +2,7 @@
 // page-layer library must fail.
 #include <string_view>
 
-#include "host/names.h"
+#include "host/dos_names.h"
 
 namespace kelip {
 bool ConsoleCallsUp() { return HostPath(std::string_view("X")).has_value(); }

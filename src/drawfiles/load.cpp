@@ -1,0 +1,103 @@
+#include "drawfiles/load.h"
+
+#include "console/page_regions.h"
+#include "console/question_row.h"
+#include "drawfiles/sauce_dialog.h"
+#include "host/dos_names.h"
+
+namespace kelip {
+namespace {
+
+// A read picture on the page, rows 1 to 24 cleared first as the console
+// clears them, and what the reading means for the editor's state: in load
+// mode the format and colour follow the file and the drawing is unmodified;
+// in view mode only the colour follows it.
+void ShowRead(Console& console, EditorState& state, ReadMode mode, const PictureRead& read) {
+  console.SetTextWindow(1, kDrawingRows);
+  console.SetColours(7, 0);
+  console.ClearWindow();
+  PutPicture(read.picture, console.Page());
+  state.CurrentAttribute = read.attribute;
+  if (mode == ReadMode::Load) {
+    state.DrawingSauce = read.picture.sauce;
+    ShowIceColours(console, state);
+    state.FormatName = read.format;
+    state.Modified = false;
+  }
+  state.ErrorFlag = read.picture.readEnd == ReadEnd::Failed && console.ErrorTrapArmed();
+}
+
+// Row 25 says that only the first part of the file was read (the rest after
+// the read limit) and waits for a key.
+void TellReadLimit(Console& console, std::string_view name, const PictureRead& read) {
+  if (read.picture.readEnd != ReadEnd::ReadLimit) return;
+  QuestionRow row(console);
+  row.Clear(4, 7);
+  constexpr std::string_view kRest = " is over 1 MiB: the rest was not read - Press any key.";
+  console.WriteText(" " + std::string(name.substr(0, kColumns - 2 - kRest.size())));
+  console.SetColours(0, 7);
+  console.WriteText(kRest);
+  console.Tone(2000, 2);
+  console.WaitKey();
+}
+
+}  // namespace
+
+PictureRead ReadPictureFile(std::string_view name, ReadMode mode, int startAttribute) {
+  return ReadPictureAt(HostPath(name), mode, startAttribute, name);
+}
+
+PictureRead ReadDrawingFile(Console& console, EditorState& state, ReadMode mode, std::string_view name) {
+  const PictureRead read =
+      ReadPictureAt(HostPathOfName(state, name), mode, mode == ReadMode::Load ? 7 : state.CurrentAttribute, name);
+  ShowRead(console, state, mode, read);
+  return read;
+}
+
+void LoadDrawing(Console& console, EditorState& state) {
+  const PictureRead read = ReadDrawingFile(console, state, ReadMode::Load, state.FileName);
+  state.CurrentAttribute = 7;
+  state.PartlyReadFile = read.picture.readEnd == ReadEnd::Whole ? std::string() : state.FileName;
+  NoteDrawingKept(console, state);
+  TellReadLimit(console, ShownFileName(state), read);
+}
+
+void ViewDrawing(Console& console, EditorState& state, std::string_view name, const PageImage& browserScreen,
+                 std::string_view shownName) {
+  const PictureRead read = ReadDrawingFile(console, state, ReadMode::View, name);
+  const std::string format(FormatText(read.format));
+  const std::string shown = shownName.empty() ? ShownName(name) : std::string(shownName);
+  const std::string bar(1, '\xb3');
+  TellReadLimit(console, shown, read);
+
+  console.MoveCursor(25, 1);
+  console.SetColours(0, 7);
+  console.WriteText(std::string(47, ' ') + bar + "  Press Any Key To Exit......  ");
+  console.MoveCursor(25, 1);
+  console.WriteText(" Format: ");
+  console.SetColours(4, 7);
+  console.WriteText(format);
+  console.SetColours(0, 7);
+  console.WriteText("     " + bar + " Viewing: ");
+  console.SetColours(4, 7);
+  console.WriteText(shown);
+
+  console.WaitKey();
+
+  console.MoveCursor(25, 1);
+  console.SetColours(0, 7);
+  console.WriteText(std::string(79, ' '));
+  console.MoveCursor(25, 2);
+  console.WriteText(format + "         " + bar);
+  console.MoveCursor(25, 63);
+  console.WriteText(bar + "   Press Any Key ");
+  console.SetColours(4, 7);
+  console.MoveCursor(25, 40 - (static_cast<int>(shown.size()) + 1) / 2);
+  console.WriteText(shown);
+
+  SCRSAVE(console, state.AlternatePage);
+  SCRREST(console, browserScreen);
+  if (state.CurrentAttribute == 0) state.CurrentAttribute = 7;
+}
+
+}  // namespace kelip

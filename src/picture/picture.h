@@ -1,0 +1,71 @@
+#pragma once
+// A picture as a value: rows 1 to 24 of the page, 80 Cells each, in the
+// page's own layout (character byte, attribute byte; 160 bytes a row), and
+// what travels with a picture read from a file. Files, undo, the clipboard
+// and the recovery file hold Pictures; the live drawing is the page.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "page/page.h"
+#include "picture/sauce_record.h"
+
+namespace kelip {
+
+inline constexpr int kPictureBytes = kDrawingRows * kRowBytes;  // 3840
+
+// How reading a picture's file ended.
+enum class ReadEnd : std::uint8_t {
+  Whole,            // everything the file holds is in the picture
+  MoreThanDrawing,  // the file goes on past what the picture holds (text below row 24, bytes after a byte 26)
+  ReadLimit,        // the file is larger than the read limit; the rest was not read
+  Failed,           // the file could not be opened or read
+};
+
+struct Picture {
+  std::array<std::uint8_t, kPictureBytes> cells{};
+  ReadEnd readEnd = ReadEnd::Whole;
+  // The file's SAUCE record, written back when the picture is saved.
+  std::optional<Sauce> sauce;
+
+  // 1-based row (1-24) and column (1-80).
+  std::uint8_t& Char(int row, int column) { return cells[static_cast<std::size_t>(CellOffset(row, column))]; }
+  std::uint8_t Char(int row, int column) const { return cells[static_cast<std::size_t>(CellOffset(row, column))]; }
+  std::uint8_t& Attr(int row, int column) { return cells[static_cast<std::size_t>(CellOffset(row, column) + 1)]; }
+  std::uint8_t Attr(int row, int column) const {
+    return cells[static_cast<std::size_t>(CellOffset(row, column) + 1)];
+  }
+
+  friend bool operator==(const Picture&, const Picture&) = default;
+};
+
+// Whether the picture's blink bit shows as an intense background (iCE
+// colours), as its SAUCE record says.
+inline bool IceColours(const Picture& picture) {
+  return picture.sauce && (picture.sauce->flags & kSauceIceColours) != 0;
+}
+
+// A picture of blanks in light grey on black, as a reader starts one.
+inline Picture BlankPicture() {
+  Picture picture;
+  for (std::size_t i = 0; i < picture.cells.size(); i += 2) {
+    picture.cells[i] = ' ';
+    picture.cells[i + 1] = 7;
+  }
+  return picture;
+}
+
+// Rows 1 to 24 of a page image as a Picture, and a Picture put onto rows 1
+// to 24 of a page image (row 25 stays).
+inline Picture PictureOf(const PageImage& page) {
+  Picture picture;
+  std::copy_n(page.begin(), kPictureBytes, picture.cells.begin());
+  return picture;
+}
+inline void PutPicture(const Picture& picture, PageImage& page) {
+  std::copy_n(picture.cells.begin(), kPictureBytes, page.begin());
+}
+
+}  // namespace kelip

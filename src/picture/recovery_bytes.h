@@ -1,0 +1,25 @@
+#pragma once
+// The bytes of the recovery file and of the undo history written beside it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "page/page.h"
+
+namespace kelip {
+
+// The recovery file: the drawing, all 24 rows and 80 columns, in the Ansi
+// format.
+std::string RecoveryFileBytes(const PageImage& page);
+// The history file beside a recovery file: a header bound to the drawing
+// file's bytes, then the undo history's file bytes.
+std::string HistoryFileBytes(std::string_view drawingBytes, std::string_view history);
+// The undo history in a history file's bytes, when the file belongs to the
+// drawing file of these bytes.
+std::optional<std::string> HistoryBelongingTo(std::string_view drawingBytes, std::string_view historyFile);
+// KELIP.UND beside KELIP.SAV: the name with its extension .SAV (any case)
+// made .UND; empty for a name that does not end in .SAV.
+std::string HistoryFileName(std::string_view recoveryFile);
+
+}  // namespace kelip

@@ -1,0 +1,133 @@
+#pragma once
+// The drawing's history for undo and redo: each step is the change from one
+// Picture to the next, kept as the bytes in which the two differ, with the
+// cursor before and after it and, for a load, the file name and format on
+// either side. Pure: Pictures in, Pictures out.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "picture/drawing_format.h"
+#include "picture/picture.h"
+
+namespace kelip {
+
+struct CursorPlace {
+  int row = 1;     // 1-24
+  int column = 1;  // 1-80
+  friend bool operator==(const CursorPlace&, const CursorPlace&) = default;
+};
+
+// What a load changes besides the picture.
+struct FileIdentity {
+  std::string FileName;
+  DrawingFormat FormatName = DrawingFormat::Ascii;
+  std::string PartlyReadFile;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// A picture's 3,840 bytes where they are: in a Picture, or rows 1 to 24 of
+// a page image.
+using PictureCells = std::span<const std::uint8_t, kPictureBytes>;
+
+// One change as the key loop saw it.
+struct PictureChange {
+  PictureCells before;
+  PictureCells after;
+  CursorPlace from;
+  CursorPlace to;
+  int modifiedAfter = 0;  // Modified once the command was done
+  // Set for a load: the file name and format before and after it.
+  std::optional<FileIdentity> fileBefore;
+  std::optional<FileIdentity> fileAfter;
+  // Non-empty: the change continues a run of changes with the same tag (a
+  // run of typing), which make one step together.
+  std::string_view run;
+  // The bytes outside these are the same before and after (a hint: the
+  // rows the command wrote to).
+  std::size_t mayDifferFrom = 0;
+  std::size_t mayDifferTo = kPictureBytes;
+};
+
+// Where an undo or a redo leaves the editor.
+struct HistoryLanding {
+  CursorPlace cursor;
+  const FileIdentity* file = nullptr;  // the file name and format to take; null when the step was no load
+  int modified = 1;                    // what Modified is to be
+};
+
+class UndoHistory {
+ public:
+  // The steps kept; the oldest goes when one more is recorded.
+  static constexpr std::size_t kSteps = 1000;
+
+  void Record(const PictureChange& change);
+  // The next change starts a step of its own, whatever its run.
+  void EndRun();
+  // Undo: the picture as it was before the last step done; nothing when no
+  // step is left to undo.
+  std::optional<HistoryLanding> Undo(Picture& picture);
+  // Redo: the picture as it was after the step last undone.
+  std::optional<HistoryLanding> Redo(Picture& picture);
+  // The picture at the present place is the one last saved, loaded or started.
+  void NoteKept();
+
+  // The picture at the kept place, from the picture at the present; nothing
+  // when the kept place has left the history.
+  std::optional<Picture> KeptPicture(const Picture& present) const;
+
+  std::size_t Steps() const { return steps_.size(); }
+  std::size_t UndoableSteps() const { return present_; }
+  // The heap and record bytes the history holds.
+  std::size_t HeldBytes() const;
+
+  // The history as bytes for a file beside the recovery file, together with
+  // the picture at its present place and the file name and format then; and
+  // back. Nothing when the bytes are not such a history.
+  struct Saved;
+  std::string FileBytes(const Picture& present, const FileIdentity& file) const;
+  static std::optional<Saved> FromFileBytes(std::string_view bytes);
+
+ private:
+  struct LoadedFiles {
+    FileIdentity before;
+    FileIdentity after;
+  };
+  struct Step {
+    std::vector<std::uint8_t> difference;  // before XOR after, packed (see the .cpp)
+    CursorPlace from;
+    CursorPlace to;
+    bool leavesUnkept = false;  // Modified was 1 after it
+    std::shared_ptr<const LoadedFiles> files;  // a load's file before and after; few steps have one
+  };
+  int ModifiedAtPresent() const;
+  // Step i's packed difference; the last step's while its run is open.
+  std::vector<std::uint8_t> StepDifference(std::size_t i) const;
+
+  std::deque<Step> steps_;
+  std::size_t present_ = 0;       // steps done: steps_[present_ - 1] is the one to undo
+  std::ptrdiff_t kept_ = 0;       // the place of the kept picture; -1 when no longer in the history
+  // Working room for a difference, all 0 while no run is open.
+  std::array<std::uint8_t, kPictureBytes> scratch_{};
+  // The run the last step belongs to, while more changes may join it; its
+  // difference is then in scratch_, from runLo_ to runHi_.
+  bool runOpen_ = false;
+  std::string run_;
+  std::size_t runLo_ = 0;
+  std::size_t runHi_ = 0;
+};
+
+struct UndoHistory::Saved {
+  UndoHistory history;
+  Picture present;
+  FileIdentity file;
+};
+
+}  // namespace kelip

@@ -1,0 +1,391 @@
+// The BBS colour-code formats: pipe codes, Ctrl-A codes and @X codes. Every
+// colour each can hold comes back; the codes a picture cannot show come back
+// byte for byte; files are written with the fewest codes; and a second,
+// independent reader, written here from the boards' published descriptions
+// (no package in the registries parses these codes), agrees with ours.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "picture/board_codes.h"
+#include "picture/ctrl_a_codes.h"
+#include "picture/formats.h"
+#include "picture/pcboard_codes.h"
+#include "picture/pipe_codes.h"
+#include "drawfiles/load.h"
+#include "harness.h"
+#include "temp_dir.h"
+
+namespace kelip {
+namespace {
+
+constexpr DrawingFormat kBoardFormats[] = {DrawingFormat::Pipe, DrawingFormat::CtrlA, DrawingFormat::PCBoard};
+
+
+void Put(Picture& picture, int row, int column, std::string_view text, int attribute) {
+  for (char c : text) {
+    picture.Char(row, column) = static_cast<std::uint8_t>(c);
+    picture.Attr(row, column++) = static_cast<std::uint8_t>(attribute);
+  }
+}
+
+bool Holds(DrawingFormat format, int attribute) {
+  return format != DrawingFormat::PCBoard || (attribute != 0 && attribute != 255);
+}
+
+std::string Describe(const Picture& a, const Picture& b) {
+  for (int row = 1; row <= kDrawingRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      if (a.Char(row, column) != b.Char(row, column) || a.Attr(row, column) != b.Attr(row, column)) {
+        return "row " + std::to_string(row) + " column " + std::to_string(column) + ": " +
+               std::to_string(a.Char(row, column)) + " in " + std::to_string(a.Attr(row, column)) + " against " +
+               std::to_string(b.Char(row, column)) + " in " + std::to_string(b.Attr(row, column));
+      }
+    }
+  }
+  return "the same Cells";
+}
+
+// Every CCA a format holds, each on a letter and on a blank before it, runs
+// of one colour and single cells, rows ending in a letter.
+TEST(BoardCodes, EveryColourAFormatHoldsComesBack) {
+  for (const DrawingFormat format : kBoardFormats) {
+    SCOPED_TRACE(std::string(FormatText(format)));
+    Picture picture = BlankPicture();
+    int row = 1;
+    int column = 1;
+    for (int attribute = 0; attribute < 256; ++attribute) {
+      if (!Holds(format, attribute)) continue;
+      if (column > kColumns - 3) {
+        picture.Char(row, column) = '.';  // the row ends in a letter: blanks at its end are not kept
+        ++row;
+        column = 1;
+      }
+      Put(picture, row, column, attribute % 3 == 0 ? "x x" : " x", attribute);
+      column += attribute % 3 == 0 ? 3 : 2;
+    }
+    picture.Char(row, column) = '.';
+    const std::string bytes = PictureFileBytes(picture, format, kDrawingRows, kColumns);
+    const PictureRead read = ReadPicture(bytes);
+    EXPECT_EQ(read.format, format);
+    EXPECT_TRUE(read.picture == picture) << Describe(read.picture, picture);
+    EXPECT_EQ(BoardCodeLossesIn(*BoardCodesOf(format), picture, kDrawingRows, kColumns), BoardCodeLosses{});
+  }
+}
+
+// PCBoard keeps @X00 and @XFF for saving and restoring the colour: black on
+// black and blinking white on light grey are written as the nearest colour
+// and counted as lost.
+TEST(BoardCodes, PCBoardCannotHoldBlackOnBlackNorBlinkingWhiteOnGrey) {
+  Picture picture = BlankPicture();
+  Put(picture, 1, 1, " a", 0);
+  Put(picture, 1, 3, "b", 255);
+  EXPECT_EQ(PCBoardFileBytes(picture, 1, 80), "@X08 a@X7Fb\r\n");
+  EXPECT_EQ(PCBoardLosses(picture, 1, 80), (BoardCodeLosses{3, 0}));
+  // Read: @X00 keeps the colour in force, @XFF brings it back.
+  const PictureRead read = ReadPCBoardPicture("@X1Ea@X00@X4Fb@XFFc\r\n");
+  EXPECT_EQ(read.picture.Attr(1, 1), 0x1e);
+  EXPECT_EQ(read.picture.Attr(1, 2), 0x4f);
+  EXPECT_EQ(read.picture.Attr(1, 3), 0x1e);
+}
+
+// The exact bytes: only what changes, trailing blanks and the codes before
+// them cut, CR LF after every row, nothing after the last.
+TEST(BoardCodes, FilesAreWrittenWithTheFewestCodes) {
+  Picture worked = BlankPicture();
+  Put(worked, 1, 1, "Hi", 15);
+  Put(worked, 1, 3, "   ", 0x1f);  // trailing blanks on blue: cut with their code
+  Put(worked, 2, 1, "ok", 7);
+  Picture blinking = BlankPicture();
+  Put(blinking, 1, 1, "A", 0x9e);  // blinking yellow on blue
+  Put(blinking, 1, 2, "B", 0x1e);  // the blink off
+  Put(blinking, 1, 3, "C", 0x53);  // cyan on magenta
+  Put(blinking, 1, 4, "D", 0x07);  // back to light grey on black
+  Put(blinking, 1, 5, "E", 0x01);  // blue on black: only the foreground
+  struct Case {
+    const Picture& picture;
+    int rows;
+    DrawingFormat format;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {worked, 2, DrawingFormat::Pipe, "|15Hi\r\n|07ok\r\n"},
+      {worked, 2, DrawingFormat::CtrlA, "\x01HHi\r\n\x01Nok\r\n"},
+      {worked, 2, DrawingFormat::PCBoard, "@X0FHi\r\n@X07ok\r\n"},
+      {worked, 3, DrawingFormat::Pipe, "|15Hi\r\n|07ok\r\n\r\n"},
+      {blinking, 1, DrawingFormat::Pipe, "|14|25A|17B|03|21C|07|16D|01E\r\n"},
+      {blinking, 1, DrawingFormat::CtrlA, "\x01H\x01I\x01Y\x01" "4A\x01N\x01H\x01Y\x01" "4B\x01N\x01" "C\x01" "5C\x01ND\x01" "BE\r\n"},
+      {blinking, 1, DrawingFormat::PCBoard, "@X9EA@X1EB@X53C@X07D@X01E\r\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PictureFileBytes(c.picture, c.format, c.rows, kColumns), c.bytes) << FormatText(c.format);
+    const PictureRead read = ReadPicture(c.bytes);
+    for (int column = 1; column <= 5; ++column) {
+      EXPECT_EQ(read.picture.Attr(1, column), c.picture.Char(1, column) == ' ' ? 7 : c.picture.Attr(1, column))
+          << FormatText(c.format) << " column " << column;
+    }
+  }
+}
+
+// A board's prompts: codes that no picture shows (user fields, cursor and
+// screen codes, pauses, numbers that are no colour) are read as the
+// characters they are, in the colour in force, and written back byte for
+// byte.
+TEST(BoardCodes, CodesAPictureCannotShowComeBackByteForByte) {
+  struct Case {
+    DrawingFormat format;
+    std::string file;
+    std::string firstRowText;
+    int colourOfText;  // the colour of the row's last character
+  };
+  const Case cases[] = {
+      {DrawingFormat::Pipe, "|CL|14Welcome |UN|15!|07 |PA|$D|45|1\r\n|XX|&1|BE|14.\r\n", "|CLWelcome |UN! |PA|$D|45|1", 7},
+      {DrawingFormat::CtrlA,
+       "\x01L\x01H\x01YWelcome \x01P\x01" "A\x01Q\x01<\x01>\x01" "Z\x01" "E\x01-\x01_\x01,\x01;\x01.\x01\"MENU\x01N.\r\n"
+       "\x01" "9\x01\x01!\r\n",
+       "\x01LWelcome \x01P\x01" "A\x01Q\x01<\x01>\x01" "Z\x01" "E\x01-\x01_\x01,\x01;\x01.\x01\"MENU.", 7},
+      {DrawingFormat::PCBoard, "@CLS@@X0EHi @USER@ @X0G@X@X1@XX1@POS:40@@PAUSE@@X07.\r\n@\r\n",
+       "@CLS@Hi @USER@ @X0G@X@X1@XX1@POS:40@@PAUSE@.", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(FormatText(c.format)));
+    const PictureRead read = ReadPicture(c.file);
+    EXPECT_EQ(read.format, c.format);
+    std::string row;
+    for (int column = 1; column <= static_cast<int>(c.firstRowText.size()); ++column) row += static_cast<char>(read.picture.Char(1, column));
+    EXPECT_EQ(row, c.firstRowText);
+    EXPECT_EQ(read.picture.Attr(1, static_cast<int>(c.firstRowText.size())), c.colourOfText);
+    EXPECT_EQ(PictureFileBytes(read.picture, c.format, 2, kColumns), c.file);
+  }
+  // The words in between carry the colours the codes set.
+  const PictureRead pipe = ReadPicture(cases[0].file);
+  EXPECT_EQ(pipe.picture.Attr(1, 4), 14);   // the W of Welcome
+  EXPECT_EQ(pipe.picture.Attr(1, 15), 15);  // the ! after |UN
+}
+
+// Which reader a file gets: the rule of BoardFormatOf, through the reader.
+TEST(BoardCodes, AFileIsKnownByItsExtensionElseByItsCodes) {
+  struct Case {
+    std::string name;
+    std::string bytes;
+    DrawingFormat format;
+  };
+  const Case cases[] = {
+      {"A.TXT", "|07hi", DrawingFormat::Pipe},
+      {"A.ANS", "|15|17Mystic menu", DrawingFormat::Pipe},
+      {"A.TXT", "\x01rhi", DrawingFormat::CtrlA},
+      {"A.TXT", "@X1Fhi", DrawingFormat::PCBoard},
+      {"A.TXT", "|07 and \x01R: Ctrl-A first", DrawingFormat::CtrlA},
+      {"A.TXT", "|07 and @X1F: @X before pipes", DrawingFormat::PCBoard},
+      {"A.MSG", "plain text", DrawingFormat::CtrlA},
+      {"a.pcb", "|07 but the name says PCBoard", DrawingFormat::PCBoard},
+      {"A.PIP", "", DrawingFormat::Pipe},
+      {"A.MSG", "\x01R then \x1b[0m: an Ansi file", DrawingFormat::Ansi},
+      {"A.PCB", "\x03" "0Heart", DrawingFormat::Heart},
+      {"A.TXT", "| 10 | |45 |1x \x01P @X @XG1 @USER@", DrawingFormat::Ascii},
+      {"A.TXT", "text\x1a|07 after the end", DrawingFormat::Ascii},
+  };
+  test::TempDir dir;
+  test::InDirectory here(dir.path());
+  for (const Case& c : cases) {
+    dir.Write(c.name, c.bytes);
+    EXPECT_EQ(ReadPictureFile(c.name).format, c.format) << c.name << " " << c.bytes;
+  }
+  // Codes after the first 64 KiB do not count.
+  EXPECT_EQ(ReadPicture(std::string(64 << 10, 'x') + "|07").format, DrawingFormat::Ascii);
+  EXPECT_EQ(ReadPicture(std::string((64 << 10) - 3, 'x') + "|07").format, DrawingFormat::Pipe);
+}
+
+// Line ends, the end mark and the page's end, as in an Ascii file.
+TEST(BoardCodes, LinesEndAsInAnAsciiFile) {
+  const PictureRead read = ReadPicture("|14a\r\nb\rXc\n|01d\x1a|15e");
+  EXPECT_EQ(read.picture.Char(1, 1), 'a');
+  EXPECT_EQ(read.picture.Char(2, 1), 'b');
+  EXPECT_EQ(read.picture.Char(3, 1), 'c');  // the byte after a CR is taken as its LF
+  EXPECT_EQ(read.picture.Char(3, 2), '\n');
+  EXPECT_EQ(read.picture.Char(3, 3), 'd');
+  EXPECT_EQ(read.picture.Attr(3, 3), 1);
+  EXPECT_EQ(read.picture.Char(3, 4), ' ');
+  EXPECT_EQ(read.picture.readEnd, ReadEnd::MoreThanDrawing);
+  EXPECT_EQ(read.attribute, 1);
+  // A line of 100 characters goes on in the next row, and its CR ends that
+  // row; row 25 stops the reading.
+  std::string tall = "|07" + std::string(100, 'w') + "\r\n";
+  for (int row = 3; row <= 24; ++row) tall += "r\r\n";
+  EXPECT_EQ(ReadPicture(tall).picture.Char(2, 20), 'w');
+  EXPECT_EQ(ReadPicture(tall).picture.Char(2, 21), ' ');
+  EXPECT_EQ(ReadPicture(tall).picture.Char(3, 1), 'r');
+  // A full row ends at its CR LF, and without one wraps by itself.
+  EXPECT_EQ(ReadPicture("|01" + std::string(80, 'f') + "\r\ng").picture.Char(2, 1), 'g');
+  EXPECT_EQ(ReadPicture("|01" + std::string(80, 'f') + "g\r\nh").picture.Char(3, 1), 'h');
+  EXPECT_EQ(ReadPicture(tall).picture.readEnd, ReadEnd::Whole);
+  EXPECT_EQ(ReadPicture(tall + "x").picture.readEnd, ReadEnd::MoreThanDrawing);
+  // View mode starts the Cells before the first code in the given colour.
+  EXPECT_EQ(ReadPicture("a|01b", ReadMode::View, 30).picture.Attr(1, 1), 30);
+}
+
+// What each format cannot hold, counted.
+TEST(BoardCodes, LossesCountTheTextThatWouldBeReadAsCodes) {
+  struct Case {
+    DrawingFormat format;
+    std::string text;
+    BoardCodeLosses losses;
+  };
+  const Case cases[] = {
+      {DrawingFormat::Pipe, "|07 |7x |UN |31 |32", {0, 2}},
+      {DrawingFormat::CtrlA, "\x01r \x01P \x01" "5 \x01h", {0, 3}},
+      {DrawingFormat::PCBoard, "@X1F @XFF @X1 @USER@", {0, 2}},
+      {DrawingFormat::Pipe, "an ESC \x1b and a Heart mark \x03", {0, 2}},
+  };
+  for (const Case& c : cases) {
+    Picture picture = BlankPicture();
+    Put(picture, 1, 1, c.text, 7);
+    EXPECT_EQ(BoardCodeLossesIn(*BoardCodesOf(c.format), picture, 1, kColumns), c.losses) << c.text;
+  }
+  // A code-like text broken by a colour change is no code: the writer's code
+  // stands between its bytes.
+  Picture broken = BlankPicture();
+  Put(broken, 1, 1, "|0", 7);
+  Put(broken, 1, 3, "7", 14);
+  EXPECT_EQ(PipeLosses(broken, 1, kColumns), BoardCodeLosses{});
+  EXPECT_TRUE(ReadPicture(PipeFileBytes(broken, 1, kColumns)).picture == broken);
+}
+
+// Random pictures with code-like text now and then: a picture comes back
+// Cell for Cell exactly when the losses say nothing is lost.
+TEST(BoardCodes, APictureComesBackExactlyWhenNothingIsCountedLost) {
+  std::mt19937 random(28);
+  const std::string alphabet = "|@X\x01" "0123456789ABCDEFHINRKGYBMCWhinr ab-_.";
+  int exact = 0;
+  int lossy = 0;
+  for (const DrawingFormat format : kBoardFormats) {
+    for (int trial = 0; trial < 300; ++trial) {
+      Picture picture = BlankPicture();
+      const int rows = 1 + static_cast<int>(random() % 3);
+      for (int row = 1; row <= rows; ++row) {
+        const int length = 1 + static_cast<int>(random() % 12);
+        int attribute = static_cast<int>(random() % 256);
+        for (int column = 1; column <= length; ++column) {
+          if (random() % 4 == 0) attribute = static_cast<int>(random() % 256);
+          picture.Char(row, column) = static_cast<std::uint8_t>(alphabet[random() % alphabet.size()]);
+          picture.Attr(row, column) = static_cast<std::uint8_t>(attribute);
+        }
+        picture.Char(row, length) = 'z';
+      }
+      const BoardCodeLosses losses = BoardCodeLossesIn(*BoardCodesOf(format), picture, rows, kColumns);
+      const PictureRead read = ReadBoardCodePicture(*BoardCodesOf(format), PictureFileBytes(picture, format, rows, kColumns), 7);
+      const bool nothingLost = losses == BoardCodeLosses{};
+      EXPECT_EQ(read.picture == picture, nothingLost) << FormatText(format) << " trial " << trial << ": "
+                                                       << Describe(read.picture, picture);
+      ++(nothingLost ? exact : lossy);
+    }
+  }
+  EXPECT_GT(exact, 100);
+  EXPECT_GT(lossy, 30);
+}
+
+// A second reader of each format, written from the boards' descriptions
+// alone: the attribute after each code, and which bytes are text.
+struct Cell {
+  char character;
+  int attribute;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+std::vector<Cell> ReadPipeByTheBook(const std::string& line) {
+  std::vector<Cell> cells;
+  int fg = 7, bg = 0;
+  bool blink = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '|' && i + 2 < line.size() && isdigit(line[i + 1]) && isdigit(line[i + 2])) {
+      const int n = std::stoi(line.substr(i + 1, 2));
+      if (n <= 15) fg = n;
+      else if (n <= 23) bg = n - 16, blink = false;
+      else if (n <= 31) bg = n - 24, blink = true;
+      if (n <= 31) {
+        i += 2;
+        continue;
+      }
+    }
+    cells.push_back({line[i], (blink ? 128 : 0) + bg * 16 + fg});
+  }
+  return cells;
+}
+
+std::vector<Cell> ReadCtrlAByTheBook(const std::string& line) {
+  // Foreground letters and background digits name the colours red, green,
+  // yellow (brown), blue, magenta, cyan, white (light grey), black.
+  const std::map<char, int> pc = {{'K', 0}, {'R', 4}, {'G', 2}, {'Y', 6}, {'B', 1}, {'M', 5}, {'C', 3}, {'W', 7}};
+  const std::string digitNames = "KRGYBMCW";  // 0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white
+  std::vector<Cell> cells;
+  int fg = 7, bg = 0;
+  bool high = false, blink = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == 1 && i + 1 < line.size()) {
+      const char c = static_cast<char>(toupper(line[i + 1]));
+      bool code = true;
+      if (pc.count(c)) fg = pc.at(c);
+      else if (c >= '0' && c <= '7') bg = pc.at(digitNames[static_cast<std::size_t>(c - '0')]);
+      else if (c == 'H') high = true;
+      else if (c == 'I') blink = true;
+      else if (c == 'N') fg = 7, bg = 0, high = false, blink = false;
+      else code = false;
+      if (code) {
+        ++i;
+        continue;
+      }
+    }
+    cells.push_back({line[i], (blink ? 128 : 0) + bg * 16 + (high ? 8 : 0) + fg});
+  }
+  return cells;
+}
+
+std::vector<Cell> ReadPCBoardByTheBook(const std::string& line) {
+  std::vector<Cell> cells;
+  int attribute = 7;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line.compare(i, 2, "@X") == 0 && i + 3 < line.size() && isxdigit(line[i + 2]) && isxdigit(line[i + 3])) {
+      const int value = std::stoi(line.substr(i + 2, 2), nullptr, 16);
+      if (value != 0 && value != 255) attribute = value;
+      i += 3;
+      continue;
+    }
+    cells.push_back({line[i], attribute});
+  }
+  return cells;
+}
+
+TEST(BoardCodes, AReaderWrittenFromTheBoardsDescriptionsAgrees) {
+  std::mt19937 random(1989);
+  for (const DrawingFormat format : kBoardFormats) {
+    for (int trial = 0; trial < 200; ++trial) {
+      Picture picture = BlankPicture();
+      std::vector<Cell> cells;
+      const int length = 1 + static_cast<int>(random() % 60);
+      int attribute = 7;
+      for (int column = 1; column <= length; ++column) {
+        if (random() % 3 == 0) {
+          do attribute = static_cast<int>(random() % 256);
+          while (!Holds(format, attribute));
+        }
+        const char character = column == length ? 'z' : static_cast<char>('a' + random() % 26);
+        Put(picture, 1, column, std::string(1, character), attribute);
+        cells.push_back({character, attribute});
+      }
+      std::string line = PictureFileBytes(picture, format, 1, kColumns);
+      ASSERT_EQ(line.substr(line.size() - 2), "\r\n");
+      line.resize(line.size() - 2);
+      const std::vector<Cell> byTheBook = format == DrawingFormat::Pipe    ? ReadPipeByTheBook(line)
+                                          : format == DrawingFormat::CtrlA ? ReadCtrlAByTheBook(line)
+                                                                           : ReadPCBoardByTheBook(line);
+      EXPECT_EQ(byTheBook, cells) << FormatText(format) << ": " << line;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelip
