@@ -93,7 +93,7 @@ void FinishStep(Console& console, EditorState& s, const StepWatch& watch) {
   // A load is a step even where the picture stays: its file name and format.
   const bool loaded = watch.mayLoad && kept && FileOf(s) != watch.file;
   if (loaded || DrawingDiffers(console, s)) {
-    PictureChange change{s.StepBefore.cells, DrawingCells(console, s), s.StepFrom, {s.Row, s.Column}, s.Modified, {}, {},
+    PictureChange change{DrawingCells(s.StepBefore), DrawingCells(console, s), s.StepFrom, {s.Row, s.Column}, s.Modified, {}, {},
                          s.UndoRun};
     if (const Console::RowSpan rows = RowsToCompare(console, s); !rows.empty()) {
       change.mayDifferFrom = static_cast<std::size_t>(CellOffset(rows.top, 1));
@@ -115,7 +115,7 @@ void RecordInterruptedStep(const Console& console, EditorState& s) {
   if (!s.StepOpen) return;
   s.StepOpen = false;
   if (!DrawingDiffers(console, s)) return;
-  s.History.Record({s.StepBefore.cells, DrawingCells(console, s), s.StepFrom, {s.Row, s.Column}, 1, {}, {}, {}});
+  s.History.Record({DrawingCells(s.StepBefore), DrawingCells(console, s), s.StepFrom, {s.Row, s.Column}, 1, {}, {}, {}});
   const PictureCells drawing = DrawingCells(console, s);
   std::copy(drawing.begin(), drawing.end(), s.StepBefore.cells.begin());
   s.StepBeforeFromPage = false;
