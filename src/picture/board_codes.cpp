@@ -15,7 +15,6 @@ namespace kelip {
 namespace {
 
 constexpr char kTextEnd = 26;
-constexpr int kDrawingEnd = kDrawingRows * kRowBytes;  // 3840: no Cell is placed from here on
 // What the first piece of a file is judged by.
 constexpr std::size_t kContentWindow = std::size_t{64} << 10;
 
@@ -56,14 +55,15 @@ std::string BuildFile(const BoardCodes& codes, const Picture& picture, int rows,
 
 PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes, int startAttribute) {
   PictureRead read;
+  read.picture = BlankPicture();
   read.format = codes.format;
-  for (std::size_t offset = 0; offset < read.picture.cells.size(); offset += 2) {
-    read.picture.cells[offset] = ' ';
-    read.picture.cells[offset + 1] = 7;
-  }
   CodeColours colours{startAttribute, startAttribute};
+  // The colour the editor takes from the file is the one in force where
+  // text first goes below row 24, the end of the part it keeps.
+  std::optional<int> attributeAtDrawingEnd;
   int row = 1;
   int column = 1;
+  int lowestRow = 0;
   std::size_t at = 0;
   while (at < bytes.size()) {
     const char b = bytes[at];
@@ -71,7 +71,7 @@ PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes
     if (b == '\r') {
       // The byte after a CR is its LF, unless it ends the file.
       at += at + 1 < bytes.size() && bytes[at + 1] != kTextEnd ? 2 : 1;
-      row = std::min(row + 1, kDrawingRows + 1);
+      row = std::min(row + 1, kPictureRowLimit + 1);
       column = 1;
       continue;
     }
@@ -82,18 +82,21 @@ PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes
     // A character after column 80 goes to the next row, as on a terminal;
     // a CR right after column 80 ends the row it filled.
     if (column > kColumns) {
-      row = std::min(row + 1, kDrawingRows + 1);
+      row = std::min(row + 1, kPictureRowLimit + 1);
       column = 1;
     }
-    const int offset = CellOffset(row, column);
-    if (offset >= kDrawingEnd) break;
-    read.picture.cells[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(b);
-    read.picture.cells[static_cast<std::size_t>(offset) + 1] = static_cast<std::uint8_t>(colours.attribute);
+    if (row > kDrawingRows && !attributeAtDrawingEnd) attributeAtDrawingEnd = colours.attribute;
+    if (row > kPictureRowLimit) break;
+    read.picture.GrowTo(row);
+    read.picture.Char(row, column) = static_cast<std::uint8_t>(b);
+    read.picture.Attr(row, column) = static_cast<std::uint8_t>(colours.attribute);
+    lowestRow = row;
     ++column;
     ++at;
   }
-  if (at < bytes.size()) read.picture.readEnd = ReadEnd::MoreThanDrawing;
-  read.attribute = colours.attribute;
+  if (at < bytes.size() || lowestRow > kDrawingRows) read.picture.readEnd = ReadEnd::MoreThanDrawing;
+  read.losses.rowsBelow = std::max(0, lowestRow - kDrawingRows);
+  read.attribute = attributeAtDrawingEnd.value_or(colours.attribute);
   return read;
 }
 
