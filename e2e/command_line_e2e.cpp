@@ -95,7 +95,7 @@ TEST(CommandLine, StatusesAndMessagesOfEachForm) {
       {{"-p"}, 2, "", "kelip: --print needs a file\n" + usage + "..."},
       {{"-c", "PIC.MNU"}, 2, "", "kelip: --convert needs an input and an output\n" + usage + "..."},
       {{"-pc", "PIC.MNU", "X.ANS"}, 2, "", "kelip: --print and --convert do not go together\n" + usage + "..."},
-      {{"-c", "--rows=25", "PIC.MNU", "X.ANS"}, 2, "", "kelip: --rows takes a number from 1 to 24\n" + usage + "..."},
+      {{"-c", "--rows=13108", "PIC.MNU", "X.ANS"}, 2, "", "kelip: --rows takes a number from 1 to 13107\n" + usage + "..."},
       {{"-c", "--format=rtf", "PIC.MNU", "X.ANS"}, 2, "",
        "kelip: --format takes ascii, ansi, heart, pipe, ctrl-a or pcboard, not 'rtf'\n" + usage + "..."},
       {{"-p", "--color=sometimes", "PIC.MNU"}, 2, "",
@@ -652,21 +652,19 @@ TEST(CommandLine, ConvertTellsWhatItLosesAndStrictRefuses) {
   const std::string dir = MakeTempDirectory();
   std::string tall;
   for (int i = 1; i <= 30; ++i) tall += "\x1b[34mrow " + std::to_string(i) + "\r\n";
-  WriteFile(dir + "/TALL.ANS", tall + "\x1a" + SauceRecord("Tall"));
+  // Every row is read; what follows the end of text is not.
+  WriteFile(dir + "/TALL.ANS", tall + "\x1a" "more");
   WriteFile(dir + "/CLEAN.ANS", "\x1b[1;31mred\r\n\x1b[0m");
+  const std::string notRead = "kelip: TALL.ANS: 4 bytes after a byte 26 (end of text) not read\n";
 
   Ran ran = RunKelip(dir, {"-c", "TALL.ANS", "OUT.MNU"});
   EXPECT_EQ(ran.status, 0);
-  EXPECT_EQ(ran.err,
-            "kelip: TALL.ANS: 6 rows below row 24 are not in the picture\n"
-            "kelip: TALL.ANS: 111 cells lose their colour in Heart\n");
+  EXPECT_EQ(ran.err, notRead + "kelip: TALL.ANS: 141 cells lose their colour in Heart\n");
   EXPECT_TRUE(std::filesystem::exists(dir + "/OUT.MNU"));
 
   ran = RunKelip(dir, {"-c", "--strict", "TALL.ANS", "STRICT.ANS"});
   EXPECT_EQ(ran.status, 1);
-  EXPECT_EQ(ran.err,
-            "kelip: TALL.ANS: 6 rows below row 24 are not in the picture\n"
-            "kelip: STRICT.ANS: not written: the conversion loses what is said above (--strict)\n");
+  EXPECT_EQ(ran.err, notRead + "kelip: STRICT.ANS: not written: the conversion loses what is said above (--strict)\n");
   EXPECT_FALSE(std::filesystem::exists(dir + "/STRICT.ANS"));
 
   // Nothing lost: nothing said, --strict or not.
@@ -677,8 +675,12 @@ TEST(CommandLine, ConvertTellsWhatItLosesAndStrictRefuses) {
   // --print tells the same losses of the reading.
   ran = RunKelip(dir, {"--print", "TALL.ANS"});
   EXPECT_EQ(ran.status, 0);
-  EXPECT_EQ(ran.err, "kelip: TALL.ANS: 6 rows below row 24 are not in the picture\n");
-  EXPECT_NE(ran.out.find("row 24"), std::string::npos);
+  EXPECT_EQ(ran.err, notRead);
+  EXPECT_NE(ran.out.find("row 30"), std::string::npos);
+  // --first-screen: rows 1 to 24 only.
+  ran = RunKelip(dir, {"--print", "--first-screen", "TALL.ANS"});
+  EXPECT_NE(ran.out.find("row 24\n"), std::string::npos);
+  EXPECT_EQ(ran.out.find("row 25"), std::string::npos);
   ran = RunKelip(dir, {"--print", "--strict", "TALL.ANS", "CLEAN.ANS"});
   EXPECT_EQ(ran.status, 1);
   EXPECT_EQ(ran.out, "red\n");
@@ -706,6 +708,7 @@ TEST(CommandLine, TheInputItselfIsNeverReplacedWithLessEvenWithForce) {
   const std::string dir = MakeTempDirectory();
   std::string tall;
   for (int i = 1; i <= 30; ++i) tall += "row " + std::to_string(i) + "\r\n";
+  tall += "\x1a" "more";  // read up to the end of text only
   WriteFile(dir + "/TALL.ANS", tall);
   std::filesystem::create_directory(dir + "/sub");
   for (const std::string& output : {std::string("TALL.ANS"), std::string("./sub/../TALL.ANS")}) {

@@ -336,9 +336,25 @@ TEST(DisplayOracles, RealArtReadsAsAnsiloveShowsIt) {
     }
     const int drawnRows = std::max(kDrawingRows, art.height / kCellHeight);
     EXPECT_EQ(picked.picture.rows(), drawnRows);
-    EXPECT_EQ(kDrawingRows + picked.losses.rowsBelow, drawnRows);
-    std::printf("%s: %d cells of rows 1-24 differ from ansilove; %d rows\n", name.c_str(), wrong, drawnRows);
-    filesEqual += wrong == 0;
+    EXPECT_EQ(picked.losses.rowsBelow, 0);
+    // The picture saved as the editor saves it, every row: ansilove draws
+    // it as it draws the file, on every row.
+    WriteBytes(dir + "/SAVED.ANS", PictureFileBytes(picked.picture, DrawingFormat::Ansi, picked.picture.rows(), kColumns));
+    Shell("cd " + Quote(dir) + " && rm -f saved.png && ansilove -q -o saved.png SAVED.ANS >/dev/null 2>&1");
+    Image saved;
+    ASSERT_TRUE(ReadPng(dir + "/saved.png", saved)) << "ansilove made no picture of the saved file";
+    int wrongSaved = 0;
+    for (int row = 1; row <= drawnRows; ++row) {
+      for (int column = 1; column <= kColumns; ++column) {
+        if (!SameCell(art, saved, row, column) && ++wrongSaved <= 3) {
+          ADD_FAILURE() << "the saved picture shows otherwise at row " << row << ", column " << column;
+        }
+      }
+    }
+    EXPECT_EQ(std::max(kDrawingRows, saved.height / kCellHeight), drawnRows);
+    std::printf("%s: %d cells of rows 1-24 differ from ansilove, %d of the saved picture's %d rows\n", name.c_str(),
+                wrong, wrongSaved, drawnRows);
+    filesEqual += wrong == 0 && wrongSaved == 0;
   }
   EXPECT_GT(files, 0);
   EXPECT_EQ(filesEqual, files);

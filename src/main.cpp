@@ -51,7 +51,7 @@ int main(int argc, char* argv[]) {
       if (!kelip::HasUnkeptWork(console, state)) return;
       // The undo history goes beside it, the interrupted command a step of its own.
       kelip::RecordInterruptedStep(console, state);
-      recovery = kelip::WriteRecoveryFile(kelip::CurrentDrawing(console, state), recoveryDirectories,
+      recovery = kelip::WriteRecoveryFile(kelip::CurrentPicture(console, state), recoveryDirectories,
                                           kelip::HistoryFileBytes(console, state));
       recoveryFailed = !recovery;
     };

@@ -22,7 +22,7 @@ constexpr std::string_view kVersion = "kelip 1.1a\n";
 
 constexpr std::string_view kUsage =
     "Usage: kelip [--blink=WHO] [--no-mouse] [FILE]\n"
-    "       kelip --print [--color=WHEN] [--strict] FILE...\n"
+    "       kelip --print [--color=WHEN] [--first-screen] [--strict] FILE...\n"
     "       kelip --convert [--format=FORMAT] [--rows=R] [--columns=C] [--force] [--strict] [SAUCE] IN OUT\n"
     "       kelip --convert --format=FORMAT [--rows=R] [--columns=C] [--force] [--strict] [SAUCE] IN... DIR/\n";
 
@@ -37,7 +37,8 @@ constexpr std::string_view kOptions =
     "                       rxvt), terminal, or self (KELIP draws and blanks them)\n"
     "      --no-mouse       leave the mouse to the terminal (its own selection)\n"
     "  -p, --print          write each picture to standard output as the editor\n"
-    "                       shows it, in UTF-8, rows 1-24 up to the last one used\n"
+    "                       shows it, in UTF-8, every row down to the last one used\n"
+    "      --first-screen   --print rows 1-24 only, the first screen of a tall picture\n"
     "      --color[=WHEN]   colours for --print: auto (the default: only when\n"
     "                       standard output is a terminal), always or never;\n"
     "                       24-bit colours where COLORTERM says the terminal takes them\n"
@@ -45,7 +46,7 @@ constexpr std::string_view kOptions =
     "      --format=FORMAT  ascii, ansi, heart, pipe, ctrl-a or pcboard; else from\n"
     "                       OUT's extension (.ASC, .ANS, .MNU, .PIP, .MSG or .PCB,\n"
     "                       any case)\n"
-    "      --rows=R         save rows 1 to R (1-24) rather than the picture's extent\n"
+    "      --rows=R         save rows 1 to R rather than the picture's extent\n"
     "      --columns=C      save columns 1 to C (1-80) rather than the picture's extent\n"
     "  -f, --force          replace an existing OUT (never the input itself with a\n"
     "                       picture that loses anything)\n"
@@ -57,7 +58,7 @@ constexpr std::string_view kOptions =
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
-    "What a picture loses (rows below row 24, colours or bytes the format\n"
+    "What a picture loses (bytes after an end of text, colours or bytes the format\n"
     "cannot carry, ...) is told on standard error, one line per kind.\n"
     "\n"
     "Exit status: 0 when all went well, 1 when a file could not be read or\n"
@@ -75,6 +76,7 @@ enum LongOnly : int {
   kGroupOption,
   kBlinkOption,
   kNoMouseOption,
+  kFirstScreenOption,
 };
 
 constexpr option kLongOptions[] = {
@@ -90,6 +92,7 @@ constexpr option kLongOptions[] = {
     {"columns", required_argument, nullptr, kColumnsOption},
     {"blink", required_argument, nullptr, kBlinkOption},
     {"no-mouse", no_argument, nullptr, kNoMouseOption},
+    {"first-screen", no_argument, nullptr, kFirstScreenOption},
     {"strict", no_argument, nullptr, kStrictOption},
     {"no-sauce", no_argument, nullptr, kNoSauceOption},
     {"title", required_argument, nullptr, kTitleOption},
@@ -107,7 +110,7 @@ CommandLine Usage(std::string problem) {
 
 // A whole number from 1 to largest, digits only.
 std::optional<int> Count(std::string_view text, int largest) {
-  if (text.empty() || text.size() > 3) return std::nullopt;
+  if (text.empty() || text.size() > 5) return std::nullopt;
   int n = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
@@ -204,7 +207,9 @@ int Print(const CommandLine& commandLine) {
       status = kExitFailure;
       continue;
     }
-    if (!Write(stdout, PictureText(named.picture, colours))) break;
+    Picture picture = named.picture;
+    if (commandLine.firstScreen) picture.cells.resize(kPictureBytes);
+    if (!Write(stdout, PictureText(picture, colours))) break;
   }
   return FinishOutput(status);
 }
@@ -339,6 +344,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
   bool convertOptionGiven = false;
   bool blinkGiven = false;
   bool strictGiven = false;
+  bool firstScreenGiven = false;
   std::string sauceProblem;
   opterr = 0;   // the messages are ours
   optind = 0;   // a fresh start, also when parsed again
@@ -372,8 +378,11 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
       case kColumnsOption: {
         convertOptionGiven = true;
         const bool rows = option == kRowsOption;
-        const std::optional<int> n = Count(value, rows ? kDrawingRows : kColumns);
-        if (!n) return Usage(rows ? "--rows takes a number from 1 to 24" : "--columns takes a number from 1 to 80");
+        const std::optional<int> n = Count(value, rows ? kPictureRowLimit : kColumns);
+        if (!n) {
+          return Usage(rows ? "--rows takes a number from 1 to " + std::to_string(kPictureRowLimit)
+                            : "--columns takes a number from 1 to 80");
+        }
         (rows ? commandLine.rows : commandLine.columns) = *n;
         break;
       }
@@ -385,6 +394,10 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
         else return Usage("--blink takes auto, terminal or self, not '" + std::string(value) + "'");
         break;
       case kNoMouseOption: commandLine.mouse = false; break;
+      case kFirstScreenOption:
+        firstScreenGiven = true;
+        commandLine.firstScreen = true;
+        break;
       case kStrictOption:
         strictGiven = true;
         commandLine.strict = true;
@@ -414,6 +427,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
   if (print && convert) return Usage("--print and --convert do not go together");
   if (blinkGiven && (print || convert)) return Usage("--blink goes with the editor");
   if (colourGiven && !print) return Usage("--color goes with --print");
+  if (firstScreenGiven && !print) return Usage("--first-screen goes with --print");
   if (convertOptionGiven && !convert) return Usage("--format, --rows, --columns and --force go with --convert");
   if (const std::string problem = SauceOptionsProblem(commandLine, convert); !problem.empty()) return Usage(problem);
   if (strictGiven && !convert && !print) return Usage("--strict goes with --convert or --print");

@@ -32,6 +32,8 @@ struct CommandLine {
   bool mouse = true;  // --no-mouse: the editor leaves the mouse to the terminal
   // --strict: a loss is an error, and nothing is written or printed.
   bool strict = false;
+  // --first-screen: --print shows rows 1 to 24 only.
+  bool firstScreen = false;
   // --no-sauce, --title, --author, --group.
   SauceOptions sauce;
 

@@ -20,7 +20,9 @@ std::string Count(std::size_t n, std::string_view one, std::string_view many) {
 std::vector<std::string> ReadLossLines(const ReadLosses& losses) {
   std::vector<std::string> lines;
   if (losses.rowsBelow > 0) {
-    lines.push_back(Count(static_cast<std::size_t>(losses.rowsBelow), "row below row 24 is", "rows below row 24 are") +
+    const std::string limit = std::to_string(kPictureRowLimit);
+    lines.push_back(Count(static_cast<std::size_t>(losses.rowsBelow), "row below row " + limit + " is",
+                          "rows below row " + limit + " are") +
                     " not in the picture");
   }
   if (losses.linesPastColumn80 > 0) {

@@ -86,7 +86,7 @@ PictureOnCommandLine ReadNamedPicture(std::string_view name) {
 
 Extent PictureExtent(const Picture& picture) {
   Extent extent;
-  for (int row = 1; row <= kDrawingRows; ++row) {
+  for (int row = 1; row <= picture.rows(); ++row) {
     const int length = RowLength(picture, row);
     if (length == 0) continue;
     extent.rows = row;

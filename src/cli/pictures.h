@@ -25,7 +25,7 @@ struct FileProblem {
 std::optional<FileProblem> CannotRead(std::string_view name);
 
 struct PictureOnCommandLine {
-  Picture picture;    // rows 1 to 24 as the editor shows them after loading the file
+  Picture picture;    // every row, as the editor has them after loading the file
   std::string error;  // empty when the file could be read
   ReadLosses losses;  // what of the file is not in the picture
 };

@@ -16,9 +16,12 @@ void ShowRead(Console& console, EditorState& state, ReadMode mode, const Picture
   console.SetTextWindow(1, kDrawingRows);
   console.SetColours(7, 0);
   console.ClearWindow();
-  PutPicture(read.picture, console.Page());
   state.CurrentAttribute = read.attribute;
+  if (mode == ReadMode::View) PutPicture(read.picture, console.Page());
   if (mode == ReadMode::Load) {
+    // Every row the file holds, from the top.
+    state.WindowTop = 1;
+    ShowPicture(console, state, read.picture);
     state.DrawingSauce = read.picture.sauce;
     ShowIceColours(console, state);
     state.FormatName = read.format;

@@ -85,7 +85,12 @@ std::vector<std::string> RecoveryDirectories() {
 
 std::optional<std::string> WriteRecoveryFile(const PageImage& page, const std::vector<std::string>& directories,
                                              std::string_view history) {
-  const std::string bytes = RecoveryFileBytes(page);
+  return WriteRecoveryFile(PictureOf(page), directories, history);
+}
+
+std::optional<std::string> WriteRecoveryFile(const Picture& drawing, const std::vector<std::string>& directories,
+                                             std::string_view history) {
+  const std::string bytes = RecoveryFileBytes(drawing);
   for (const std::string& directory : directories) {
     if (std::optional<std::string> written = WriteIn(directory, bytes, history)) return written;
   }

@@ -24,6 +24,8 @@ std::vector<std::string> RecoveryDirectories();
 // written anywhere. With a history (the undo history's file bytes), it goes
 // beside the drawing under the name HistoryFileName gives, which must be
 // free too, bound to the drawing file's bytes.
+std::optional<std::string> WriteRecoveryFile(const Picture& drawing, const std::vector<std::string>& directories,
+                                             std::string_view history = {});
 std::optional<std::string> WriteRecoveryFile(const PageImage& page, const std::vector<std::string>& directories,
                                              std::string_view history = {});
 // The history written with a recovery file (a host path), when the file

@@ -17,7 +17,7 @@ namespace kelip {
 FileWriteResult WriteDrawingFile(Console& console, EditorState& state, int rows, int columns) {
   const std::string bytes = PictureFileBytes(CurrentPicture(console, state), state.FormatName, rows, columns);
   // Where walking the saved area Cell by Cell would leave the cursor.
-  if (rows >= 1 && columns >= 1) console.MoveCursor(rows, columns, Visibility::Shown);
+  if (rows >= 1 && columns >= 1) console.MoveCursor(std::min(rows, kDrawingRows), columns, Visibility::Shown);
   // The file named on the command line is written at that very path.
   FileWriteResult result = NamesCommandLineFile(state, state.FileName)
                                ? ReplaceHostFile(state.CommandLineFile, bytes)
@@ -203,7 +203,11 @@ SaveOutcome RunSaveDialog(Console& console, EditorState& state) {
   }
 
   console.SetColours(0, 7);
-  const int rows = AskCount(console, " Number of Rows to Save [1 to 24] - (24 default): ", kDrawingRows, false);
+  // Every row of the drawing by default.
+  const int height = state.Drawing.rows();
+  const std::string rowsQuestion = " Number of Rows to Save [1 to " + std::to_string(height) + "] - (" +
+                                   std::to_string(height) + " default): ";
+  const int rows = AskCount(console, rowsQuestion, height, false);
   const int columns = AskCount(console, " Number of Columns to Save [1 to 80] - (80 default): ", kColumns, true);
   if (state.FormatName == DrawingFormat::Ascii && !AsciiAccepted(console)) return SaveOutcome::Abandoned;
   const Picture drawing = CurrentPicture(console, state);

@@ -1,4 +1,6 @@
-// Cursor movement and text entry on the drawing, rows 1 to 24.
+// Cursor movement and text entry on the drawing. The cursor moves on the
+// screen's rows 1 to 24; in a drawing taller than the screen, a move past the
+// window's first or last row moves the window one row instead.
 
 #include "editor/editor.h"
 
@@ -32,44 +34,73 @@ void WriteCell(Console& console, int offset, int character, int attribute) {
   console.WritePageByte(offset + 1, static_cast<std::uint8_t>(attribute));
 }
 
+// The cursor one row down or up in the drawing, at this column: on the
+// screen, or with the window one row on at its edge. False where the drawing
+// ends.
+bool RowDown(Console& console, EditorState& s, int column) {
+  if (s.Row < kDrawingRows) {
+    PlaceCursor(s, s.Row + 1, column);
+  } else if (s.WindowTop < LastWindowTop(s)) {
+    SetWindowTop(console, s, s.WindowTop + 1);
+    PlaceCursor(s, s.Row, column);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool RowUp(Console& console, EditorState& s, int column) {
+  if (s.Row > 1) {
+    PlaceCursor(s, s.Row - 1, column);
+  } else if (s.WindowTop > 1) {
+    SetWindowTop(console, s, s.WindowTop - 1);
+    PlaceCursor(s, s.Row, column);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool AtDrawingEnd(const EditorState& s) { return s.CursorOffset == kLastOffset && s.WindowTop == LastWindowTop(s); }
+
 }  // namespace
 
 // Left from column 1 goes to column 80 of the row above; row 1, column 1 stays.
-void CursorLeft(Console&, EditorState& s) {
+void CursorLeft(Console& console, EditorState& s) {
   if (s.Column > 1) {
     PlaceCursor(s, s.Row, s.Column - 1);
-  } else if (s.Row > 1) {
-    PlaceCursor(s, s.Row - 1, kColumns);
+  } else {
+    RowUp(console, s, kColumns);
   }
 }
 
-// Right from column 80 goes to column 1 of the row below; row 24, column 80 stays.
-void CursorRight(Console&, EditorState& s) {
+// Right from column 80 goes to column 1 of the row below; the drawing's last
+// Cell stays.
+void CursorRight(Console& console, EditorState& s) {
   if (s.Column < kColumns) {
     PlaceCursor(s, s.Row, s.Column + 1);
-  } else if (s.Row < kDrawingRows) {
-    PlaceCursor(s, s.Row + 1, 1);
+  } else {
+    RowDown(console, s, 1);
   }
 }
 
-void CursorDown(Console&, EditorState& s) {
-  if (s.Row < kDrawingRows) PlaceCursor(s, s.Row + 1, s.Column);
-}
+void CursorDown(Console& console, EditorState& s) { RowDown(console, s, s.Column); }
 
-void CursorUp(Console&, EditorState& s) {
-  if (s.Row > 1) PlaceCursor(s, s.Row - 1, s.Column);
-}
+void CursorUp(Console& console, EditorState& s) { RowUp(console, s, s.Column); }
 
 // A tab that would pass column 80 is not taken.
 void TabRight(Console&, EditorState& s) {
   if (s.Column + s.TabSpace <= kColumns) PlaceCursor(s, s.Row, s.Column + s.TabSpace);
 }
 
-void NextRow(Console&, EditorState& s) { PlaceCursor(s, std::min(s.Row + 1, kDrawingRows), 1); }
+void NextRow(Console& console, EditorState& s) {
+  if (!RowDown(console, s, 1)) PlaceCursor(s, s.Row, 1);
+}
 
 void RowStart(Console&, EditorState& s) { PlaceCursor(s, s.Row, 1); }
 
-void TopLeft(Console&, EditorState& s) { PlaceCursor(s, 1, 1); }
+// Row 1, column 1 of the drawing: the window goes to its top.
+void TopLeft(Console& console, EditorState& s) { PlaceCursorInDrawing(console, s, 1, 1); }
 
 void RowEnd(Console& console, EditorState& s) {
   s.LineText.clear();
@@ -128,16 +159,12 @@ void PlaceCharacter(Console& console, EditorState& s, KeyCode key) {
   }
   WriteCell(console, s.CursorOffset, key.first(), s.CurrentAttribute);
   s.Modified = true;
-  if (s.CursorOffset == kLastOffset) {
+  if (AtDrawingEnd(s)) {
     console.MoveCursor(kDrawingRows, kColumns);
     return;
   }
   // Typing goes on across the end of a row into the next one.
-  if (s.Column < kColumns) {
-    PlaceCursor(s, s.Row, s.Column + 1);
-  } else {
-    PlaceCursor(s, s.Row + 1, 1);
-  }
+  CursorRight(console, s);
 }
 
 void InsertCharacter(Console& console, EditorState& s, KeyCode key) {

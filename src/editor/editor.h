@@ -68,6 +68,19 @@ void ShowAlternate(Console&, EditorState&);
 void CommandShell(Console&, EditorState&);
 void SetTabSpace(Console&, EditorState&);
 void SetCursorSpeed(Console&, EditorState&);
+// The window on a drawing taller than the screen, and the drawing's height.
+void WindowScreenUp(Console&, EditorState&);
+void WindowScreenDown(Console&, EditorState&);
+void WindowToTop(Console&, EditorState&);
+void WindowToBottom(Console&, EditorState&);
+void LastRowStart(Console&, EditorState&);
+void WheelWindow(Console&, EditorState&, int rows);
+void SetDrawingHeight(Console&, EditorState&);
+// Rows first to last of the picture hold something: a glyph, or a blank on
+// a background other than black.
+bool RowsHoldDrawing(const Picture& picture, int first, int last);
+// The drawing made that many rows tall: rows cut below, or blank rows added.
+void ChangeDrawingHeight(Console&, EditorState&, int rows);
 // Undo and redo (the key loop records the steps: see Dispatch).
 void UndoChange(Console&, EditorState&);
 void RedoChange(Console&, EditorState&);
@@ -277,6 +290,28 @@ inline constexpr DispatchRow kDispatchTable[] = {
      {"Mouse", "Mouse", "Click places the cursor"}},
     {dispatch::Key(keys::Alt('O')), dispatch::Run<EditSauce>, kFrame | kTemplate,
      {"ALT-O", "ALT-O", "SAUCE: Title, Author, Group and iCE colours"}},
+    {dispatch::Key(keys::Alt('Z')), dispatch::Run<SetDrawingHeight>, kFrame | kTemplate,
+     {"ALT-Z", "ALT-Z", "Rows in the drawing"}},
+    {dispatch::Key(keys::AltPgUp), dispatch::Run<WindowScreenUp>, kNothing,
+     {"ALT-PgUp", "ALT-PgUp", "Window a screen up"}},
+    {dispatch::Key(keys::AltPgDn), dispatch::Run<WindowScreenDown>, kNothing,
+     {"ALT-PgDn", "ALT-PgDn", "Window a screen down"}},
+    {dispatch::Key(keys::AltHome), dispatch::Run<WindowToTop>, kNothing,
+     {"ALT-Home", "ALT-Home", "Window to the top"}},
+    {dispatch::Key(keys::AltEnd), dispatch::Run<WindowToBottom>, kNothing,
+     {"ALT-End", "ALT-End", "Window to the bottom"}},
+    // st sends ALT with PgUp, PgDn, Home and End as the keys alone: there the
+    // arrows with ALT do as much.
+    {dispatch::Key(keys::AltUp), dispatch::Run<WindowScreenUp>, kNothing,
+     {"ALT-Up", "ALT-Up", "Window a screen up"}},
+    {dispatch::Key(keys::AltDown), dispatch::Run<WindowScreenDown>, kNothing,
+     {"ALT-Down", "ALT-Down", "Window a screen down"}},
+    {dispatch::Key(keys::AltLeft), dispatch::Run<WindowToTop>, kNothing,
+     {"ALT-Left", "ALT-Left", "Window to the top"}},
+    {dispatch::Key(keys::AltRight), dispatch::Run<WindowToBottom>, kNothing,
+     {"ALT-Right", "ALT-Right", "Window to the bottom"}},
+    {dispatch::Key(keys::CtrlEnd), dispatch::Run<LastRowStart>, kNothing,
+     {"CTRL-End", "CTRL-End", "Last row of the drawing"}},
     {{KeyMatch::Any, {}, {}}, PlaceCharacter, kNothing,
      {"F1", "F1 to F10", "Place graphic char on screen"}},
 };

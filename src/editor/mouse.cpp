@@ -7,8 +7,15 @@
 
 namespace kelip {
 
+constexpr int kWheelRows = 3;
+
 void MouseOnDrawing(Console& console, EditorState& s, KeyCode key) {
   const MouseEvent& event = key.mouse();
+  // The wheel moves the window on a drawing taller than the screen.
+  if ((event.button == 4 || event.button == 5) && event.action == MouseEvent::Press) {
+    WheelWindow(console, s, event.button == 4 ? -kWheelRows : kWheelRows);
+    return;
+  }
   if (event.button != 0 || event.row < 1 || event.column < 1) return;  // only the left button acts
   const int row = std::min<int>(event.row, kDrawingRows);
   const int column = std::min<int>(event.column, kColumns);

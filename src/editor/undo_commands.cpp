@@ -14,40 +14,34 @@ namespace {
 
 FileIdentity FileOf(const EditorState& s) { return {s.FileName, s.FormatName, s.PartlyReadFile}; }
 
-// Rows 1 to 24 of the drawing where it is now.
-PictureCells DrawingCells(const Console& console, const EditorState& s) {
-  return PictureCells(CurrentDrawing(console, s).data(), kPictureBytes);
-}
-
-// The rows in which the drawing may differ from StepBefore: all of them,
-// unless StepBefore was taken from the page itself, when only the rows the
-// console was written to since then can (the key loop changes a row or two
-// a key, and most keys none).
-Console::RowSpan RowsToCompare(const Console& console, const EditorState& s) {
-  if (s.DrawingCovered || !s.StepBeforeFromPage) return {1, kDrawingRows};
-  return console.DrawingRowsWritten();
-}
-
-bool DrawingDiffers(const Console& console, const EditorState& s) {
-  const Console::RowSpan rows = RowsToCompare(console, s);
+// Brings the drawing up to date (its window rows) and tells whether it may
+// differ from StepBefore: only in the rows changed since StepBefore was
+// taken (the key loop changes a row or two a key, and most keys none).
+bool DrawingDiffers(const Console& console, EditorState& s) {
+  SyncWindow(console, s);
+  if (s.Drawing.cells.size() != s.StepBefore.cells.size()) return true;
+  const PictureRows rows = s.DrawingRowsChanged;
   if (rows.empty()) return false;
-  const auto from = static_cast<std::size_t>(CellOffset(rows.top, 1));
-  const auto size = static_cast<std::size_t>(CellOffset(rows.bottom + 1, 1)) - from;
-  return std::memcmp(DrawingCells(console, s).data() + from, s.StepBefore.cells.data() + from, size) != 0;
+  const auto from = static_cast<std::size_t>(rows.top - 1) * kRowBytes;
+  const auto size = static_cast<std::size_t>(rows.bottom - rows.top + 1) * kRowBytes;
+  return std::memcmp(s.Drawing.cells.data() + from, s.StepBefore.cells.data() + from, size) != 0;
 }
 
-// StepBefore becomes the drawing as it is now.
+// StepBefore becomes the drawing as it is now (DrawingDiffers brought it up
+// to date).
 void TakeDrawing(Console& console, EditorState& s) {
-  const Console::RowSpan rows = RowsToCompare(console, s);
-  if (!rows.empty()) {
-    const PictureCells drawing = DrawingCells(console, s);
-    const auto from = static_cast<std::ptrdiff_t>(CellOffset(rows.top, 1));
-    const auto to = static_cast<std::ptrdiff_t>(CellOffset(rows.bottom + 1, 1));
-    std::copy(drawing.begin() + from, drawing.begin() + to, s.StepBefore.cells.begin() + from);
+  if (s.Drawing.cells.size() != s.StepBefore.cells.size()) {
+    s.StepBefore.cells = s.Drawing.cells;
+  } else if (const PictureRows rows = s.DrawingRowsChanged; !rows.empty()) {
+    const auto from = static_cast<std::ptrdiff_t>(rows.top - 1) * kRowBytes;
+    const auto to = static_cast<std::ptrdiff_t>(rows.bottom) * kRowBytes;
+    std::copy(s.Drawing.cells.begin() + from, s.Drawing.cells.begin() + to, s.StepBefore.cells.begin() + from);
   }
-  s.StepBeforeFromPage = !s.DrawingCovered;
-  if (s.StepBeforeFromPage) console.ForgetDrawingWrites();
+  s.DrawingRowsChanged = {};
+  if (!s.DrawingCovered) console.ForgetDrawingWrites();
 }
+
+CursorPlace CursorInDrawing(const EditorState& s) { return {CursorPictureRow(s), s.Column}; }
 
 void MoveInHistory(Console& console, EditorState& s, bool undo) {
   s.StepOpen = false;  // this command moves in the history; it records nothing
@@ -58,8 +52,12 @@ void MoveInHistory(Console& console, EditorState& s, bool undo) {
     return;
   }
   ShowPicture(console, s, picture);
-  s.StepBefore = picture;
-  PlaceCursor(s, landing->cursor.row, landing->cursor.column);
+  SyncWindow(console, s);
+  s.StepBefore = s.Drawing;
+  s.DrawingRowsChanged = {};
+  console.ForgetDrawingWrites();
+  // The window goes to the step.
+  PlaceCursorInDrawing(console, s, landing->cursor.row, landing->cursor.column);
   if (landing->file) {
     s.FileName = landing->file->FileName;
     s.FormatName = landing->file->FormatName;
@@ -78,7 +76,7 @@ void RedoChange(Console& console, EditorState& s) { MoveInHistory(console, s, fa
 // again where something else wrote the page between keys.
 StepWatch BeginStep(Console& console, EditorState& s, bool mayLoad) {
   if (DrawingDiffers(console, s)) TakeDrawing(console, s);
-  s.StepFrom = {s.Row, s.Column};
+  s.StepFrom = CursorInDrawing(s);
   s.StepOpen = true;
   s.UndoRun.clear();
   StepWatch watch{s.KeptCount, mayLoad, {}};
@@ -93,11 +91,13 @@ void FinishStep(Console& console, EditorState& s, const StepWatch& watch) {
   // A load is a step even where the picture stays: its file name and format.
   const bool loaded = watch.mayLoad && kept && FileOf(s) != watch.file;
   if (loaded || DrawingDiffers(console, s)) {
-    PictureChange change{DrawingCells(s.StepBefore), DrawingCells(console, s), s.StepFrom, {s.Row, s.Column}, s.Modified, {}, {},
-                         s.UndoRun};
-    if (const Console::RowSpan rows = RowsToCompare(console, s); !rows.empty()) {
-      change.mayDifferFrom = static_cast<std::size_t>(CellOffset(rows.top, 1));
-      change.mayDifferTo = static_cast<std::size_t>(CellOffset(rows.bottom + 1, 1));
+    PictureChange change{DrawingCells(s.StepBefore), DrawingCells(s.Drawing), s.StepFrom, CursorInDrawing(s), s.Modified,
+                         {}, {}, s.UndoRun};
+    if (const PictureRows rows = s.DrawingRowsChanged; !rows.empty()) {
+      change.mayDifferFrom = static_cast<std::size_t>(rows.top - 1) * kRowBytes;
+      change.mayDifferTo = static_cast<std::size_t>(rows.bottom) * kRowBytes;
+    } else {
+      change.mayDifferTo = 0;
     }
     if (watch.mayLoad && kept) {
       change.fileBefore = watch.file;
@@ -115,10 +115,10 @@ void RecordInterruptedStep(const Console& console, EditorState& s) {
   if (!s.StepOpen) return;
   s.StepOpen = false;
   if (!DrawingDiffers(console, s)) return;
-  s.History.Record({DrawingCells(s.StepBefore), DrawingCells(console, s), s.StepFrom, {s.Row, s.Column}, 1, {}, {}, {}});
-  const PictureCells drawing = DrawingCells(console, s);
-  std::copy(drawing.begin(), drawing.end(), s.StepBefore.cells.begin());
-  s.StepBeforeFromPage = false;
+  s.History.Record({DrawingCells(s.StepBefore), DrawingCells(s.Drawing), s.StepFrom, CursorInDrawing(s), 1, {}, {}, {}});
+  // The console's writes are not forgotten here, so they stay counted as
+  // changed: StepBefore is the whole drawing now.
+  s.StepBefore.cells = s.Drawing.cells;
 }
 
 std::string HistoryFileBytes(const Console& console, const EditorState& s) {
@@ -138,7 +138,7 @@ void RestoreHistory(Console& console, EditorState& s, std::string_view startFile
   s.FormatName = saved->file.FormatName;
   s.PartlyReadFile = saved->file.PartlyReadFile;
   s.Modified = 1;
-  if (const std::optional<Picture> kept = s.History.KeptPicture(saved->present)) PutPicture(*kept, s.KeptDrawing);
+  if (const std::optional<Picture> kept = s.History.KeptPicture(saved->present)) s.KeptDrawing.cells = kept->cells;
   DrawStatusFrame(console, s);
 }
 

@@ -29,7 +29,7 @@ int LastNonBlank(const Picture& picture, int row, int columns) {
 // The file, and where each written cell's byte stands in it.
 std::string BuildFile(const BoardCodes& codes, const Picture& picture, int rows, int columns,
                       std::vector<std::size_t>* cellPositions, int* uncoloured) {
-  rows = std::clamp(rows, 0, kDrawingRows);
+  rows = std::clamp(rows, 0, picture.rows());
   columns = std::clamp(columns, 0, kColumns);
   std::string file;
   int inForce = 7;
@@ -58,9 +58,6 @@ PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes
   read.picture = BlankPicture();
   read.format = codes.format;
   CodeColours colours{startAttribute, startAttribute};
-  // The colour the editor takes from the file is the one in force where
-  // text first goes below row 24, the end of the part it keeps.
-  std::optional<int> attributeAtDrawingEnd;
   int row = 1;
   int column = 1;
   int lowestRow = 0;
@@ -85,8 +82,10 @@ PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes
       row = std::min(row + 1, kPictureRowLimit + 1);
       column = 1;
     }
-    if (row > kDrawingRows && !attributeAtDrawingEnd) attributeAtDrawingEnd = colours.attribute;
-    if (row > kPictureRowLimit) break;
+    if (row > kPictureRowLimit) {
+      lowestRow = row;
+      break;
+    }
     read.picture.GrowTo(row);
     read.picture.Char(row, column) = static_cast<std::uint8_t>(b);
     read.picture.Attr(row, column) = static_cast<std::uint8_t>(colours.attribute);
@@ -94,9 +93,9 @@ PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes
     ++column;
     ++at;
   }
-  if (at < bytes.size() || lowestRow > kDrawingRows) read.picture.readEnd = ReadEnd::MoreThanDrawing;
-  read.losses.rowsBelow = std::max(0, lowestRow - kDrawingRows);
-  read.attribute = attributeAtDrawingEnd.value_or(colours.attribute);
+  if (at < bytes.size() || lowestRow > kPictureRowLimit) read.picture.readEnd = ReadEnd::MoreThanDrawing;
+  read.losses.rowsBelow = std::max(0, lowestRow - kPictureRowLimit);
+  read.attribute = colours.attribute;
   return read;
 }
 

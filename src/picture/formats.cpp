@@ -157,7 +157,7 @@ void AppendCell(std::string& line, DrawingFormat format, std::uint8_t character,
 }
 
 std::string PictureFileBytes(const Picture& picture, DrawingFormat format, int rows, int columns) {
-  rows = std::clamp(rows, 0, kDrawingRows);
+  rows = std::clamp(rows, 0, picture.rows());
   columns = std::clamp(columns, 0, kColumns);
   const BoardCodes* codes = BoardCodesOf(format);
   std::string file = codes ? BoardCodeFileBytes(*codes, picture, rows, columns) : BuildFile(picture, format, rows, columns);

@@ -32,7 +32,7 @@ bool ReadAsCode(DrawingFormat format, std::uint8_t character, int row) {
 }
 
 Losses LossesIn(const Picture& picture, DrawingFormat format, int rows, int columns) {
-  rows = std::clamp(rows, 0, kDrawingRows);
+  rows = std::clamp(rows, 0, picture.rows());
   columns = std::clamp(columns, 0, kColumns);
   Losses losses;
   if (const BoardCodes* codes = BoardCodesOf(format)) {

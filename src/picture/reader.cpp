@@ -172,33 +172,12 @@ PictureRead ReadInput(DrawingInput& input, ReadMode mode, int attribute, std::st
   return read;
 }
 
-// What a read has of the editor's part of a picture at one moment.
-struct KeptPart {
-  std::vector<std::uint8_t> cells;  // rows 1 to 24
-  DrawingFormat format;
-  int attribute;
-
-  static KeptPart Of(const Picture& picture, DrawingFormat format, int attribute) {
-    return {{picture.cells.begin(), picture.cells.begin() + kPictureBytes}, format, attribute};
-  }
-  void PutBack(PictureRead& read) const {
-    std::copy(cells.begin(), cells.end(), read.picture.cells.begin());
-    read.format = format;
-    read.attribute = attribute;
-  }
-};
-
 PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
   PictureRead read;
   read.picture = BlankPicture();
   int row = 1;
   int column = 1;
   int lowestRow = 0;  // the lowest row a Cell went to
-  // Plain text that first goes below row 24 ends the part the editor keeps:
-  // rows 1 to 24, the format and the colour stay as they are then, whatever
-  // the bytes after it do (a line end and a long line would run on over them
-  // again, an ESC make the file Ansi).
-  std::optional<KeptPart> keptPart;
   // A file whose first LF comes before any CR is Unix text: LF ends its
   // lines. Files with CR LF line ends keep an LF as a Cell.
   bool carriageReturnSeen = false;
@@ -246,7 +225,6 @@ PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
     }
     // A line longer than 80 columns runs on into the rows below.
     const int placedRow = row + (column - 1) / kColumns;
-    if (placedRow > kDrawingRows && !keptPart) keptPart = KeptPart::Of(read.picture, read.format, attribute);
     lowestRow = std::max(lowestRow, placedRow);
     if (column == kColumns + 1) ++read.losses.linesPastColumn80;
     if (placedRow <= kPictureRowLimit) {
@@ -259,12 +237,11 @@ PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
   }
 
   read.attribute = attribute;
-  if (keptPart) keptPart->PutBack(read);
-  read.losses.rowsBelow = std::max(0, lowestRow - kDrawingRows);
+  read.losses.rowsBelow = std::max(0, lowestRow - kPictureRowLimit);
   (input.LimitReached() ? read.losses.bytesPastLimit : read.losses.bytesAfterEnd) = input.BytesNotTaken();
   if (input.Failed()) read.picture.readEnd = ReadEnd::Failed;
   else if (input.LimitReached()) read.picture.readEnd = ReadEnd::ReadLimit;
-  else if (lowestRow > kDrawingRows || input.BytesLeft()) read.picture.readEnd = ReadEnd::MoreThanDrawing;
+  else if (lowestRow > kPictureRowLimit || input.BytesLeft()) read.picture.readEnd = ReadEnd::MoreThanDrawing;
   return read;
 }
 

@@ -5,8 +5,8 @@
 // 3) Heart, and a file with neither is Ascii.
 //
 // The file is read in pieces, so memory stays small whatever its size, and
-// no more than kReadLimit bytes of it are read: far more than any picture of
-// 24 rows needs, little enough to take a moment.
+// no more than kReadLimit bytes of it are read: more than the tallest
+// pictures hold, little enough to take a moment.
 
 #include <cstddef>
 #include <optional>
@@ -28,7 +28,7 @@ inline constexpr int kPictureRowLimit = static_cast<int>(kReadLimit / kColumns);
 
 // What of a file did not come into its picture.
 struct ReadLosses {
-  int rowsBelow = 0;               // rows below row 24 down to the lowest that text reached
+  int rowsBelow = 0;               // rows below the row limit that text reached
   int linesPastColumn80 = 0;       // plain lines longer than 80 columns, run on into the rows below
   std::size_t bytesAfterEnd = 0;   // bytes after the byte 26 that ended the reading, a SAUCE record aside
   std::size_t bytesPastLimit = 0;  // bytes past the read limit
@@ -41,7 +41,7 @@ struct ReadLosses {
 struct PictureRead {
   // Every row down to the lowest that text reached (24 at least, at most
   // kPictureRowLimit); readEnd says whether everything the file holds is in
-  // its rows 1 to 24.
+  // it.
   Picture picture;
   DrawingFormat format = DrawingFormat::Ascii;
   int attribute = 7;

@@ -22,8 +22,14 @@ std::string HistoryHeader(std::string_view drawingBytes) {
 
 }  // namespace
 
+std::string RecoveryFileBytes(const Picture& picture) {
+  Picture drawing = picture;
+  drawing.sauce.reset();
+  return PictureFileBytes(drawing, DrawingFormat::Ansi, drawing.rows(), kColumns);
+}
+
 std::string RecoveryFileBytes(const PageImage& page) {
-  return PictureFileBytes(PictureOf(page), DrawingFormat::Ansi, kDrawingRows, kColumns);
+  return RecoveryFileBytes(PictureOf(page));
 }
 
 std::string HistoryFileBytes(std::string_view drawingBytes, std::string_view history) {

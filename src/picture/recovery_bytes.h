@@ -6,11 +6,13 @@
 #include <string_view>
 
 #include "page/page.h"
+#include "picture/picture.h"
 
 namespace kelip {
 
-// The recovery file: the drawing, all 24 rows and 80 columns, in the Ansi
-// format.
+// The recovery file: the drawing, every row and 80 columns, in the Ansi
+// format (of a page: rows 1 to 24).
+std::string RecoveryFileBytes(const Picture& picture);
 std::string RecoveryFileBytes(const PageImage& page);
 // The history file beside a recovery file: a header bound to the drawing
 // file's bytes, then the undo history's file bytes.

@@ -9,38 +9,60 @@ namespace {
 // A step's difference is the picture before it XOR the picture after it, so
 // the same bytes undo and redo it. Packed as chunks: a 16-bit count of bytes
 // that do not change, a 16-bit count of bytes that do, then those bytes. A
-// chunk ends only at four unchanged bytes or more, so the packing is never
-// more than four bytes longer than the 3,840 bytes of a picture.
+// chunk ends only at four unchanged bytes or more, so the packing of a
+// 24-row picture is never more than four bytes longer than its 3,840 bytes;
+// in a taller one a longer stretch goes as more chunks (a skip too long for
+// 16 bits as chunks of one unchanged byte).
 using Difference = std::vector<std::uint8_t>;
-using PictureBytes = std::array<std::uint8_t, kPictureBytes>;
-using DrawingBytes = std::span<std::uint8_t, kPictureBytes>;
+using DrawingBytes = std::span<std::uint8_t>;
 constexpr std::size_t kLeastSkip = 4;
+constexpr std::size_t kLongestCount = 0xFFFF;
 
 void Put16(std::vector<std::uint8_t>& out, std::size_t value) {
   out.push_back(static_cast<std::uint8_t>(value & 0xFF));
   out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
 }
 
-// Packs the bytes from lo to hi; the bytes outside are all 0.
-Difference Pack(const PictureBytes& x, std::size_t lo, std::size_t hi) {
+void PutChunk(Difference& out, std::size_t skip, const std::uint8_t* bytes, std::size_t count) {
+  while (skip > kLongestCount) {
+    Put16(out, kLongestCount - 1);
+    Put16(out, 1);
+    out.push_back(0);
+    skip -= kLongestCount;
+  }
+  while (count > kLongestCount) {
+    Put16(out, skip);
+    Put16(out, kLongestCount);
+    out.insert(out.end(), bytes, bytes + kLongestCount);
+    bytes += kLongestCount;
+    count -= kLongestCount;
+    skip = 0;
+  }
+  Put16(out, skip);
+  Put16(out, count);
+  out.insert(out.end(), bytes, bytes + count);
+}
+
+// Packs the picture bytes from lo to hi, which x holds from the byte `base`
+// on; the bytes outside are all 0.
+Difference Pack(const std::vector<std::uint8_t>& x, std::size_t base, std::size_t lo, std::size_t hi) {
   Difference packed;
+  auto at0 = [&](std::size_t i) { return x[i - base] == 0; };
   std::size_t at = 0;  // where the last chunk ended
   std::size_t i = lo;
   while (i < hi) {
-    while (i < hi && x[i] == 0) ++i;
+    while (i < hi && at0(i)) ++i;
     if (i == hi) break;
     const std::size_t changed = i;
     std::size_t end = i;
     while (end < hi) {
       std::size_t zeros = 0;
-      while (end + zeros < hi && x[end + zeros] == 0) ++zeros;
+      while (end + zeros < hi && at0(end + zeros)) ++zeros;
       if (zeros >= kLeastSkip || end + zeros == hi) break;
       end += zeros;
-      while (end < hi && x[end] != 0) ++end;
+      while (end < hi && !at0(end)) ++end;
     }
-    Put16(packed, changed - at);
-    Put16(packed, end - changed);
-    packed.insert(packed.end(), x.begin() + static_cast<std::ptrdiff_t>(changed), x.begin() + static_cast<std::ptrdiff_t>(end));
+    PutChunk(packed, changed - at, x.data() + (changed - base), end - changed);
     at = i = end;
   }
   packed.shrink_to_fit();
@@ -49,14 +71,15 @@ Difference Pack(const PictureBytes& x, std::size_t lo, std::size_t hi) {
 
 // The bytes from lo to hi that a difference touches; empty when hi <= lo.
 struct Span {
-  std::size_t lo = kPictureBytes;
+  std::size_t lo = static_cast<std::size_t>(-1);
   std::size_t hi = 0;
 };
 
-// XORs a packed difference into picture bytes, widening `touched` to the
-// bytes it changes. False when the packing is not well made (a history file
-// read back); the bytes may then be half changed.
-bool Apply(const Difference& packed, DrawingBytes bytes, Span* touched = nullptr) {
+// XORs a packed difference into picture bytes (none: only checks it),
+// widening `touched` to the bytes it changes. False when the packing is not
+// well made for that many bytes (a history file read back); the bytes may
+// then be half changed.
+bool Apply(const Difference& packed, DrawingBytes bytes, std::size_t size, Span* touched = nullptr) {
   std::size_t at = 0;
   std::size_t i = 0;
   while (i < packed.size()) {
@@ -64,19 +87,29 @@ bool Apply(const Difference& packed, DrawingBytes bytes, Span* touched = nullptr
     const std::size_t skip = packed[i] | (packed[i + 1] << 8);
     const std::size_t count = packed[i + 2] | (packed[i + 3] << 8);
     i += 4;
-    if (count == 0 || count > packed.size() - i || skip + count > bytes.size() - at) return false;
+    if (count == 0 || count > packed.size() - i || skip + count > size - at) return false;
     at += skip;
     if (touched) touched->lo = std::min(touched->lo, at);
-    for (std::size_t k = 0; k < count; ++k) bytes[at + k] ^= packed[i + k];
+    if (!bytes.empty()) {
+      for (std::size_t k = 0; k < count; ++k) bytes[at + k] ^= packed[i + k];
+    }
     at += count;
     if (touched) touched->hi = std::max(touched->hi, at);
     i += count;
   }
   return true;
 }
+bool Apply(const Difference& packed, DrawingBytes bytes) { return Apply(packed, bytes, bytes.size()); }
 
-// The rows of the editor's drawing in a picture of the history.
-DrawingBytes DrawingOf(Picture& picture) { return DrawingBytes(picture.cells.data(), kPictureBytes); }
+std::size_t BytesOfRows(int rows) { return static_cast<std::size_t>(rows) * kRowBytes; }
+
+// Applies a step's difference to a picture of the height on one side of it,
+// which then has the height on the other.
+void ApplyStep(const Difference& packed, Picture& picture, int rowsAfterwards) {
+  picture.cells.resize(std::max(picture.cells.size(), BytesOfRows(rowsAfterwards)), 0);
+  Apply(packed, DrawingBytes(picture.cells));
+  picture.cells.resize(BytesOfRows(rowsAfterwards));
+}
 
 // Where two pictures differ: from the first differing byte to just after the
 // last; empty when they are the same. Found block by block, 768 bytes and
@@ -119,14 +152,44 @@ std::size_t HeapBytes(const FileIdentity& f) {
 }  // namespace
 
 void UndoHistory::Record(const PictureChange& change) {
+  const bool sameHeight = change.before.size() == change.after.size();
   const bool merges = runOpen_ && !change.run.empty() && change.run == run_ && present_ == steps_.size() &&
-                      present_ > 0 && !change.fileAfter;
+                      present_ > 0 && !change.fileAfter && sameHeight &&
+                      steps_.back().rowsAfter * kRowBytes == static_cast<int>(change.after.size());
   if (!merges) EndRun();
+  // Pictures of two heights: the shorter one's missing rows count as 0.
+  std::vector<std::uint8_t> beforePadded, afterPadded;
+  PictureCells before = change.before, after = change.after;
+  std::size_t from = change.mayDifferFrom, to = std::min(change.mayDifferTo, after.size());
+  if (!sameHeight) {
+    const std::size_t size = std::max(before.size(), after.size());
+    beforePadded.assign(before.begin(), before.end());
+    beforePadded.resize(size, 0);
+    afterPadded.assign(after.begin(), after.end());
+    afterPadded.resize(size, 0);
+    before = beforePadded;
+    after = afterPadded;
+    from = 0;
+    to = size;
+  }
   // The difference, worked out only over the bytes that changed. While a
   // run is open its difference grows in scratch_ and is packed when the run
   // ends, so a typed character costs only the bytes it changed.
-  const Span span = Differing(change.before, change.after, change.mayDifferFrom, change.mayDifferTo);
-  for (std::size_t i = span.lo; i < span.hi; ++i) scratch_[i] ^= change.before[i] ^ change.after[i];
+  const Span span = from < to ? Differing(before, after, from, to) : Span{};
+  if (span.hi > span.lo) {
+    // scratch_ covers the bytes from the run's first changed one to its last.
+    if (scratch_.empty()) {
+      scratchFrom_ = span.lo;
+      scratch_.assign(span.hi - span.lo, 0);
+    } else {
+      if (span.lo < scratchFrom_) {
+        scratch_.insert(scratch_.begin(), scratchFrom_ - span.lo, 0);
+        scratchFrom_ = span.lo;
+      }
+      if (span.hi > scratchFrom_ + scratch_.size()) scratch_.resize(span.hi - scratchFrom_, 0);
+    }
+    for (std::size_t i = span.lo; i < span.hi; ++i) scratch_[i - scratchFrom_] ^= before[i] ^ after[i];
+  }
   if (merges) {
     if (span.hi > span.lo) {
       runLo_ = std::min(runLo_, span.lo);
@@ -140,7 +203,8 @@ void UndoHistory::Record(const PictureChange& change) {
   // A new change drops what could be redone.
   steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(present_), steps_.end());
   if (kept_ > static_cast<std::ptrdiff_t>(present_)) kept_ = -1;
-  Step step{{}, change.from, change.to, change.modifiedAfter == 1, nullptr};
+  Step step{{}, change.from, change.to, static_cast<int>(change.before.size() / kRowBytes),
+            static_cast<int>(change.after.size() / kRowBytes), change.modifiedAfter == 1, nullptr};
   if (change.fileAfter) {
     step.files = std::make_shared<const LoadedFiles>(LoadedFiles{change.fileBefore.value_or(FileIdentity{}), *change.fileAfter});
   }
@@ -162,21 +226,20 @@ void UndoHistory::EndRun() {
   if (!runOpen_) return;
   steps_.back().difference = StepDifference(steps_.size() - 1);
   runOpen_ = false;
-  if (runHi_ > runLo_) {
-    std::fill(scratch_.begin() + static_cast<std::ptrdiff_t>(runLo_), scratch_.begin() + static_cast<std::ptrdiff_t>(runHi_), 0);
-  }
+  // The working room goes with the run.
+  std::vector<std::uint8_t>().swap(scratch_);
 }
 
 std::vector<std::uint8_t> UndoHistory::StepDifference(std::size_t i) const {
   if (!runOpen_ || i + 1 != steps_.size()) return steps_[i].difference;
-  return runHi_ > runLo_ ? Pack(scratch_, runLo_, runHi_) : Difference{};
+  return runHi_ > runLo_ ? Pack(scratch_, scratchFrom_, runLo_, runHi_) : Difference{};
 }
 
 std::optional<HistoryLanding> UndoHistory::Undo(Picture& picture) {
   EndRun();
   if (present_ == 0) return std::nullopt;
   const Step& step = steps_[--present_];
-  Apply(step.difference, DrawingOf(picture));
+  ApplyStep(step.difference, picture, step.rowsBefore);
   return HistoryLanding{step.from, step.files ? &step.files->before : nullptr, ModifiedAtPresent()};
 }
 
@@ -184,7 +247,7 @@ std::optional<HistoryLanding> UndoHistory::Redo(Picture& picture) {
   EndRun();
   if (present_ == steps_.size()) return std::nullopt;
   const Step& step = steps_[present_++];
-  Apply(step.difference, DrawingOf(picture));
+  ApplyStep(step.difference, picture, step.rowsAfter);
   return HistoryLanding{step.to, step.files ? &step.files->after : nullptr, ModifiedAtPresent()};
 }
 
@@ -197,8 +260,8 @@ std::optional<Picture> UndoHistory::KeptPicture(const Picture& present) const {
   if (kept_ < 0) return std::nullopt;
   Picture picture = present;
   const auto kept = static_cast<std::size_t>(kept_);
-  for (std::size_t i = present_; i > kept; --i) Apply(StepDifference(i - 1), DrawingOf(picture));
-  for (std::size_t i = present_; i < kept; ++i) Apply(StepDifference(i), DrawingOf(picture));
+  for (std::size_t i = present_; i > kept; --i) ApplyStep(StepDifference(i - 1), picture, steps_[i - 1].rowsBefore);
+  for (std::size_t i = present_; i < kept; ++i) ApplyStep(StepDifference(i), picture, steps_[i].rowsAfter);
   return picture;
 }
 
@@ -214,7 +277,7 @@ int UndoHistory::ModifiedAtPresent() const {
 }
 
 std::size_t UndoHistory::HeldBytes() const {
-  std::size_t bytes = sizeof(*this) + run_.capacity();
+  std::size_t bytes = sizeof(*this) + run_.capacity() + scratch_.capacity();
   for (const Step& step : steps_) {
     bytes += sizeof(Step) + step.difference.capacity();
     if (runOpen_ && &step == &steps_.back()) bytes += StepDifference(steps_.size() - 1).size();
@@ -232,10 +295,19 @@ std::size_t UndoHistory::HeldBytes() const {
 // left unkept, 2: a load), for a load the files before and after, its packed
 // difference with its 32-bit length. Numbers are little-endian; texts are a
 // 16-bit length and their bytes.
+//
+// A history in which a picture is taller than 24 rows is written as
+// "KELIP-UNDO 2\n": the same, but the picture at the present is its row
+// count (32 bits) and its rows, each cursor row has 32 bits, and each step
+// has the picture's rows before and after it (32 bits each) before its
+// difference.
 
 namespace {
 
 constexpr std::string_view kMagic = "KELIP-UNDO 1\n";
+constexpr std::string_view kTallMagic = "KELIP-UNDO 2\n";
+// The most rows a picture of a history file has.
+constexpr int kMostRows = 1 << 16;
 constexpr std::size_t kLongestText = 4096;
 
 void Put32(std::string& out, std::uint32_t value) {
@@ -252,8 +324,9 @@ void PutFile(std::string& out, const FileIdentity& file) {
   PutText(out, std::string(FormatText(file.FormatName)));
   PutText(out, file.PartlyReadFile);
 }
-void PutPlace(std::string& out, CursorPlace place) {
-  out.push_back(static_cast<char>(place.row));
+void PutPlace(std::string& out, CursorPlace place, bool tall) {
+  if (tall) Put32(out, static_cast<std::uint32_t>(place.row));
+  else out.push_back(static_cast<char>(place.row));
   out.push_back(static_cast<char>(place.column));
 }
 
@@ -296,31 +369,45 @@ struct FileReader {
     file.PartlyReadFile = Text();
     return file;
   }
-  CursorPlace Place() {
-    CursorPlace place{static_cast<int>(Number(1)), static_cast<int>(Number(1))};
-    if (place.row < 1 || place.row > kDrawingRows || place.column < 1 || place.column > kColumns) ok = false;
+  CursorPlace Place(bool tall) {
+    CursorPlace place{static_cast<int>(Number(tall ? 4 : 1)), static_cast<int>(Number(1))};
+    if (place.row < 1 || place.row > (tall ? kMostRows : kDrawingRows) || place.column < 1 || place.column > kColumns) {
+      ok = false;
+    }
     return place;
+  }
+  int Rows() {
+    const std::uint32_t rows = Number(4);
+    if (rows < 1 || rows > kMostRows) ok = false;
+    return static_cast<int>(rows);
   }
 };
 
 }  // namespace
 
 std::string UndoHistory::FileBytes(const Picture& present, const FileIdentity& file) const {
-  std::string out(kMagic);
+  bool tall = present.rows() != kDrawingRows;
+  for (const Step& step : steps_) tall = tall || step.rowsBefore != kDrawingRows || step.rowsAfter != kDrawingRows;
+  std::string out(tall ? kTallMagic : kMagic);
   Put32(out, static_cast<std::uint32_t>(steps_.size()));
   Put32(out, static_cast<std::uint32_t>(present_));
   Put32(out, static_cast<std::uint32_t>(static_cast<std::int32_t>(kept_)));
   PutFile(out, file);
-  out.append(present.cells.begin(), present.cells.begin() + kPictureBytes);
+  if (tall) Put32(out, static_cast<std::uint32_t>(present.rows()));
+  out.append(present.cells.begin(), present.cells.end());
   for (std::size_t i = 0; i < steps_.size(); ++i) {
     const Step& step = steps_[i];
     const Difference difference = StepDifference(i);
-    PutPlace(out, step.from);
-    PutPlace(out, step.to);
+    PutPlace(out, step.from, tall);
+    PutPlace(out, step.to, tall);
     out.push_back(static_cast<char>((step.leavesUnkept ? 1 : 0) | (step.files ? 2 : 0)));
     if (step.files) {
       PutFile(out, step.files->before);
       PutFile(out, step.files->after);
+    }
+    if (tall) {
+      Put32(out, static_cast<std::uint32_t>(step.rowsBefore));
+      Put32(out, static_cast<std::uint32_t>(step.rowsAfter));
     }
     Put32(out, static_cast<std::uint32_t>(difference.size()));
     out.append(difference.begin(), difference.end());
@@ -330,7 +417,9 @@ std::string UndoHistory::FileBytes(const Picture& present, const FileIdentity& f
 
 std::optional<UndoHistory::Saved> UndoHistory::FromFileBytes(std::string_view bytes) {
   FileReader in{bytes};
-  if (in.Take(kMagic.size()) != kMagic) return std::nullopt;
+  const std::string_view magic = in.Take(kMagic.size());
+  const bool tall = magic == kTallMagic;
+  if (magic != kMagic && !tall) return std::nullopt;
   const std::size_t count = in.Number(4);
   const std::size_t present = in.Number(4);
   const auto kept = static_cast<std::int32_t>(in.Number(4));
@@ -339,14 +428,17 @@ std::optional<UndoHistory::Saved> UndoHistory::FromFileBytes(std::string_view by
   }
   Saved saved;
   saved.file = in.File();
-  const std::string_view cells = in.Take(kPictureBytes);
+  const int rows = tall ? in.Rows() : kDrawingRows;
+  const std::string_view cells = in.Take(BytesOfRows(rows));
   if (!in.ok) return std::nullopt;
-  std::copy(cells.begin(), cells.end(), saved.present.cells.begin());
+  saved.present.cells.assign(cells.begin(), cells.end());
   UndoHistory& history = saved.history;
+  // Every step must fit the heights on either side of it, walking from the
+  // present picture's height.
   for (std::size_t n = 0; n < count; ++n) {
     Step step;
-    step.from = in.Place();
-    step.to = in.Place();
+    step.from = in.Place(tall);
+    step.to = in.Place(tall);
     const std::uint32_t flags = in.Number(1);
     if (flags > 3) return std::nullopt;
     step.leavesUnkept = (flags & 1) != 0;
@@ -354,16 +446,27 @@ std::optional<UndoHistory::Saved> UndoHistory::FromFileBytes(std::string_view by
       FileIdentity before = in.File();
       step.files = std::make_shared<const LoadedFiles>(LoadedFiles{std::move(before), in.File()});
     }
+    if (tall) {
+      step.rowsBefore = in.Rows();
+      step.rowsAfter = in.Rows();
+    }
+    const std::size_t most = BytesOfRows(std::max(step.rowsBefore, step.rowsAfter));
     const std::size_t length = in.Number(4);
-    if (length > kPictureBytes + kLeastSkip) return std::nullopt;
+    if (!in.ok || length > most + (most / kLongestCount + 1) * (kLeastSkip + 1)) return std::nullopt;
     const std::string_view packed = in.Take(length);
     if (!in.ok) return std::nullopt;
     step.difference.assign(packed.begin(), packed.end());
-    PictureBytes probe{};
-    if (!Apply(step.difference, probe)) return std::nullopt;
+    if (!Apply(step.difference, {}, most)) return std::nullopt;
     history.steps_.push_back(std::move(step));
   }
   if (!in.ok || !in.bytes.empty()) return std::nullopt;
+  // The heights must join: each step's after is the next one's before, and
+  // the present's is the picture's.
+  for (std::size_t n = 0; n + 1 < count; ++n) {
+    if (history.steps_[n].rowsAfter != history.steps_[n + 1].rowsBefore) return std::nullopt;
+  }
+  if (present > 0 && history.steps_[present - 1].rowsAfter != rows) return std::nullopt;
+  if (present < count && history.steps_[present].rowsBefore != rows) return std::nullopt;
   history.present_ = present;
   history.kept_ = kept;
   return saved;

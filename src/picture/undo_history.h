@@ -20,7 +20,7 @@
 namespace kelip {
 
 struct CursorPlace {
-  int row = 1;     // 1-24
+  int row = 1;     // a row of the picture
   int column = 1;  // 1-80
   friend bool operator==(const CursorPlace&, const CursorPlace&) = default;
 };
@@ -33,11 +33,9 @@ struct FileIdentity {
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
-// A picture's 3,840 bytes where they are: in a Picture, or rows 1 to 24 of
-// a page image.
-using PictureCells = std::span<const std::uint8_t, kPictureBytes>;
-// Rows 1 to 24 of a picture of at least that many rows.
-inline PictureCells DrawingCells(const Picture& picture) { return PictureCells(picture.cells.data(), kPictureBytes); }
+// A picture's bytes, 160 a row, where they are.
+using PictureCells = std::span<const std::uint8_t>;
+inline PictureCells DrawingCells(const Picture& picture) { return PictureCells(picture.cells); }
 
 // One change as the key loop saw it.
 struct PictureChange {
@@ -53,9 +51,9 @@ struct PictureChange {
   // run of typing), which make one step together.
   std::string_view run;
   // The bytes outside these are the same before and after (a hint: the
-  // rows the command wrote to).
+  // rows the command wrote to). Pictures of two heights are compared whole.
   std::size_t mayDifferFrom = 0;
-  std::size_t mayDifferTo = kPictureBytes;
+  std::size_t mayDifferTo = static_cast<std::size_t>(-1);
 };
 
 // Where an undo or a redo leaves the editor.
@@ -106,6 +104,10 @@ class UndoHistory {
     std::vector<std::uint8_t> difference;  // before XOR after, packed (see the .cpp)
     CursorPlace from;
     CursorPlace to;
+    // The picture's rows before and after (a taller picture's missing rows
+    // count as bytes 0 in the difference).
+    int rowsBefore = kDrawingRows;
+    int rowsAfter = kDrawingRows;
     bool leavesUnkept = false;  // Modified was 1 after it
     std::shared_ptr<const LoadedFiles> files;  // a load's file before and after; few steps have one
   };
@@ -116,10 +118,12 @@ class UndoHistory {
   std::deque<Step> steps_;
   std::size_t present_ = 0;       // steps done: steps_[present_ - 1] is the one to undo
   std::ptrdiff_t kept_ = 0;       // the place of the kept picture; -1 when no longer in the history
-  // Working room for a difference, all 0 while no run is open.
-  std::array<std::uint8_t, kPictureBytes> scratch_{};
+  // Working room for a difference: the bytes from scratchFrom_ on of the
+  // picture, as many as the open run needs; all 0 while no run is open.
+  std::vector<std::uint8_t> scratch_;
+  std::size_t scratchFrom_ = 0;
   // The run the last step belongs to, while more changes may join it; its
-  // difference is then in scratch_, from runLo_ to runHi_.
+  // difference is then in scratch_, from runLo_ to runHi_ (picture bytes).
   bool runOpen_ = false;
   std::string run_;
   std::size_t runLo_ = 0;

@@ -9,6 +9,7 @@
 #include "screens/help.h"
 #include "screens/block_help.h"
 #include "screens/help_page2.h"
+#include "screens/window_help.h"
 
 #include "screens/block_help.h"
 
@@ -81,6 +82,7 @@ static_assert(AllOfWidth(kInfoRows, 78, 0, 19));
 static_assert(kHelpExit.size() == 51);
 static_assert(std::ranges::all_of(kHelpPage2Rows, [](std::string_view row) { return row.size() <= 80; }));
 static_assert(kHelpPage2Pointer.size() <= 80);
+static_assert(std::ranges::all_of(kWindowHelpRows, [](std::string_view row) { return row.size() <= 80; }));
 
 // The second page: the first page's title box, then its own rows to row 24.
 void WriteHelpPage2(Console& console) {
@@ -99,7 +101,7 @@ std::span<const std::string_view> InfoRows() { return kInfoRows; }
 void ShowHelp(Console& console, EditorState& state) {
   CoverDrawing(console, state);
   // PgDn and PgUp go from page to page; any other key leaves the help.
-  constexpr int kPages = 3;
+  constexpr int kPages = 4;
   int page = 1;
   for (;;) {
     console.SetColours(0, 2);
@@ -114,9 +116,12 @@ void ShowHelp(Console& console, EditorState& state) {
     } else if (page == 2) {
       WriteHelpPage2(console);
     } else {
-      for (std::string_view row : kBlockHelpRows) console.WriteLine(row);
+      const bool blocks = page == 3;
+      for (std::string_view row : blocks ? std::span<const std::string_view>(kBlockHelpRows) : std::span<const std::string_view>(kWindowHelpRows)) {
+        console.WriteLine(row);
+      }
       console.MoveCursor(kDrawingRows, 1);
-      console.WriteText(kBlockHelpPointer);
+      console.WriteText(blocks ? kBlockHelpPointer : kWindowHelpPointer);
     }
     console.MoveCursor(kStatusRow, 1);
     console.WriteText(kHelpExit);

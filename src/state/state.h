@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,14 +26,41 @@
 
 namespace kelip {
 
-// Everything the editor knows besides the drawing, which is the page itself
-// (rows 1 to 24). Field names, ranges and start values are the editor's.
+// Everything the editor knows: the drawing, of which rows 1 to 24 of the page
+// show a window, and the rest. Field names, ranges and start values are the
+// editor's.
 // Row 12, column 40: where the cursor starts and where ALT-L and ALT-C leave it.
 inline constexpr int kHomeRow = 12;
 inline constexpr int kHomeColumn = 40;
 
+// Rows of a picture (1-based, inclusive), or none.
+struct PictureRows {
+  int top = std::numeric_limits<int>::max();
+  int bottom = 0;
+  bool empty() const { return bottom < top; }
+  void Add(int first, int last) {
+    top = std::min(top, first);
+    bottom = std::max(bottom, last);
+  }
+};
+
+// A drawing is 24 rows at the least and at most as tall as the reader keeps.
+inline constexpr int kLeastHeight = kDrawingRows;
+
 struct EditorState {
-  // The cursor; PlaceCursor keeps the three in step.
+  // The drawing: all its rows (its height is Drawing.rows(), 24 unless a
+  // taller file was loaded or ALT-Z set it). Rows 1 to 24 of the page show
+  // rows WindowTop to WindowTop + 23 of it and are where those rows live:
+  // the Drawing's own copy of them is brought up to date (SyncWindow) before
+  // anything reads the whole drawing or the window moves.
+  Picture Drawing = BlankPicture();
+  int WindowTop = 1;
+  // Rows of Drawing that may have changed since the undo recorder last took
+  // it (StepBefore).
+  PictureRows DrawingRowsChanged;
+
+  // The cursor on the screen; PlaceCursor keeps the three in step. Its row
+  // in the drawing is WindowTop + Row - 1 (CursorPictureRow).
   int Row = kHomeRow;        // 1-24
   int Column = kHomeColumn;  // 1-80
   int CursorOffset = CellOffset(kHomeRow, kHomeColumn);  // (Row - 1) * 160 + (Column - 1) * 2
@@ -77,7 +106,7 @@ struct EditorState {
   // The drawing as it was when last started, saved or loaded. Typing in
   // insert mode, Backspace, Del and ALT-C leave Modified as it was, so this
   // is what tells whether a drawing stopped from outside has work to keep.
-  PageImage KeptDrawing{};
+  Picture KeptDrawing;
   // The loaded file's name when the reader stopped before the file's end
   // (text below row 24, bytes after a byte 26, the read limit), so that
   // saving over it would lose what was not read; empty otherwise.
@@ -93,11 +122,10 @@ struct EditorState {
   // which makes one step with the changes before it.
   UndoHistory History;
   std::string UndoRun;
+  // The whole drawing as it was when last taken: it differs from Drawing only
+  // in DrawingRowsChanged.
   Picture StepBefore;
-  // StepBefore was taken from the page (no dialog covered the drawing), so it
-  // differs from it only in rows the console was written to since.
-  bool StepBeforeFromPage = false;
-  CursorPlace StepFrom;
+  CursorPlace StepFrom;  // in rows of the drawing
   bool StepOpen = false;
 
   // A marked block (ALT-M): one corner here, the other the cursor. While it
@@ -147,13 +175,27 @@ void UncoverDrawing(Console& console, EditorState& state);
 // The drawing wherever it is now: the page, or DrawingBackup while a dialog
 // covers it.
 const PageImage& CurrentDrawing(const Console& console, const EditorState& state);
-// Notes the drawing as kept (started, saved, loaded); HasUnkeptWork tells
-// whether it has changed since, or Modified says so.
-// The drawing as a value (from the page, or DrawingBackup while a dialog
-// covers it), and a picture made the drawing: written onto rows 1 to 24 of
-// the page, or of DrawingBackup while a dialog covers it.
+// The whole drawing as a value (its window rows from the page, or from
+// DrawingBackup while a dialog covers it), and a picture made the drawing,
+// every row of it, the window kept where it is as far as the new height
+// lets it.
 Picture CurrentPicture(const Console& console, const EditorState& state);
 void ShowPicture(Console& console, EditorState& state, const Picture& picture);
+// Brings Drawing's copy of the window rows up to date from the page (the rows
+// the console wrote to) or from DrawingBackup.
+void SyncWindow(const Console& console, EditorState& state);
+// The window's top row set (kept within the drawing) and the screen showing
+// it: a step of one row scrolls the page, so that the terminal is asked to
+// scroll. The cursor keeps its place on the screen.
+void SetWindowTop(Console& console, EditorState& state, int top);
+// The highest top row the window can have.
+inline int LastWindowTop(const EditorState& state) { return state.Drawing.rows() - kDrawingRows + 1; }
+inline int CursorPictureRow(const EditorState& state) { return state.WindowTop + state.Row - 1; }
+// The cursor at a row of the drawing: the window moves (as little as it
+// must) to show it.
+void PlaceCursorInDrawing(Console& console, EditorState& state, int pictureRow, int column);
+// Notes the drawing as kept (started, saved, loaded); HasUnkeptWork tells
+// whether it has changed since, or Modified says so.
 void NoteDrawingKept(const Console& console, EditorState& state);
 bool HasUnkeptWork(const Console& console, const EditorState& state);
 

@@ -72,8 +72,11 @@ void DrawStatusFields(Console& console, EditorState& s) {
   // width, the numbers made in place.
   console.SetColours(7, 1);
   console.MoveCursor(kStatusRow, 1, Visibility::Hidden);
-  const Number row(s.Row), column(s.Column);
-  console.WriteText((Field{} << row.View() << "," << column.View()).Padded(9));
+  // The cursor's row in the drawing: its row on the screen while the window
+  // is at the top. Its leading blank goes where the row has five digits.
+  const int pictureRow = CursorPictureRow(s);
+  const Number row(pictureRow), column(s.Column);
+  console.WriteText((Field{} << row.View().substr(pictureRow > 9999 ? 1 : 0) << "," << column.View()).Padded(9));
   console.MoveCursor(kStatusRow, 12);
   // Columns 12 to 18: the widest name ("PCBoard") reaches column 18.
   console.WriteText((Field{} << FormatText(s.FormatName)).Padded(kLongestFormatName));

@@ -211,8 +211,9 @@ const RawKey* FindRawKey(std::string_view sequence, KeyProfile profile) {
 // A key with the modifiers the terminal reported, as the PC keyboard numbers
 // it: the function keys with SHIFT, CTRL or ALT, the cursor pad with CTRL
 // (CTRL-Up and CTRL-Down stand for CTRL-PgUp and CTRL-PgDn), the arrows with
-// SHIFT (which mark a block). Every other key is the same key with any
-// modifier.
+// SHIFT (which mark a block), PgUp, PgDn, Home, End and the arrows with ALT
+// alone (which move the window on a tall drawing). Every other key is the
+// same key with any modifier.
 KeyCode WithModifiers(KeyCode key, Modifiers m) {
   if (key >= keys::F(1) && key <= keys::F(10)) {
     const int n = key.scan() - 58;
@@ -227,7 +228,18 @@ KeyCode WithModifiers(KeyCode key, Modifiers m) {
     if (key == keys::Left) return keys::ShiftLeft;
     if (key == keys::Right) return keys::ShiftRight;
   }
+  if (m.alt && !m.ctrl && !m.shift) {
+    if (key == keys::PgUp) return keys::AltPgUp;
+    if (key == keys::PgDn) return keys::AltPgDn;
+    if (key == keys::Home) return keys::AltHome;
+    if (key == keys::End) return keys::AltEnd;
+    if (key == keys::Up) return keys::AltUp;
+    if (key == keys::Down) return keys::AltDown;
+    if (key == keys::Left) return keys::AltLeft;
+    if (key == keys::Right) return keys::AltRight;
+  }
   if (!m.ctrl) return key;
+  if (key == keys::End) return keys::CtrlEnd;
   if (key == keys::Up || key == keys::PgUp) return keys::CtrlPgUp;
   if (key == keys::Down || key == keys::PgDn) return keys::CtrlPgDn;
   if (key == keys::Left) return keys::CtrlLeft;
@@ -303,6 +315,19 @@ KeyCode ControlSequenceKey(std::string_view parameters, char final, KeyProfile p
 KeyCode Ss3Key(std::string_view parameters, char final, KeyProfile profile) {
   const Modifiers m = ReadModifiers(Parameter(ReadParameters(parameters), 0, 1));
   return RawKeyWith(std::string("\x1bO") + final, profile, m);
+}
+
+// urxvt's PgUp, PgDn, Home and End (ESC [ 5 ~, 6, 7, 8) at the start of the
+// bytes, as their ALT keys; nothing otherwise.
+KeyCode UrxvtAltEditingKey(std::string_view bytes) {
+  if (bytes.size() < 4 || !bytes.starts_with("\x1b[") || bytes[3] != '~') return {};
+  switch (bytes[2]) {
+    case '5': return keys::AltPgUp;
+    case '6': return keys::AltPgDn;
+    case '7': return keys::AltHome;
+    case '8': return keys::AltEnd;
+    default: return {};
+  }
 }
 
 bool IsFinalByte(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
@@ -412,8 +437,14 @@ bool KeyDecoder::DecodeEscape() {
     Drop(i + 1);
     return true;
   }
-  if (second == 0x1B) {  // ESC pressed, then something else began
-    Emit(keys::Esc);
+  if (second == 0x1B) {
+    // urxvt sends ALT with PgUp, PgDn, Home and End as an ESC before the key.
+    if (const KeyCode alt = UrxvtAltEditingKey(std::string_view(pending_).substr(1)); !alt.empty()) {
+      Emit(alt);
+      Drop(5);
+      return true;
+    }
+    Emit(keys::Esc);  // ESC pressed, then something else began
     Drop(1);
     return true;
   }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "picture/formats.h"
+#include "picture/reader.h"
 #include "harness.h"
 #include "temp_dir.h"
 
@@ -62,8 +63,24 @@ std::string TallPicture() {
   return bytes + "\x1b[0m\r\n";
 }
 
-TEST_F(UnkeptWork, SavingOverATallLoadedFileAsks) {
-  const std::string tall = TallPicture();
+// A tall file is read whole: saving over it keeps every row and asks
+// nothing more than any save.
+TEST_F(UnkeptWork, SavingOverATallLoadedFileKeepsEveryRow) {
+  dir.Write("TALL.ANS", TallPicture());
+  test::EditorHarness& h = Fresh();
+  h.Key(keys::Alt('L')).Type("TALL.*").Keys({keys::Enter, keys::Enter}).Continue();
+  EXPECT_EQ(h.state.Drawing.rows(), 30);
+  EXPECT_EQ(h.state.PartlyReadFile, "");
+  const std::size_t tones = h.backend.tones.size();
+  h.Key(keys::Alt('S')).Type("a\r\r").Continue();
+  EXPECT_EQ(h.backend.tones.size(), tones + 3);  // the format, rows and columns questions only
+  EXPECT_EQ(dir.Read("TALL.ANS"), PictureFileBytes(CurrentPicture(h.console, h.state), DrawingFormat::Ansi, 30, 80));
+  EXPECT_EQ(ReadPicture(dir.Read("TALL.ANS")).picture.cells, ReadPicture(TallPicture()).picture.cells);
+}
+
+// A file that holds more than its picture (here: bytes after a byte 26).
+TEST_F(UnkeptWork, SavingOverAFileThatHeldMoreAsks) {
+  const std::string tall = TallPicture() + "\x1a" "notes after the end of text";
   dir.Write("TALL.ANS", tall);
   // Loads the tall file, then runs the keys.
   auto loadThen = [&](std::string_view keys) -> test::EditorHarness& {
@@ -96,12 +113,12 @@ TEST_F(UnkeptWork, SavingOverATallLoadedFileAsks) {
   // Another name needs no question, and the tall file stays.
   test::EditorHarness& other = loadThen("a\r\rncopy\r");
   EXPECT_EQ(dir.Read("TALL.ANS"), tall);
-  EXPECT_EQ(dir.Read("COPY.ANS"), PictureFileBytes(PictureOf(other.console.Page()), DrawingFormat::Ansi, 24, 80));
+  EXPECT_EQ(dir.Read("COPY.ANS"), PictureFileBytes(CurrentPicture(other.console, other.state), DrawingFormat::Ansi, 30, 80));
 
   // Y replaces it; the file then holds the drawing alone, and the next save
   // over it asks nothing.
   test::EditorHarness& yes = loadThen("a\r\ry");
-  EXPECT_EQ(dir.Read("TALL.ANS"), PictureFileBytes(PictureOf(yes.console.Page()), DrawingFormat::Ansi, 24, 80));
+  EXPECT_EQ(dir.Read("TALL.ANS"), PictureFileBytes(CurrentPicture(yes.console, yes.state), DrawingFormat::Ansi, 30, 80));
   EXPECT_EQ(yes.state.PartlyReadFile, "");
   const std::size_t tones = yes.backend.tones.size();
   yes.Key(keys::Alt('S')).Type("a\r\r").Continue();

@@ -145,7 +145,8 @@ Documentation TheDocumentation() {
   // Every page of the help screen: the keys run out while a page waits for its key.
   std::string pages;
   for (const std::vector<KeyCode>& turns :
-       {std::vector<KeyCode>{}, std::vector<KeyCode>{keys::PgDn}, std::vector<KeyCode>{keys::PgDn, keys::PgDn}}) {
+       {std::vector<KeyCode>{}, std::vector<KeyCode>{keys::PgDn}, std::vector<KeyCode>{keys::PgDn, keys::PgDn},
+        std::vector<KeyCode>{keys::PgDn, keys::PgDn, keys::PgDn}}) {
     test::EditorHarness h;
     test::StartFresh(h);
     h.Key(keys::Alt('H'));

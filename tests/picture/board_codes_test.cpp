@@ -213,7 +213,7 @@ TEST(BoardCodes, LinesEndAsInAnAsciiFile) {
   EXPECT_EQ(read.picture.readEnd, ReadEnd::MoreThanDrawing);
   EXPECT_EQ(read.attribute, 1);
   // A line of 100 characters goes on in the next row, and its CR ends that
-  // row; row 25 stops the reading.
+  // row; text below row 24 is more rows of the picture.
   std::string tall = "|07" + std::string(100, 'w') + "\r\n";
   for (int row = 3; row <= 24; ++row) tall += "r\r\n";
   EXPECT_EQ(ReadPicture(tall).picture.Char(2, 20), 'w');
@@ -223,7 +223,9 @@ TEST(BoardCodes, LinesEndAsInAnAsciiFile) {
   EXPECT_EQ(ReadPicture("|01" + std::string(80, 'f') + "\r\ng").picture.Char(2, 1), 'g');
   EXPECT_EQ(ReadPicture("|01" + std::string(80, 'f') + "g\r\nh").picture.Char(3, 1), 'h');
   EXPECT_EQ(ReadPicture(tall).picture.readEnd, ReadEnd::Whole);
-  EXPECT_EQ(ReadPicture(tall + "x").picture.readEnd, ReadEnd::MoreThanDrawing);
+  EXPECT_EQ(ReadPicture(tall + "x").picture.readEnd, ReadEnd::Whole);
+  EXPECT_EQ(ReadPicture(tall + "x").picture.rows(), 25);
+  EXPECT_EQ(ReadPicture(tall + "x").picture.Char(25, 1), 'x');
   // View mode starts the Cells before the first code in the given colour.
   EXPECT_EQ(ReadPicture("a|01b", ReadMode::View, 30).picture.Attr(1, 1), 30);
 }

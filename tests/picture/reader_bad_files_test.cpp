@@ -113,11 +113,14 @@ TEST_F(BadFile, LinesOfTenThousandBytesFillThePageFromTheTop) {
   std::string line(10000, ' ');
   for (std::size_t i = 0; i < line.size(); ++i) line[i] = static_cast<char>('A' + i % 26);
 
-  // An Ascii line runs on over the following rows until the page is full.
+  // An Ascii line runs on over the following rows (125 of them); its CR
+  // starts the next line on row 2, over what ran on, down to row 126.
   EXPECT_EQ(Load(line + "\r\n" + line + "\r\n"), "Ascii");
   EXPECT_EQ(Char(1, 1), 'A');
-  EXPECT_EQ(Char(2, 1), static_cast<std::uint8_t>('A' + 80 % 26));
-  EXPECT_EQ(Char(24, 80), static_cast<std::uint8_t>('A' + 1919 % 26));
+  EXPECT_EQ(Char(2, 1), 'A');
+  EXPECT_EQ(Char(24, 80), static_cast<std::uint8_t>('A' + (22 * 80 + 79) % 26));
+  EXPECT_EQ(state.Drawing.rows(), 126);
+  EXPECT_EQ(state.Drawing.Char(126, 80), static_cast<std::uint8_t>('A' + 9999 % 26));
   EXPECT_TRUE(Row25Untouched());
 
   // Ansi wraps at column 80 and drops what falls below row 24.
@@ -129,13 +132,17 @@ TEST_F(BadFile, LinesOfTenThousandBytesFillThePageFromTheTop) {
 }
 
 // So many line ends that the row number, times the bytes in a row, would
-// pass the largest int. The letter after them falls below the page, which
-// ends the reading there, as it does after a few line ends too; the file is
-// not taken for Ansi art by the ESC that follows.
+// pass the largest int. After a few line ends the letter is a row of the
+// drawing; after millions it falls below the rows a picture keeps, and the
+// drawing stays blank.
 TEST_F(BadFile, MillionsOfLineEndsEndTheReadingLikeAFewDo) {
   const std::string tail = "X\x1b[0m";
-  EXPECT_EQ(Load(std::string(60, '\r') + tail), "Ascii");
-  EXPECT_EQ(Load(std::string(2 * 13'500'000, '\r') + tail), "Ascii");
+  // Each CR takes the byte after it for its LF: 60 of them end 30 lines.
+  EXPECT_EQ(Load(std::string(60, '\r') + tail), "Ansi");
+  EXPECT_EQ(state.Drawing.rows(), 31);
+  EXPECT_EQ(state.Drawing.Char(31, 1), 'X');
+  EXPECT_EQ(Load(std::string(2 * 13'500'000, '\r') + tail), "Ascii");  // the ESC lies past the read limit
+  EXPECT_EQ(state.Drawing.rows(), 24);
   EXPECT_TRUE(DrawingBlank());
   EXPECT_TRUE(Row25Untouched());
 }

@@ -213,13 +213,18 @@ TEST(Reader, TellsWhetherItReadTheWholeFile) {
   const Case cases[] = {
       {"the worked example, Ascii", kAscii, true},
       {"the worked example, Ansi, as saved before", kAnsi, true},
-      {"an Ascii file of 30 rows", thirty, false},
+      {"an Ascii file of 30 rows: every row is in the picture", thirty, true},
       {"line ends beyond row 24 and nothing on them", std::string(24, 'x') + std::string(40, '\r') , true},
       {"a byte 26 at the end", "AB\r\n\x1a", true},
       {"a SAUCE record after the byte 26", "AB\r\n\x1a" "SAUCE00", false},
-      {"Ansi text below row 24", "\x1b[30;1Hbelow", false},
+      {"Ansi text below row 24", "\x1b[30;1Hbelow", true},
       {"an Ansi cursor below row 24 that draws nothing", "\x1b[30;1H\x1b[1;1Htop", true},
-      {"a plain byte after row 24, column 80", std::string(24 * 80 + 1, 'x'), false},
+      {"a plain byte after row 24, column 80", std::string(24 * 80 + 1, 'x'), true},
+      {"text below the rows a picture keeps", "\x1b[0m" + [] {
+         std::string rows;
+         for (int i = 0; i < kPictureRowLimit; ++i) rows += "\r\n";
+         return rows;
+       }() + "low", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -227,10 +232,13 @@ TEST(Reader, TellsWhetherItReadTheWholeFile) {
     EXPECT_EQ(end, c.wholeFile ? ReadEnd::Whole : ReadEnd::MoreThanDrawing);
   }
 
-  // Loading notes a file that was not read whole.
+  // Loading notes a file that was not read whole; a tall one is read whole.
   Reader tall;
   tall.Load(thirty, "TALL.ASC");
-  EXPECT_EQ(tall.state.PartlyReadFile, "TALL.ASC");
+  EXPECT_EQ(tall.state.PartlyReadFile, "");
+  EXPECT_EQ(tall.state.Drawing.rows(), 30);
+  tall.Load("AB\x1a" "CDE", "CUT.ASC");
+  EXPECT_EQ(tall.state.PartlyReadFile, "CUT.ASC");
   tall.Load(kAscii, "SHORT.ASC");
   EXPECT_EQ(tall.state.PartlyReadFile, "");
 }
@@ -383,29 +391,29 @@ TEST(Reader, LoadsAnsiArtFromTheWild) {
 namespace kelip {
 namespace {
 
-// A picture read holds every row down to the lowest that text reached; the
-// editor's rows 1 to 24 are what they were when only those were read.
+// A picture read holds every row down to the lowest that text reached, as
+// the text put them.
 TEST(Reader, ThePictureHoldsTheRowsBelowRow24) {
   const PictureRead jump = ReadPicture("\x1b[0mtop\x1b[45;3Hdown\x1b[50;1H\r\n");
   EXPECT_EQ(jump.picture.rows(), 45);
   EXPECT_EQ(jump.picture.Char(45, 3), 'd');
   EXPECT_EQ(jump.picture.Char(45, 7), ' ');
-  EXPECT_EQ(jump.picture.readEnd, ReadEnd::MoreThanDrawing);
+  EXPECT_EQ(jump.picture.readEnd, ReadEnd::Whole);
 
-  // A plain line that ran on below row 24 ends the part the editor keeps:
-  // what comes after it goes into the rows below only.
+  // A plain line that ran on below row 24, then an ESC: the rest is Ansi and
+  // writes over row 1 again.
   const std::string line(24 * 80 + 5, 'x');
-  const PictureRead plain = ReadPicture(line + "\r\n\x1b[1;1HEsc\x03\x34Heart");
-  EXPECT_EQ(plain.format, DrawingFormat::Ascii);
-  EXPECT_EQ(plain.attribute, 7);
-  EXPECT_EQ(plain.picture.Char(1, 1), 'x');
+  const PictureRead plain = ReadPicture(line + "\r\n\x1b[1;1HEsc");
+  EXPECT_EQ(plain.format, DrawingFormat::Ansi);
   EXPECT_EQ(plain.picture.rows(), 25);
   EXPECT_EQ(plain.picture, [&] {
     Picture expected = BlankPicture(25);
     for (int r = 1; r <= 25; ++r) {
       for (int c = 1; c <= (r == 25 ? 5 : 80); ++c) expected.Char(r, c) = 'x';
     }
-    expected.readEnd = ReadEnd::MoreThanDrawing;
+    expected.Char(1, 1) = 'E';
+    expected.Char(1, 2) = 's';
+    expected.Char(1, 3) = 'c';
     return expected;
   }());
 
@@ -427,15 +435,23 @@ TEST(Reader, CountsWhatIsNotInThePicture) {
   };
   const Case cases[] = {
       {"nothing", "Hi\r\nok\r\n", {}},
-      {"30 rows of Ascii", thirty, {6, 0, 0, 0}},
+      {"30 rows of Ascii", thirty, {}},
       {"two lines past column 80", std::string(85, 'x') + "\r\ny\r\n" + std::string(81, 'z') + "\r\n", {0, 2, 0, 0}},
       {"bytes after a byte 26", "AB\x1a" "CDE", {0, 0, 3, 0}},
       {"a SAUCE record is no loss", "AB\r\n\x1a" + SauceBytes(Sauce{}), {}},
-      {"27 Ansi rows", ansiBelow, {3, 0, 0, 0}},
-      {"a long plain row that runs below the page", std::string(24 * 80 + 170, 'x'), {3, 1, 0, 0}},
-      // Down to the lowest row text reached, empty rows between included.
-      {"plain rows below with empty rows between", thirty + "\r\n\r\n\r\nlow\r\n", {10, 0, 0, 0}},
-      {"an Ansi jump below", "\x1b[0mtop\x1b[45;3Hdown\x1b[50;1H\r\n", {21, 0, 0, 0}},
+      {"27 Ansi rows", ansiBelow, {}},
+      {"a long plain row that runs below the page", std::string(24 * 80 + 170, 'x'), {0, 1, 0, 0}},
+      // Below the rows a picture keeps, down to the lowest row text reached.
+      {"plain rows below the limit", [] {
+         std::string rows;
+         for (int i = 0; i < kPictureRowLimit + 2; ++i) rows += "\r\n";
+         return rows + "low\r\n";
+       }(), {3, 0, 0, 0}},
+      {"Ansi rows below the limit", [] {
+         std::string rows = "\x1b[0mtop";
+         for (int i = 0; i < kPictureRowLimit + 20; ++i) rows += "\r\n";
+         return rows + "down";
+       }(), {21, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

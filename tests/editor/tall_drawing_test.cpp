@@ -1,0 +1,206 @@
+// A drawing taller than the screen: the window that rows 1 to 24 show, the
+// keys that move it, and the commands on a 60-row drawing with the cursor at
+// its rows 1, 24, 25 and 60.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "harness.h"
+#include "picture/formats.h"
+#include "picture/reader.h"
+
+namespace kelip {
+namespace {
+
+constexpr int kTallRows = 60;
+
+// Row r of the picture reads "R<r>" from column 1, in a colour of its own.
+Picture TallPicture(int rows = kTallRows) {
+  Picture picture = BlankPicture(rows);
+  for (int row = 1; row <= rows; ++row) {
+    const std::string label = "R" + std::to_string(row);
+    for (std::size_t i = 0; i < label.size(); ++i) {
+      picture.Char(row, 1 + static_cast<int>(i)) = static_cast<std::uint8_t>(label[i]);
+      picture.Attr(row, 1 + static_cast<int>(i)) = static_cast<std::uint8_t>(1 + row % 15);
+    }
+  }
+  return picture;
+}
+
+std::string Label(int row) { return "R" + std::to_string(row); }
+
+struct TallDrawing : test::FreshEditor {
+  void SetUp() override {
+    FreshEditor::SetUp();
+    ShowPicture(h.console, h.state, TallPicture());
+  }
+  // The window at `top`, the cursor at a row and column of the drawing.
+  void Place(int top, int row, int column = 1) {
+    SetWindowTop(h.console, h.state, top);
+    ASSERT_EQ(h.state.WindowTop, top);
+    PlaceCursorInDrawing(h.console, h.state, row, column);
+    ASSERT_EQ(h.state.WindowTop, top);
+  }
+  Picture Whole() const { return CurrentPicture(h.console, h.state); }
+  // The screen shows rows top to top + 23 of the drawing.
+  void ExpectWindowShown() const {
+    const Picture whole = Whole();
+    for (int r = 1; r <= kDrawingRows; ++r) {
+      for (int c = 1; c <= kColumns; ++c) {
+        ASSERT_EQ(h.Char(r, c), whole.Char(h.state.WindowTop + r - 1, c)) << r << "," << c;
+        ASSERT_EQ(h.Attr(r, c), whole.Attr(h.state.WindowTop + r - 1, c)) << r << "," << c;
+      }
+    }
+  }
+};
+
+// The cursor keys and the window keys at the drawing's rows 1, 24, 25 and 60:
+// where the cursor and the window end, the drawing unchanged.
+TEST_F(TallDrawing, MovesStepTheWindowAtItsEdgesAndTheWindowKeysMoveIt) {
+  struct Case {
+    const char* what;
+    int top, row, column;
+    KeyCode key;
+    int rowAfter, columnAfter, topAfter;
+  };
+  const Case cases[] = {
+      {"Up at row 1", 1, 1, 5, keys::Up, 1, 5, 1},
+      {"Down at row 24 steps the window", 1, 24, 5, keys::Down, 25, 5, 2},
+      {"Up at the window's first row 25", 25, 25, 5, keys::Up, 24, 5, 24},
+      {"Down at row 60, the last", 37, 60, 5, keys::Down, 60, 5, 37},
+      {"Right at row 24, column 80", 1, 24, 80, keys::Right, 25, 1, 2},
+      {"Left at row 25, column 1", 25, 25, 1, keys::Left, 24, 80, 24},
+      {"Right at row 60, column 80", 37, 60, 80, keys::Right, 60, 80, 37},
+      {"Enter at row 24", 1, 24, 33, keys::Enter, 25, 1, 2},
+      {"Enter at row 60", 37, 60, 33, keys::Enter, 60, 1, 37},
+      {"ALT-PgDn", 1, 24, 5, keys::AltPgDn, 48, 5, 25},
+      {"ALT-PgDn near the bottom", 25, 25, 5, keys::AltPgDn, 37, 5, 37},
+      {"ALT-PgUp", 25, 25, 5, keys::AltPgUp, 1, 5, 1},
+      {"ALT-End", 1, 1, 5, keys::AltEnd, 37, 5, 37},
+      {"ALT-Home", 37, 60, 5, keys::AltHome, 24, 5, 1},
+      {"ALT-Down (st)", 1, 1, 5, keys::AltDown, 25, 5, 25},
+      {"ALT-Up (st)", 25, 48, 5, keys::AltUp, 24, 5, 1},
+      {"ALT-Right (st)", 1, 1, 5, keys::AltRight, 37, 5, 37},
+      {"ALT-Left (st)", 37, 60, 5, keys::AltLeft, 24, 5, 1},
+      {"CTRL-Home: row 1, column 1 of the drawing", 37, 60, 5, keys::CtrlHome, 1, 1, 1},
+      {"CTRL-End: column 1 of the last row", 1, 1, 5, keys::CtrlEnd, 60, 1, 37},
+      {"the wheel down", 1, 1, 5, KeyCode::Mouse({MouseEvent::Press, 5, 3, 3}), 4, 5, 4},
+      {"the wheel up at the top", 1, 1, 5, KeyCode::Mouse({MouseEvent::Press, 4, 3, 3}), 1, 5, 1},
+  };
+  const Picture picture = TallPicture();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Place(c.top, c.row, c.column);
+    h.Key(c.key).Continue();
+    EXPECT_EQ(CursorPictureRow(h.state), c.rowAfter);
+    EXPECT_EQ(h.state.Column, c.columnAfter);
+    EXPECT_EQ(h.state.WindowTop, c.topAfter);
+    EXPECT_TRUE(h.OffsetInStep());
+    ExpectWindowShown();
+    EXPECT_EQ(Whole().cells, picture.cells);
+  }
+}
+
+// Typing and the line edits act at the cursor's row of the drawing.
+TEST_F(TallDrawing, TypingAndLineEditsActAtTheCursorsRowOfTheDrawing) {
+  Place(37, 60, 80);
+  h.Type("xy").Continue();  // the drawing's last cell is typed over
+  EXPECT_EQ(Whole().Char(60, 80), 'y');
+  EXPECT_EQ(CursorPictureRow(h.state), 60);
+  Place(1, 24, 80);
+  h.Type("ab").Continue();  // on into row 25, the window one row on
+  EXPECT_EQ(Whole().Char(24, 80), 'a');
+  EXPECT_EQ(Whole().Char(25, 1), 'b');
+  EXPECT_EQ(h.state.WindowTop, 2);
+  Place(25, 40, 1);
+  h.Key(keys::Del).Continue();  // "R40" loses its R
+  EXPECT_EQ(Whole().Char(40, 1), '4');
+  EXPECT_EQ(Whole().Char(39, 1), 'R');
+  EXPECT_EQ(Whole().Char(41, 1), 'R');
+  ExpectWindowShown();
+}
+
+// The position field shows the cursor's row in the drawing, in columns 1 to 9.
+TEST_F(TallDrawing, TheStatusLineShowsTheRowInTheDrawing) {
+  Place(37, 60, 5);
+  h.Continue();
+  EXPECT_EQ(h.Text(25, 1, 10), " 60, 5   \xb3");
+  ChangeDrawingHeight(h.console, h.state, kPictureRowLimit);
+  PlaceCursorInDrawing(h.console, h.state, kPictureRowLimit, 80);
+  h.Continue();
+  EXPECT_EQ(h.Text(25, 1, 10), "13107, 80\xb3");
+}
+
+// Undo and redo of a change on any row bring the window to it.
+TEST_F(TallDrawing, UndoBringsTheWindowToTheStep) {
+  Place(37, 60, 10);
+  h.Type("z").Key(keys::AltHome).Continue();
+  ASSERT_EQ(h.state.WindowTop, 1);
+  h.Key(keys::Alt('U')).Continue();
+  EXPECT_EQ(Whole().cells, TallPicture().cells);
+  EXPECT_EQ(CursorPictureRow(h.state), 60);
+  EXPECT_EQ(h.state.WindowTop, 37);
+  h.Key(keys::AltHome).Key(keys::Alt('E')).Continue();
+  EXPECT_EQ(Whole().Char(60, 10), 'z');
+  EXPECT_EQ(h.state.WindowTop, 37);
+  ExpectWindowShown();
+}
+
+// ALT-Z: the height grows with blank rows, shrinks with a question where it
+// cuts rows that hold drawing; the SAUCE record's rows follow.
+TEST_F(TallDrawing, AltZSetsTheHeight) {
+  h.state.DrawingSauce = Sauce{};
+  h.Key(keys::Alt('Z')).Type("100\r").Continue();
+  EXPECT_EQ(h.state.Drawing.rows(), 100);
+  EXPECT_EQ(h.state.DrawingSauce->tInfo2, 100);
+  Picture grown = TallPicture();
+  grown.GrowTo(100);
+  EXPECT_EQ(Whole().cells, grown.cells);
+  EXPECT_TRUE(h.state.Modified);
+  // 70 rows cut only blank rows: no question.
+  const std::size_t tones = h.backend.tones.size();
+  h.Key(keys::Alt('Z')).Type("70\r").Continue();
+  EXPECT_EQ(h.state.Drawing.rows(), 70);
+  EXPECT_EQ(h.backend.tones.size(), tones + 1);
+  // 30 rows would cut rows 31 to 60: N keeps them, Y cuts them.
+  h.Key(keys::Alt('Z')).Type("30\r").Continue();
+  const std::string question = " Rows 31 to 70 hold drawing: it will be lost. Is this okay [y/N]: ";
+  EXPECT_EQ(h.Text(25, 1, static_cast<int>(question.size())), question);
+  h.Type("n").Continue();
+  EXPECT_EQ(h.state.Drawing.rows(), 70);
+  Place(47, 60, 1);
+  h.Key(keys::Alt('Z')).Type("30\ry").Continue();
+  EXPECT_EQ(h.state.Drawing.rows(), 30);
+  EXPECT_EQ(CursorPictureRow(h.state), 30);
+  EXPECT_EQ(h.state.WindowTop, 7);
+  ExpectWindowShown();
+  // Out of range asks again; an empty answer keeps the height.
+  h.Key(keys::Alt('Z')).Type("10\r\r").Continue();
+  EXPECT_EQ(h.state.Drawing.rows(), 30);
+  // Undo brings back the 60 rows.
+  h.Key(keys::Alt('U')).Continue();
+  EXPECT_EQ(h.state.Drawing.rows(), 70);
+}
+
+// A save offers every row and writes them all.
+TEST_F(TallDrawing, SavingWritesEveryRow) {
+  std::string written;
+  h.state.FileName = "TALL.ANS";
+  h.state.FormatName = DrawingFormat::Ansi;
+  h.state.WriteFileBytes = [&](std::string_view, std::string_view bytes) {
+    written = std::string(bytes);
+    return FileWriteResult{true, {}, false};
+  };
+  h.Key(keys::Alt('S')).Type("a").Continue();
+  const std::string question = " Number of Rows to Save [1 to 60] - (60 default): ";
+  EXPECT_EQ(h.Text(25, 1, static_cast<int>(question.size())), question);
+  // (The keys ran out at the question; the save is made again whole.)
+  h.Key(keys::Alt('S')).Type("a\r\r").Continue();
+  ASSERT_FALSE(written.empty()) << h.Screen(25, 25);
+  EXPECT_EQ(ReadPicture(written).picture.cells, TallPicture().cells);
+  EXPECT_FALSE(h.state.Modified);
+}
+
+}  // namespace
+}  // namespace kelip
