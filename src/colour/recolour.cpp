@@ -78,6 +78,12 @@ void ReColorScreen(Console& console, EditorState& s, int cursorOffset) {
   const auto newAttribute = AskAttribute(console, kNewScreenColour);
   if (!newAttribute) return;
   ReplaceAttribute(console, 0, oldAttribute, *newAttribute);
+  // And every other row of a tall drawing.
+  ChangeRowsOutsideWindow(s, [&](std::uint8_t* row) {
+    for (int i = 1; i < kRowBytes; i += 2) {
+      if (row[i] == oldAttribute) row[i] = *newAttribute;
+    }
+  });
   s.Modified = true;
 }
 
@@ -117,21 +123,31 @@ bool OverwritePrompt(Console& console) {
 struct FillTarget {
   CellRect rect{1, 1, kDrawingRows, kColumns};
   bool asksOverwrite = true;
+  bool wholeDrawing = true;  // every row of a tall drawing too
   std::string_view characterQuestion = kFillCharacterQuestion;
 };
 
-void FillCells(Console& console, const CellRect& rect, std::uint8_t character, std::uint8_t attribute) {
+void FillCells(Console& console, EditorState& s, const FillTarget& target, std::uint8_t character,
+               std::uint8_t attribute) {
+  const CellRect& rect = target.rect;
   for (int row = rect.top; row <= rect.bottom; ++row) {
     for (int column = rect.left; column <= rect.right; ++column) {
       console.WritePageByte(CellOffset(row, column), character);
       console.WritePageByte(CellOffset(row, column) + 1, attribute);
     }
   }
+  if (!target.wholeDrawing) return;
+  ChangeRowsOutsideWindow(s, [&](std::uint8_t* row) {
+    for (int i = 0; i < kRowBytes; i += 2) {
+      row[i] = character;
+      row[i + 1] = attribute;
+    }
+  });
 }
 
 void FillColor(Console& console, EditorState& s, const FillTarget& target) {
   if (target.asksOverwrite && s.Modified && !OverwritePrompt(console)) return;
-  FillCells(console, target.rect, ' ', static_cast<std::uint8_t>(s.CurrentAttribute));
+  FillCells(console, s, target, ' ', static_cast<std::uint8_t>(s.CurrentAttribute));
   s.Modified = true;
 }
 
@@ -148,7 +164,7 @@ FillEnd FillCharacter(Console& console, EditorState& s, const FillTarget& target
   if (answer.empty() || answer.size() > 3) return FillEnd::AskAgain;
   const auto character = static_cast<std::uint8_t>(NumberOf(answer) & 0xFF);
   if (target.asksOverwrite && s.Modified && !OverwritePrompt(console)) return FillEnd::Done;
-  FillCells(console, target.rect, character, static_cast<std::uint8_t>(s.CurrentAttribute));
+  FillCells(console, s, target, character, static_cast<std::uint8_t>(s.CurrentAttribute));
   s.Modified = true;
   return FillEnd::Done;
 }
@@ -192,7 +208,7 @@ void ReColor(Console& console, EditorState& s, int row, int column, int cursorOf
 void FillScreen(Console& console, EditorState& s) { Fill(console, s, kFillQuestion, FillTarget{}); }
 
 void FillBlock(Console& console, EditorState& s, const CellRect& block) {
-  Fill(console, s, kFillBlockQuestion, FillTarget{block, false, kFillBlockCharacterQuestion});
+  Fill(console, s, kFillBlockQuestion, FillTarget{block, false, false, kFillBlockCharacterQuestion});
 }
 
 void ReColorBlock(Console& console, EditorState& s, const CellRect& block) {

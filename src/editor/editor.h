@@ -59,7 +59,7 @@ void ClearScreen(Console&, EditorState&);
 void DeleteRow(Console&, EditorState&);
 void InsertRow(Console&, EditorState&);
 // The whole picture one Cell up, down, left or right, with wrap-around.
-void ScrollPicture(Console&, Direction direction);
+void ScrollPicture(Console&, EditorState&, Direction direction);
 void ScrollPictureLeft(Console&, EditorState&);
 void ScrollPictureRight(Console&, EditorState&);
 void ScrollPictureDown(Console&, EditorState&);

@@ -1,7 +1,10 @@
 // Whole-picture commands: clear, delete and insert rows, the wrap-around
 // scrolls, the alternate screen, the command shell, tab space, key repeat.
 
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <vector>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -66,6 +69,51 @@ void WriteEdge(Console& console, bool isColumn, int edge, const EdgeCells& cells
   }
 }
 
+// The rows of a tall drawing: one row out at `row` and a blank one in at
+// the bottom, or a blank one in at `row` and the last one out; the drawing
+// keeps its height, as the screen's 24 rows do.
+constexpr auto kBlankRow = [] {
+  std::array<std::uint8_t, kRowBytes> row{};
+  for (std::size_t i = 0; i < row.size(); i += 2) {
+    row[i] = ' ';
+    row[i + 1] = 7;
+  }
+  return row;
+}();
+
+std::vector<std::uint8_t>::iterator RowStartIn(Picture& picture, int row) {
+  return picture.cells.begin() + static_cast<std::ptrdiff_t>(row - 1) * kRowBytes;
+}
+
+void DeletePictureRow(Picture& picture, int row) {
+  picture.cells.erase(RowStartIn(picture, row), RowStartIn(picture, row + 1));
+  picture.cells.insert(picture.cells.end(), kBlankRow.begin(), kBlankRow.end());
+}
+
+void InsertPictureRow(Picture& picture, int row) {
+  picture.cells.resize(picture.cells.size() - kRowBytes);
+  picture.cells.insert(RowStartIn(picture, row), kBlankRow.begin(), kBlankRow.end());
+}
+
+// The whole picture one Cell on, what falls off one edge back in at the
+// other.
+void ScrollWholePicture(Picture& picture, Direction direction) {
+  auto& cells = picture.cells;
+  switch (direction) {
+    case Direction::Up: std::rotate(cells.begin(), cells.begin() + kRowBytes, cells.end()); break;
+    case Direction::Down: std::rotate(cells.begin(), cells.end() - kRowBytes, cells.end()); break;
+    case Direction::Left:
+    case Direction::Right:
+      for (int row = 1; row <= picture.rows(); ++row) {
+        const auto first = RowStartIn(picture, row);
+        const auto last = first + kRowBytes;
+        if (direction == Direction::Left) std::rotate(first, first + 2, last);
+        else std::rotate(first, last - 2, last);
+      }
+      break;
+  }
+}
+
 // Takes a typed repeat code: an empty answer keeps the last accepted text, an
 // answer out of range falls back to the given code.
 int RepeatCode(std::string answer, std::string& lastText, int highest, int fallback) {
@@ -106,6 +154,9 @@ void ClearScreen(Console& console, EditorState& s) {
   }
   console.SetColours(7, 0);
   console.ClearWindow();
+  // Every row of a tall drawing, and the window to its top.
+  ChangeRowsOutsideWindow(s, [](std::uint8_t* row) { std::copy(kBlankRow.begin(), kBlankRow.end(), row); });
+  SetWindowTop(console, s, 1);
   PlaceCursor(s, kHomeRow, kHomeColumn);
 }
 
@@ -116,15 +167,30 @@ void DeleteRow(Console& console, EditorState& s) {
   console.WriteText(std::string(80, ' '));
   console.MoveCursor(s.Row, s.Column);
   MoveTone(console);
+  if (DrawingIsTall(s)) {
+    const int row = CursorPictureRow(s);
+    ChangeWholeDrawing(console, s, [row](Picture& picture) { DeletePictureRow(picture, row); });
+    return;
+  }
   DeleteScreenRow(console, s.Row, 7);
 }
 
 void InsertRow(Console& console, EditorState& s) {
   MoveTone(console);
+  if (DrawingIsTall(s)) {
+    const int row = CursorPictureRow(s);
+    ChangeWholeDrawing(console, s, [row](Picture& picture) { InsertPictureRow(picture, row); });
+    return;
+  }
   InsertScreenRow(console, s.Row, 7);
 }
 
-void ScrollPicture(Console& console, Direction direction) {
+void ScrollPicture(Console& console, EditorState& s, Direction direction) {
+  if (DrawingIsTall(s)) {
+    MoveTone(console);
+    ChangeWholeDrawing(console, s, [direction](Picture& picture) { ScrollWholePicture(picture, direction); });
+    return;
+  }
   const ScrollEdges edges = EdgesOf(direction);
   EdgeCells cells{};
   ReadEdge(console, edges.isColumn, edges.saved, cells);
@@ -133,10 +199,10 @@ void ScrollPicture(Console& console, Direction direction) {
   WriteEdge(console, edges.isColumn, edges.writtenBack, cells);
 }
 
-void ScrollPictureLeft(Console& console, EditorState&) { ScrollPicture(console, Direction::Left); }
-void ScrollPictureRight(Console& console, EditorState&) { ScrollPicture(console, Direction::Right); }
-void ScrollPictureDown(Console& console, EditorState&) { ScrollPicture(console, Direction::Down); }
-void ScrollPictureUp(Console& console, EditorState&) { ScrollPicture(console, Direction::Up); }
+void ScrollPictureLeft(Console& console, EditorState& s) { ScrollPicture(console, s, Direction::Left); }
+void ScrollPictureRight(Console& console, EditorState& s) { ScrollPicture(console, s, Direction::Right); }
+void ScrollPictureDown(Console& console, EditorState& s) { ScrollPicture(console, s, Direction::Down); }
+void ScrollPictureUp(Console& console, EditorState& s) { ScrollPicture(console, s, Direction::Up); }
 
 void ShowAlternate(Console& console, EditorState& s) {
   CoverDrawing(console, s);

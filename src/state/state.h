@@ -191,6 +191,26 @@ void SetWindowTop(Console& console, EditorState& state, int top);
 // The highest top row the window can have.
 inline int LastWindowTop(const EditorState& state) { return state.Drawing.rows() - kDrawingRows + 1; }
 inline int CursorPictureRow(const EditorState& state) { return state.WindowTop + state.Row - 1; }
+// A drawing taller than the screen.
+inline bool DrawingIsTall(const EditorState& state) { return state.Drawing.rows() > kDrawingRows; }
+// Calls change(cells) with the 160 bytes of every row of the drawing outside
+// the window, the rows the page does not hold, and notes them changed.
+template <class Change>
+void ChangeRowsOutsideWindow(EditorState& state, Change change) {
+  for (int row = 1; row <= state.Drawing.rows(); ++row) {
+    if (row == state.WindowTop) row += kDrawingRows;
+    if (row > state.Drawing.rows()) break;
+    change(state.Drawing.cells.data() + static_cast<std::ptrdiff_t>(row - 1) * kRowBytes);
+    state.DrawingRowsChanged.Add(row, row);
+  }
+}
+// The whole drawing changed as a Picture and shown again.
+template <class Change>
+void ChangeWholeDrawing(Console& console, EditorState& state, Change change) {
+  Picture picture = CurrentPicture(console, state);
+  change(picture);
+  ShowPicture(console, state, picture);
+}
 // The cursor at a row of the drawing: the window moves (as little as it
 // must) to show it.
 void PlaceCursorInDrawing(Console& console, EditorState& state, int pictureRow, int column);

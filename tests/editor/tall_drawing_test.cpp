@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "harness.h"
 #include "picture/formats.h"
@@ -130,6 +132,85 @@ TEST_F(TallDrawing, TheStatusLineShowsTheRowInTheDrawing) {
   PlaceCursorInDrawing(h.console, h.state, kPictureRowLimit, 80);
   h.Continue();
   EXPECT_EQ(h.Text(25, 1, 10), "13107, 80\xb3");
+}
+
+// The commands on the whole picture, with the cursor at rows 1, 24, 25 and
+// 60 of the drawing: each acts on every row, and the drawing keeps its height.
+TEST_F(TallDrawing, WholePictureCommandsActOnEveryRow) {
+  using Model = std::function<Picture(Picture, int row)>;
+  auto blankRow = [] { return BlankPicture(1).cells; };
+  const Model deleteRow = [&](Picture p, int row) {
+    p.cells.erase(p.cells.begin() + (row - 1) * kRowBytes, p.cells.begin() + row * kRowBytes);
+    const std::vector<std::uint8_t> blank = blankRow();
+    p.cells.insert(p.cells.end(), blank.begin(), blank.end());
+    return p;
+  };
+  const Model insertRow = [&](Picture p, int row) {
+    p.cells.resize(p.cells.size() - kRowBytes);
+    const std::vector<std::uint8_t> blank = blankRow();
+    p.cells.insert(p.cells.begin() + (row - 1) * kRowBytes, blank.begin(), blank.end());
+    return p;
+  };
+  auto rowsTurned = [](Picture p, int by) {
+    Picture q = p;
+    for (int r = 1; r <= p.rows(); ++r) {
+      const int from = (r - 1 + by + p.rows()) % p.rows() + 1;
+      std::copy_n(p.cells.begin() + (from - 1) * kRowBytes, kRowBytes, q.cells.begin() + (r - 1) * kRowBytes);
+    }
+    return q;
+  };
+  auto cellsTurned = [](Picture p, int by) {
+    Picture q = p;
+    for (int r = 1; r <= p.rows(); ++r) {
+      for (int c = 1; c <= kColumns; ++c) {
+        const int from = (c - 1 + by + kColumns) % kColumns + 1;
+        q.Char(r, c) = p.Char(r, from);
+        q.Attr(r, c) = p.Attr(r, from);
+      }
+    }
+    return q;
+  };
+  struct Case {
+    const char* what;
+    std::vector<KeyCode> keys;
+    Model expected;
+  };
+  const Case cases[] = {
+      {"ALT-minus: the row out, a blank one in at the bottom", {keys::AltMinus}, deleteRow},
+      {"ALT-plus: a blank row in, the last one out", {keys::AltPlus}, insertRow},
+      {"CTRL-PgUp: row 1 wraps to the bottom", {keys::CtrlPgUp}, [&](Picture p, int) { return rowsTurned(p, 1); }},
+      {"CTRL-PgDn: the last row wraps to the top", {keys::CtrlPgDn}, [&](Picture p, int) { return rowsTurned(p, -1); }},
+      {"CTRL-Left on every row", {keys::CtrlLeft}, [&](Picture p, int) { return cellsTurned(p, 1); }},
+      {"CTRL-Right on every row", {keys::CtrlRight}, [&](Picture p, int) { return cellsTurned(p, -1); }},
+      {"ALT-C, Y: every row blank", {keys::Alt('C'), KeyCode::Char('y')}, [](Picture p, int) { return BlankPicture(p.rows()); }},
+      {"ALT-F, C: every row filled", {keys::Alt('F'), KeyCode::Char('c')}, [](Picture p, int) { return BlankPicture(p.rows()); }},
+      {"ALT-R, S: a colour into another on every row", {keys::Alt('R'), KeyCode::Char('s'), KeyCode::Char('3'), KeyCode::Char('0'), keys::Enter},
+       [](Picture p, int row) {
+         const std::uint8_t old = p.Attr(row, 1);
+         for (std::size_t i = 1; i < p.cells.size(); i += 2) {
+           if (p.cells[i] == old) p.cells[i] = 30;
+         }
+         return p;
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const auto [top, row] : {std::pair{1, 1}, std::pair{1, 24}, std::pair{25, 25}, std::pair{37, 60}}) {
+      SCOPED_TRACE(std::string(c.what) + ", row " + std::to_string(row));
+      ShowPicture(h.console, h.state, TallPicture());
+      h.state.Modified = false;
+      Place(top, row, 1);
+      for (KeyCode key : c.keys) h.Key(key);
+      h.Continue();
+      const Picture expected = c.expected(TallPicture(), row);
+      const Picture whole = Whole();
+      EXPECT_EQ(whole.rows(), kTallRows);
+      EXPECT_EQ(whole.cells, expected.cells);
+      ExpectWindowShown();
+      // And undone, every row comes back.
+      h.Key(keys::Alt('U')).Continue();
+      EXPECT_EQ(Whole().cells, TallPicture().cells);
+    }
+  }
 }
 
 // Undo and redo of a change on any row bring the window to it.
