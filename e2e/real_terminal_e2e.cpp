@@ -156,6 +156,21 @@ void PressEveryKindOfKey(const Terminal& t) {
   x.Keys("Insert");
   EXPECT_TRUE(x.WaitFor([](const std::string& out) { return Screen(out).CursorStyle() == 4; })) << setup << ": Ins";
 
+  // A drawing of 60 rows (ALT-Z): ALT-PgDn moves the window a screen down and
+  // ALT-Home back to the top; st sends ALT with those keys as the keys
+  // alone, and there ALT-Down and ALT-Left do the same.
+  x.Keys("alt+z");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "Rows in the drawing"); }))
+      << setup << ": ALT-Z " << status();
+  x.Keys("6 0 Return");
+  ASSERT_TRUE(x.WaitFor(topLeft)) << setup << ": ALT-Z " << status();
+  const bool altEditingKeysArePlain = t.setup == "st";
+  x.Keys(altEditingKeysArePlain ? "alt+Down" : "alt+Next");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 25, 1 "); }))
+      << setup << ": ALT-PgDn " << status();
+  x.Keys(altEditingKeysArePlain ? "alt+Left" : "alt+Home");
+  ASSERT_TRUE(x.WaitFor(topLeft)) << setup << ": ALT-Home " << status();
+
   // ALT and a letter: the format cycles, help shows, the save dialog opens.
   const std::string before = status();
   x.Keys("alt+y");

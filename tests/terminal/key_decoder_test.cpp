@@ -65,6 +65,17 @@ TEST(KeyDecoder, SequencesOfCommonTerminals) {
       {"unknown sequences dropped whole", "\x1b[99~x\x1b[?1;2cy\x1b[200~z", {KeyCode::Char('x'), KeyCode::Char('y'), KeyCode::Char('z')}},
       {"lone ESC after the wait", "\x1b", {keys::Esc}},
       {"ESC ESC", "\x1b\x1b[A", {keys::Esc, keys::Up}},
+      // The window keys of a tall drawing: xterm, VTE, kitty, tmux and screen
+      // send ALT in the modifier; urxvt as an ESC before the editing key; st
+      // only with the arrows.
+      {"alt editing keys, xterm", "\x1b[5;3~\x1b[6;3~\x1b[1;3H\x1b[1;3F",
+       {keys::AltPgUp, keys::AltPgDn, keys::AltHome, keys::AltEnd}},
+      {"alt editing keys, urxvt", "\x1b\x1b[5~\x1b\x1b[6~\x1b\x1b[7~\x1b\x1b[8~",
+       {keys::AltPgUp, keys::AltPgDn, keys::AltHome, keys::AltEnd}},
+      {"alt arrows, st and xterm", "\x1b[1;3A\x1b[1;3B\x1b[1;3D\x1b[1;3C",
+       {keys::AltUp, keys::AltDown, keys::AltLeft, keys::AltRight}},
+      {"ctrl end", "\x1b[1;5F\x1b[4;5~", {keys::CtrlEnd, keys::CtrlEnd}},
+      {"alt and shift with PgUp stays PgUp", "\x1b[5;4~", {keys::PgUp}},
       {"cut-off sequence dropped", "\x1b[1;", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.what;
