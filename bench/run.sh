@@ -143,6 +143,37 @@ batch() {
   fi
 }
 
+# A 2,000-row drawing beside a 24-row one, under callgrind: instructions and
+# terminal bytes per typed character, cursor move and one-row window step (on
+# 24 rows the window cannot step: CTRL-PgUp makes the same change of the
+# screen); a picture of light rows (a label and a bar); then the undo memory,
+# the drawing's memory and load and save against the rows.
+tall() {
+  local out
+  count() {
+    out=$(mktemp)
+    local keys
+    keys=$(valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out" "$bin/kelip_bench_tall" count "$@" 2>/dev/null)
+    awk -v k="$keys" '/^totals:/ { split(k, p, " "); printf "%.0f %.1f\n", $2 / p[1], p[2] / p[1] }' "$out"
+    rm -f "$out"
+  }
+  local a b
+  for what in typed move; do
+    a=$(count 24 "$what" light) b=$(count 2000 "$what" light)
+    [ -n "$a" ] && [ -n "$b" ] || return 1
+    awk -v a="$a" -v b="$b" -v w="$what" 'BEGIN { split(a, x, " "); split(b, y, " ")
+      name = w == "typed" ? "a typed character" : "a cursor move"
+      printf "| Tall drawing, %s: instructions 24 rows / 2,000 rows (2,000 ÷ 24) | %d / %d (%.2f) | | | | | | |\n", name, x[1], y[1], y[1] / x[1]
+      printf "| Tall drawing, %s: terminal bytes 24 rows / 2,000 rows | %.1f / %.1f | | | | | | |\n", name, x[2], y[2] }'
+  done
+  a=$(count 24 scroll light) b=$(count 2000 step light)
+  [ -n "$a" ] && [ -n "$b" ] || return 1
+  awk -v a="$a" -v b="$b" 'BEGIN { split(a, x, " "); split(b, y, " ")
+    printf "| Tall drawing, a window step on 2,000 rows ÷ CTRL-PgUp on 24: instructions | %d / %d (%.2f) | | | | | | |\n", y[1], x[1], y[1] / x[1]
+    printf "| Tall drawing, a window step on 2,000 rows: terminal bytes (light rows) | %.1f | | | | | | |\n", y[2] }'
+  "$bin/kelip_bench_tall" table
+}
+
 header="| Measure | KELIP | KELIP at 9,600 / 56,000 baud | ncurses (KELIP ÷ it) | termbox (KELIP ÷ it) | full redraw (KELIP ÷ it) | simple strategy (KELIP ÷ it) | best seen (KELIP ÷ it) | floor (KELIP ÷ it) |"
 echo "$header" | tee -a "$table"
 echo "|---|---|---|---|---|---|---|---|---|" | tee -a "$table"
@@ -156,6 +187,7 @@ rows "undo history memory" "$bin/kelip_bench_undo_memory"
 rows "start-up, paste and title in a pty" "$bin/kelip_bench_startup" build/bench/kelip 30
 rows "KELIP beside mg, nano and vim in a pty" "$bin/kelip_bench_editors" build/bench/kelip 30
 rows "batch conversion" batch
+rows "tall drawings" tall
 
 # The goals, each as a ratio from the rows above.
 goals=$(awk -F'|' '

@@ -41,6 +41,13 @@ void TakeDrawing(Console& console, EditorState& s) {
   if (!s.DrawingCovered) console.ForgetDrawingWrites();
 }
 
+// The drawing is as StepBefore has it: nothing is left to compare (a move of
+// the window, which writes every row of the page, changes no row).
+void NothingChanged(Console& console, EditorState& s) {
+  s.DrawingRowsChanged = {};
+  if (!s.DrawingCovered) console.ForgetDrawingWrites();
+}
+
 CursorPlace CursorInDrawing(const EditorState& s) { return {CursorPictureRow(s), s.Column}; }
 
 void MoveInHistory(Console& console, EditorState& s, bool undo) {
@@ -76,6 +83,7 @@ void RedoChange(Console& console, EditorState& s) { MoveInHistory(console, s, fa
 // again where something else wrote the page between keys.
 StepWatch BeginStep(Console& console, EditorState& s, bool mayLoad) {
   if (DrawingDiffers(console, s)) TakeDrawing(console, s);
+  else NothingChanged(console, s);
   s.StepFrom = CursorInDrawing(s);
   s.StepOpen = true;
   s.UndoRun.clear();
@@ -105,8 +113,9 @@ void FinishStep(Console& console, EditorState& s, const StepWatch& watch) {
     }
     s.History.Record(change);
     TakeDrawing(console, s);
-  } else if (s.UndoRun.empty()) {
-    s.History.EndRun();
+  } else {
+    NothingChanged(console, s);
+    if (s.UndoRun.empty()) s.History.EndRun();
   }
   if (kept) s.History.NoteKept();
 }
