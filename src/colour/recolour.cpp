@@ -130,13 +130,18 @@ struct FillTarget {
 void FillCells(Console& console, EditorState& s, const FillTarget& target, std::uint8_t character,
                std::uint8_t attribute) {
   const CellRect& rect = target.rect;
+  if (!target.wholeDrawing) {  // a block, in rows of the drawing
+    for (int row = rect.top; row <= rect.bottom; ++row) {
+      for (int column = rect.left; column <= rect.right; ++column) PutDrawingCell(console, s, row, column, {character, attribute});
+    }
+    return;
+  }
   for (int row = rect.top; row <= rect.bottom; ++row) {
     for (int column = rect.left; column <= rect.right; ++column) {
       console.WritePageByte(CellOffset(row, column), character);
       console.WritePageByte(CellOffset(row, column) + 1, attribute);
     }
   }
-  if (!target.wholeDrawing) return;
   ChangeRowsOutsideWindow(s, [&](std::uint8_t* row) {
     for (int i = 0; i < kRowBytes; i += 2) {
       row[i] = character;
@@ -216,7 +221,11 @@ void ReColorBlock(Console& console, EditorState& s, const CellRect& block) {
   question.Clear(kReColorText, kReColorBackground);
   const auto attribute = AskAttribute(console, kAreaColour);
   if (!attribute) return;
-  FillAttributeRect(console, 0, block.top, block.left, block.bottom, block.right, *attribute);
+  for (int row = block.top; row <= block.bottom; ++row) {
+    for (int column = block.left; column <= block.right; ++column) {
+      PutDrawingCell(console, s, row, column, {DrawingCellAt(console, s, row, column).character, *attribute});
+    }
+  }
   s.Modified = 1;
 }
 

@@ -1,5 +1,7 @@
 // Blocks (ALT-M marks one; single keys act on it), the paste (ALT-P) and the
-// clipboard they share with other runs of the program.
+// clipboard they share with other runs of the program. A block's rows are
+// rows of the drawing: on a drawing taller than the screen it can reach past
+// the window, which follows its moving corner.
 
 #include <algorithm>
 #include <string>
@@ -17,28 +19,37 @@ constexpr double kRefusedTicks = 2;
 // Row 25 while a block is marked: its size, then the keys that act on it.
 constexpr std::string_view kBlockKeys = "C Copy X Cut Del F Fill R Color H/V Flip B Box S Save ESC";
 
+// The part of the block the window shows, in inverse colours.
 void ShowBlock(Console& console, const EditorState& s) {
-  const CellRect rect = MarkedBlock(s);
-  console.ShowInverse(rect.top, rect.left, rect.bottom, rect.right);
+  if (const std::optional<CellRect> shown = RectOnScreen(s, MarkedBlock(s))) {
+    console.ShowInverse(shown->top, shown->left, shown->bottom, shown->right);
+  } else {
+    console.ClearInverse();
+  }
 }
 
-// The cursor one cell on, stopping at the drawing's edges (no wrap).
-void MoveWithin(EditorState& s, int rowStep, int columnStep) {
-  PlaceCursor(s, std::clamp(s.Row + rowStep, 1, kDrawingRows), std::clamp(s.Column + columnStep, 1, kColumns));
+// The cursor one cell on, stopping at the drawing's edges (no wrap); the
+// window follows it. While a dialog covers the drawing (the alternate
+// screen) it stays on the screen.
+void MoveWithin(Console& console, EditorState& s, int rowStep, int columnStep) {
+  const int column = std::clamp(s.Column + columnStep, 1, kColumns);
+  if (s.DrawingCovered) {
+    PlaceCursor(s, std::clamp(s.Row + rowStep, 1, kDrawingRows), column);
+  } else {
+    PlaceCursorInDrawing(console, s, CursorPictureRow(s) + rowStep, column);
+  }
 }
 
-void BlankCells(Console& console, const CellRect& rect, int attribute) {
-  PageImage& page = console.Page();
+void BlankCells(Console& console, EditorState& s, const CellRect& rect, int attribute) {
   for (int row = rect.top; row <= rect.bottom; ++row) {
     for (int column = rect.left; column <= rect.right; ++column) {
-      CharAt(page, row, column) = ' ';
-      AttrAt(page, row, column) = static_cast<std::uint8_t>(attribute);
+      PutDrawingCell(console, s, row, column, {32, static_cast<std::uint8_t>(attribute)});
     }
   }
 }
 
-void FlipLeftRight(Console& console, const CellRect& rect) {
-  CellBlock block = LiftBlock(console.Page(), rect);
+void FlipLeftRight(Console& console, EditorState& s, const CellRect& rect) {
+  CellBlock block = LiftDrawingBlock(console, s, rect);
   CellBlock flipped = block;
   for (int r = 1; r <= block.rows; ++r) {
     for (int c = 1; c <= block.columns; ++c) {
@@ -47,11 +58,11 @@ void FlipLeftRight(Console& console, const CellRect& rect) {
       flipped.Attr(r, c) = block.Attr(r, from);
     }
   }
-  PutBlock(console.Page(), flipped, rect.top, rect.left);
+  PutDrawingBlock(console, s, flipped, rect.top, rect.left);
 }
 
-void FlipUpDown(Console& console, const CellRect& rect) {
-  CellBlock block = LiftBlock(console.Page(), rect);
+void FlipUpDown(Console& console, EditorState& s, const CellRect& rect) {
+  CellBlock block = LiftDrawingBlock(console, s, rect);
   CellBlock flipped = block;
   for (int r = 1; r <= block.rows; ++r) {
     const int from = block.rows + 1 - r;
@@ -60,24 +71,26 @@ void FlipUpDown(Console& console, const CellRect& rect) {
       flipped.Attr(r, c) = block.Attr(from, c);
     }
   }
-  PutBlock(console.Page(), flipped, rect.top, rect.left);
+  PutDrawingBlock(console, s, flipped, rect.top, rect.left);
 }
 
-// The block's Cells as the clipboard: kept here, in the clipboard file for
-// other runs, and as text on the system clipboard where the terminal takes it.
-void CopyBlock(Console& console, EditorState& s, const CellRect& rect) {
-  s.Clipboard = LiftBlock(console.Page(), rect);
+// The Cells as the clipboard: kept here, in the clipboard file for other
+// runs, and as text on the system clipboard where the terminal takes it.
+void CopyCells(Console& console, EditorState& s, CellBlock cells) {
+  s.Clipboard = std::move(cells);
   WriteClipboardFile(s.ClipboardFile, s.Clipboard);
   console.CopyToSystemClipboard(BlockText(s.Clipboard));
 }
 
 }  // namespace
 
-CellRect MarkedBlock(const EditorState& s) { return RectBetween(s.BlockRow, s.BlockColumn, s.Row, s.Column); }
+CellRect MarkedBlock(const EditorState& s) {
+  return RectBetween(s.BlockRow, s.BlockColumn, CursorPictureRow(s), s.Column);
+}
 
 void MarkBlock(Console& console, EditorState& s) {
   s.BlockMarked = true;
-  s.BlockRow = s.Row;
+  s.BlockRow = CursorPictureRow(s);
   s.BlockColumn = s.Column;
   ShowBlock(console, s);
 }
@@ -92,10 +105,10 @@ void EndBlock(Console& console, EditorState& s) {
 
 void ExtendBlock(Console& console, EditorState& s, KeyCode key) {
   if (!s.BlockMarked) MarkBlock(console, s);
-  if (key == keys::Up || key == keys::ShiftUp) MoveWithin(s, -1, 0);
-  if (key == keys::Down || key == keys::ShiftDown) MoveWithin(s, 1, 0);
-  if (key == keys::Left || key == keys::ShiftLeft) MoveWithin(s, 0, -1);
-  if (key == keys::Right || key == keys::ShiftRight) MoveWithin(s, 0, 1);
+  if (key == keys::Up || key == keys::ShiftUp) MoveWithin(console, s, -1, 0);
+  if (key == keys::Down || key == keys::ShiftDown) MoveWithin(console, s, 1, 0);
+  if (key == keys::Left || key == keys::ShiftLeft) MoveWithin(console, s, 0, -1);
+  if (key == keys::Right || key == keys::ShiftRight) MoveWithin(console, s, 0, 1);
   ShowBlock(console, s);
 }
 
@@ -121,15 +134,15 @@ bool BlockKey(Console& console, EditorState& s, KeyCode key) {
   if (key == keys::Esc || key == keys::Alt('M')) {
     EndBlock(console, s);
   } else if (upper == KeyCode::Char('C')) {
-    CopyBlock(console, s, rect);
+    CopyCells(console, s, LiftDrawingBlock(console, s, rect));
     EndBlock(console, s);
   } else if (upper == KeyCode::Char('X')) {
-    CopyBlock(console, s, rect);
-    BlankCells(console, rect, s.CurrentAttribute);
+    CopyCells(console, s, LiftDrawingBlock(console, s, rect));
+    BlankCells(console, s, rect, s.CurrentAttribute);
     s.Modified = 1;
     EndBlock(console, s);
   } else if (key == keys::Del) {
-    BlankCells(console, rect, s.CurrentAttribute);
+    BlankCells(console, s, rect, s.CurrentAttribute);
     s.Modified = 1;
     EndBlock(console, s);
   } else if (upper == KeyCode::Char('F')) {
@@ -137,15 +150,15 @@ bool BlockKey(Console& console, EditorState& s, KeyCode key) {
   } else if (upper == KeyCode::Char('R')) {
     ReColorBlock(console, s, rect);
   } else if (upper == KeyCode::Char('H')) {
-    FlipLeftRight(console, rect);
+    FlipLeftRight(console, s, rect);
     s.Modified = 1;
   } else if (upper == KeyCode::Char('V')) {
-    FlipUpDown(console, rect);
+    FlipUpDown(console, s, rect);
     s.Modified = 1;
   } else if (upper == KeyCode::Char('B')) {
     DrawBox(console, s, rect);
   } else if (upper == KeyCode::Char('S')) {
-    SaveBlockDialog(console, s, LiftBlock(console.Page(), rect));
+    SaveBlockDialog(console, s, LiftDrawingBlock(console, s, rect));
     EndBlock(console, s);
   } else {
     EndBlock(console, s);
@@ -161,7 +174,7 @@ void PasteBlock(Console& console, EditorState& s) {
     console.Tone(kRefusedHertz, kRefusedTicks);
     return;
   }
-  PutBlock(console.Page(), s.Clipboard, s.Row, s.Column);
+  PutDrawingBlock(console, s, s.Clipboard, CursorPictureRow(s), s.Column);
   s.Modified = 1;
 }
 
@@ -184,8 +197,13 @@ void WaitOnAlternate(Console& console, EditorState& s) {
       console.MoveCursor(s.Row, s.Column, Visibility::Shown);
       continue;
     }
+    // The alternate screen's own Cells, on the screen's rows.
     const bool copy = UpperCaseKey(key) == KeyCode::Char('C');
-    if (copy) CopyBlock(console, s, MarkedBlock(s));
+    if (copy) {
+      if (const std::optional<CellRect> shown = RectOnScreen(s, MarkedBlock(s))) {
+        CopyCells(console, s, LiftBlock(console.Page(), *shown));
+      }
+    }
     s.BlockMarked = false;
     console.ClearInverse();
     if (key != keys::Esc && key != keys::Alt('M')) break;

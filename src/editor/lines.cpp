@@ -61,8 +61,16 @@ void ToggleLineMode(Console& console, EditorState& s) {
 void LineStep(Console& console, EditorState& s, int direction) {
   static constexpr int kRowSteps[] = {-1, 1, 0, 0};
   static constexpr int kColumnSteps[] = {0, 0, -1, 1};
-  const int row = s.Row + kRowSteps[direction];
+  int row = s.Row + kRowSteps[direction];
   const int column = s.Column + kColumnSteps[direction];
+  // Past the window's edge on a tall drawing, the window moves a row first.
+  if ((row < 1 && s.WindowTop > 1) || (row > kDrawingRows && s.WindowTop < LastWindowTop(s))) {
+    const int step = row < 1 ? -1 : 1;
+    SetWindowTop(console, s, s.WindowTop + step);
+    PlaceCursor(s, s.Row - step, s.Column);
+    s.LineRow -= step;
+    row -= step;
+  }
   if (row < 1 || row > kDrawingRows || column < 1 || column > kColumns) return;
   if (s.LineRow != s.Row || s.LineColumn != s.Column) StartLineAtCursor(console, s);
   const LineStyle style = StyleOf(s);
@@ -105,6 +113,7 @@ void DrawLineModeField(Console& console, const EditorState& s) {
   console.MoveCursor(s.Row, s.Column, Visibility::Shown);
 }
 
+// The rectangle in rows of the drawing.
 void DrawBox(Console& console, EditorState& s, const CellRect& rect) {
   const LineStyle style = StyleOf(s);
   for (int row = rect.top; row <= rect.bottom; ++row) {
@@ -119,7 +128,8 @@ void DrawBox(Console& console, EditorState& s, const CellRect& rect) {
         if (row < rect.bottom) arms.down = style.upright;
       }
       if (!arms.Any()) continue;
-      PutGlyph(console, s, row, column, JoinedGlyph(console.ReadPageByte(CellOffset(row, column)), arms));
+      const std::uint8_t glyph = JoinedGlyph(DrawingCellAt(console, s, row, column).character, arms);
+      PutDrawingCell(console, s, row, column, {glyph, static_cast<std::uint8_t>(s.CurrentAttribute)});
     }
   }
   s.Modified = 1;

@@ -34,8 +34,9 @@ void MouseOnDrawing(Console& console, EditorState& s, KeyCode key) {
       } else {
         if (!s.BlockMarked) MarkBlock(console, s);
         PlaceCursor(s, row, column);
-        const CellRect block = MarkedBlock(s);
-        console.ShowInverse(block.top, block.left, block.bottom, block.right);
+        if (const std::optional<CellRect> shown = RectOnScreen(s, MarkedBlock(s))) {
+          console.ShowInverse(shown->top, shown->left, shown->bottom, shown->right);
+        }
       }
       break;
     case MouseEvent::Release:

@@ -89,6 +89,66 @@ void SetWindowTop(Console& console, EditorState& state, int top) {
   }
 }
 
+bool InWindow(const EditorState& state, int pictureRow) {
+  return pictureRow >= state.WindowTop && pictureRow < state.WindowTop + kDrawingRows;
+}
+
+Cell DrawingCellAt(const Console& console, const EditorState& state, int pictureRow, int column) {
+  if (InWindow(state, pictureRow)) {
+    const PageImage& window = CurrentDrawing(console, state);
+    const int row = pictureRow - state.WindowTop + 1;
+    return {CharAt(window, row, column), AttrAt(window, row, column)};
+  }
+  return {state.Drawing.Char(pictureRow, column), state.Drawing.Attr(pictureRow, column)};
+}
+
+void PutDrawingCell(Console& console, EditorState& state, int pictureRow, int column, Cell cell) {
+  if (InWindow(state, pictureRow)) {
+    const int row = pictureRow - state.WindowTop + 1;
+    if (state.DrawingCovered) {
+      CharAt(state.DrawingBackup, row, column) = cell.character;
+      AttrAt(state.DrawingBackup, row, column) = cell.attribute;
+    } else {
+      console.WritePageByte(CellOffset(row, column), cell.character);
+      console.WritePageByte(CellOffset(row, column) + 1, cell.attribute);
+    }
+    return;
+  }
+  state.Drawing.Char(pictureRow, column) = cell.character;
+  state.Drawing.Attr(pictureRow, column) = cell.attribute;
+  state.DrawingRowsChanged.Add(pictureRow, pictureRow);
+}
+
+CellBlock LiftDrawingBlock(const Console& console, const EditorState& state, const CellRect& rect) {
+  CellBlock block = BlankBlock(rect.Rows(), rect.Columns());
+  for (int r = 1; r <= block.rows; ++r) {
+    for (int c = 1; c <= block.columns; ++c) {
+      const Cell cell = DrawingCellAt(console, state, rect.top + r - 1, rect.left + c - 1);
+      block.Char(r, c) = cell.character;
+      block.Attr(r, c) = cell.attribute;
+    }
+  }
+  return block;
+}
+
+void PutDrawingBlock(Console& console, EditorState& state, const CellBlock& block, int pictureRow, int column) {
+  for (int r = 1; r <= block.rows; ++r) {
+    const int row = pictureRow + r - 1;
+    if (row < 1 || row > state.Drawing.rows()) continue;
+    for (int c = 1; c <= block.columns; ++c) {
+      const int at = column + c - 1;
+      if (at >= 1 && at <= kColumns) PutDrawingCell(console, state, row, at, {block.Char(r, c), block.Attr(r, c)});
+    }
+  }
+}
+
+std::optional<CellRect> RectOnScreen(const EditorState& state, const CellRect& rect) {
+  const int top = std::max(rect.top, state.WindowTop) - state.WindowTop + 1;
+  const int bottom = std::min(rect.bottom, state.WindowTop + kDrawingRows - 1) - state.WindowTop + 1;
+  if (bottom < top) return std::nullopt;
+  return CellRect{top, rect.left, bottom, rect.right};
+}
+
 void PlaceCursorInDrawing(Console& console, EditorState& state, int pictureRow, int column) {
   pictureRow = std::clamp(pictureRow, 1, state.Drawing.rows());
   if (pictureRow < state.WindowTop) SetWindowTop(console, state, pictureRow);

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/page_regions.h"
 #include "page/page.h"
 #include "host/replace_file.h"
 #include "picture/drawing_format.h"
@@ -191,6 +192,19 @@ void SetWindowTop(Console& console, EditorState& state, int top);
 // The highest top row the window can have.
 inline int LastWindowTop(const EditorState& state) { return state.Drawing.rows() - kDrawingRows + 1; }
 inline int CursorPictureRow(const EditorState& state) { return state.WindowTop + state.Row - 1; }
+// One Cell of the drawing at a row of it (1 to its height) and a column: on
+// the page (or DrawingBackup) where the window shows the row, else in
+// Drawing, noted changed.
+Cell DrawingCellAt(const Console& console, const EditorState& state, int pictureRow, int column);
+void PutDrawingCell(Console& console, EditorState& state, int pictureRow, int column, Cell cell);
+// The Cells of a rectangle of the drawing (rows of the drawing), and a block
+// put down with its top left at a row and column of it; what falls beyond
+// the drawing's edges is left out.
+CellBlock LiftDrawingBlock(const Console& console, const EditorState& state, const CellRect& rect);
+void PutDrawingBlock(Console& console, EditorState& state, const CellBlock& block, int pictureRow, int column);
+// The part of a rectangle of the drawing that the window shows, in rows of
+// the screen; nothing when it shows none of it.
+std::optional<CellRect> RectOnScreen(const EditorState& state, const CellRect& rect);
 // A drawing taller than the screen.
 inline bool DrawingIsTall(const EditorState& state) { return state.Drawing.rows() > kDrawingRows; }
 // Calls change(cells) with the 160 bytes of every row of the drawing outside

@@ -213,6 +213,64 @@ TEST_F(TallDrawing, WholePictureCommandsActOnEveryRow) {
   }
 }
 
+// A block marked from row 20 down to row 30 (the window follows), then
+// copied, pasted, mirrored, cut: on rows of the drawing the window did not
+// show when the key came.
+TEST_F(TallDrawing, ABlockReachesPastTheWindow) {
+  const Picture picture = TallPicture();
+  Place(1, 20, 1);
+  h.Key(keys::Alt('M'));
+  for (int i = 0; i < 10; ++i) h.Key(keys::Down);
+  h.Keys({keys::Right, keys::Right, keys::Right}).Continue();
+  EXPECT_EQ(h.state.WindowTop, 7);
+  EXPECT_EQ(MarkedBlock(h.state), (CellRect{20, 1, 30, 4}));
+  EXPECT_EQ(h.Text(25, 1, 16), " Block 4x11: C C");
+  h.Key(KeyCode::Char('c')).Continue();
+  EXPECT_EQ(h.state.Clipboard.rows, 11);
+  EXPECT_EQ(h.state.Clipboard.Char(11, 2), '3');  // R30
+  // Pasted at row 50 (the window far from rows 20 to 30).
+  Place(37, 50, 1);
+  h.Key(keys::Alt('P')).Continue();
+  for (int r = 0; r <= 10; ++r) {
+    for (int c = 1; c <= 4; ++c) {
+      ASSERT_EQ(Whole().Char(50 + r, c), picture.Char(20 + r, c)) << r << "," << c;
+      ASSERT_EQ(Whole().Attr(50 + r, c), picture.Attr(20 + r, c)) << r << "," << c;
+    }
+  }
+  EXPECT_EQ(Whole().Char(49, 2), '4');  // R49 untouched
+  ExpectWindowShown();
+  // Mirrored top-bottom, marked upwards from row 60 to row 37 and beyond.
+  h.Key(keys::Alt('U')).Continue();
+  Place(37, 60, 1);
+  h.Key(keys::Alt('M'));
+  for (int i = 0; i < 30; ++i) h.Key(keys::Up);
+  h.Keys({keys::Right, keys::Right, KeyCode::Char('v'), keys::Esc}).Continue();
+  EXPECT_EQ(h.state.WindowTop, 30);
+  for (int r = 30; r <= 60; ++r) EXPECT_EQ(Whole().Char(r, 2), picture.Char(90 - r, 2)) << r;
+  // Cut: every row of it blank, the window's and the rest.
+  h.Key(keys::Alt('U')).Continue();
+  EXPECT_EQ(Whole().cells, picture.cells);
+  Place(1, 2, 1);
+  h.Key(keys::Alt('M'));
+  for (int i = 0; i < 40; ++i) h.Key(keys::Down);
+  h.Keys({keys::Right, keys::Right, keys::Right, KeyCode::Char('x')}).Continue();
+  for (int r = 2; r <= 42; ++r) EXPECT_EQ(Whole().Char(r, 1), ' ') << r;
+  EXPECT_EQ(Whole().Char(43, 1), 'R');
+  ExpectWindowShown();
+}
+
+// Line mode draws on past the window's edge, the window a row on.
+TEST_F(TallDrawing, LineModeDrawsPastTheWindow) {
+  Place(1, 23, 40);
+  h.Key(keys::Alt('G'));
+  for (int i = 0; i < 5; ++i) h.Key(keys::Down);
+  h.Continue();
+  EXPECT_EQ(CursorPictureRow(h.state), 28);
+  EXPECT_EQ(h.state.WindowTop, 5);
+  for (int r = 24; r <= 28; ++r) EXPECT_EQ(Whole().Char(r, 40), 0xb3) << r;  // │
+  ExpectWindowShown();
+}
+
 // Undo and redo of a change on any row bring the window to it.
 TEST_F(TallDrawing, UndoBringsTheWindowToTheStep) {
   Place(37, 60, 10);
