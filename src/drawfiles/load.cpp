@@ -85,7 +85,18 @@ void ViewDrawing(Console& console, EditorState& state, std::string_view name, co
   console.SetColours(4, 7);
   console.WriteText(shown);
 
-  console.WaitKey();
+  // A picture taller than the screen: the window keys move the view over it.
+  const bool tall = read.picture.rows() > kDrawingRows;
+  int top = 1;
+  for (;;) {
+    const KeyCode key = console.WaitKey();
+    const std::optional<int> moved = tall ? WindowTopAfter(key, top, read.picture.rows()) : std::nullopt;
+    if (!moved) break;
+    top = *moved;
+    PutPictureWindow(console.Page(), read.picture, top);
+  }
+  state.AlternateRows = tall ? read.picture : Picture(0);
+  state.AlternateTop = top;
 
   console.MoveCursor(25, 1);
   console.SetColours(0, 7);

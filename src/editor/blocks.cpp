@@ -186,6 +186,14 @@ void WaitOnAlternate(Console& console, EditorState& s) {
   const int column = s.Column;
   for (;;) {
     const KeyCode key = console.WaitKey();
+    // A tall picture viewed last: the window keys move over its rows.
+    if (const std::optional<int> top = WindowTopAfter(key, s.AlternateTop, s.AlternateRows.rows());
+        top && !s.BlockMarked && s.AlternateRows.rows() > kDrawingRows) {
+      s.AlternateTop = *top;
+      PutPictureWindow(console.Page(), s.AlternateRows, s.AlternateTop);
+      PutPictureWindow(s.AlternatePage, s.AlternateRows, s.AlternateTop);
+      continue;
+    }
     if (!s.BlockMarked) {
       if (key != keys::Alt('M')) break;
       MarkBlock(console, s);

@@ -29,8 +29,8 @@ enum class ReadEnd : std::uint8_t {
 struct Picture {
   // The rows of the editor's drawing, all bytes 0.
   Picture() : Picture(kDrawingRows) {}
-  // That many rows (at least one), all bytes 0.
-  explicit Picture(int rows) : cells(static_cast<std::size_t>(std::max(rows, 1)) * kRowBytes, 0) {}
+  // That many rows, all bytes 0.
+  explicit Picture(int rows) : cells(static_cast<std::size_t>(std::max(rows, 0)) * kRowBytes, 0) {}
 
   std::vector<std::uint8_t> cells;  // rows() × 160 bytes, row after row
   ReadEnd readEnd = ReadEnd::Whole;

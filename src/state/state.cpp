@@ -89,6 +89,21 @@ void SetWindowTop(Console& console, EditorState& state, int top) {
   }
 }
 
+std::optional<int> WindowTopAfter(KeyCode key, int top, int rows) {
+  const int last = std::max(1, rows - kDrawingRows + 1);
+  int to = top;
+  if (key == keys::AltPgUp || key == keys::AltUp) to = top - kDrawingRows;
+  else if (key == keys::AltPgDn || key == keys::AltDown) to = top + kDrawingRows;
+  else if (key == keys::AltHome || key == keys::AltLeft) to = 1;
+  else if (key == keys::AltEnd || key == keys::AltRight) to = last;
+  else return std::nullopt;
+  return std::clamp(to, 1, last);
+}
+
+void PutPictureWindow(PageImage& page, const Picture& picture, int top) {
+  std::copy_n(picture.cells.begin() + static_cast<std::ptrdiff_t>(top - 1) * kRowBytes, kPictureBytes, page.begin());
+}
+
 bool InWindow(const EditorState& state, int pictureRow) {
   return pictureRow >= state.WindowTop && pictureRow < state.WindowTop + kDrawingRows;
 }

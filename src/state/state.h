@@ -94,6 +94,11 @@ struct EditorState {
 
   PageImage DrawingBackup{};  // the drawing, while a whole-screen dialog covers it
   PageImage AlternatePage{};  // the screen ALT-N shows
+  // The picture last viewed, every row of it, when it is taller than the
+  // screen (no rows otherwise), and the top row of its window in
+  // AlternatePage.
+  Picture AlternateRows = Picture(0);
+  int AlternateTop = 1;
 
   // How a saved drawing's bytes reach its file (DOS name, whole content). The
   // host file layer's safe replace; tests put a writer here that fails.
@@ -205,6 +210,12 @@ void PutDrawingBlock(Console& console, EditorState& state, const CellBlock& bloc
 // The part of a rectangle of the drawing that the window shows, in rows of
 // the screen; nothing when it shows none of it.
 std::optional<CellRect> RectOnScreen(const EditorState& state, const CellRect& rect);
+// The keys that move a window on a tall picture (ALT-PgUp, ALT-PgDn,
+// ALT-Home, ALT-End and st's ALT-arrows): the top row they move it to, or
+// nothing for any other key.
+std::optional<int> WindowTopAfter(KeyCode key, int top, int rows);
+// Rows top to top + 23 of a picture onto rows 1 to 24 of a page image.
+void PutPictureWindow(PageImage& page, const Picture& picture, int top);
 // A drawing taller than the screen.
 inline bool DrawingIsTall(const EditorState& state) { return state.Drawing.rows() > kDrawingRows; }
 // Calls change(cells) with the 160 bytes of every row of the drawing outside

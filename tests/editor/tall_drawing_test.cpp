@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "harness.h"
+#include "drawfiles/load.h"
 #include "picture/formats.h"
 #include "picture/reader.h"
 
@@ -269,6 +271,35 @@ TEST_F(TallDrawing, LineModeDrawsPastTheWindow) {
   EXPECT_EQ(h.state.WindowTop, 5);
   for (int r = 24; r <= 28; ++r) EXPECT_EQ(Whole().Char(r, 40), 0xb3) << r;  // │
   ExpectWindowShown();
+}
+
+// The file manager's View of a tall file, and ALT-N afterwards: the window
+// keys move over every row of it; any other key ends the view.
+TEST_F(TallDrawing, TheViewAndTheAlternateScreenShowATallPictureInTheWindow) {
+  const std::string path = ::testing::TempDir() + "TALLVIEW.ANS";
+  const Picture picture = TallPicture();
+  {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    const std::string bytes = PictureFileBytes(picture, DrawingFormat::Ansi, kTallRows, kColumns);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  }
+  const PageImage browser{};
+  h.Keys({keys::AltPgDn, KeyCode::Char(' ')});
+  h.state.CommandLineName = "TALLVIEW.ANS";
+  h.state.CommandLineFile = path;
+  CoverDrawing(h.console, h.state);  // as the file manager has it
+  ViewDrawing(h.console, h.state, "TALLVIEW.ANS", browser);
+  UncoverDrawing(h.console, h.state);
+  EXPECT_EQ(h.state.AlternateTop, 25);
+  EXPECT_EQ(CharAt(h.state.AlternatePage, 1, 2), '2');  // R25
+  EXPECT_EQ(CharAt(h.state.AlternatePage, 1, 3), '5');
+  // ALT-N shows it where the view left it; ALT-End goes on to the bottom.
+  h.Keys({keys::Alt('N'), keys::AltEnd}).Continue();
+  EXPECT_EQ(h.Text(24, 1, 3), "R60");
+  EXPECT_EQ(h.Text(1, 1, 3), "R37");
+  EXPECT_EQ(Whole().cells, picture.cells);  // the drawing is untouched
 }
 
 // Undo and redo of a change on any row bring the window to it.
