@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "picture/ansi_interpreter.h"
+#include "picture/reader.h"
 #include "picture/sauce.h"
 #include "host/replace_file.h"
 #include "host/state_directory.h"
@@ -74,16 +75,22 @@ std::optional<CellBlock> BlockFromClipboardBytes(std::string_view bytes) {
     for (char c : bytes) rows += c == '\n';
     if (!bytes.empty() && bytes.back() != '\n') ++rows;
   }
-  rows = std::min(rows, kDrawingRows);
+  // A block of a tall drawing may be taller than the screen.
+  rows = std::min(rows, kPictureRowLimit);
   columns = std::min(columns, kColumns);
   if (rows < 1 || columns < 1) return std::nullopt;
-  Picture picture;
+  Picture picture(rows);
   for (std::size_t i = 0; i < picture.cells.size(); i += 2) picture.cells[i] = ' ';
-  AnsiInterpreter interpreter(picture);
+  AnsiInterpreter interpreter(picture, 1, 1, rows);
   interpreter.Write(bytes);
-  PageImage page{};
-  PutPicture(picture, page);
-  return LiftBlock(page, {1, 1, rows, columns});
+  CellBlock block = BlankBlock(rows, columns);
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= columns; ++c) {
+      block.Char(r, c) = picture.Char(r, c);
+      block.Attr(r, c) = picture.Attr(r, c);
+    }
+  }
+  return block;
 }
 
 bool WriteClipboardFile(const std::string& path, const CellBlock& block) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "drawfiles/clipboard.h"
 #include "drawfiles/load.h"
 #include "picture/formats.h"
 #include "picture/reader.h"
@@ -259,6 +260,16 @@ TEST_F(TallDrawing, ABlockReachesPastTheWindow) {
   for (int r = 2; r <= 42; ++r) EXPECT_EQ(Whole().Char(r, 1), ' ') << r;
   EXPECT_EQ(Whole().Char(43, 1), 'R');
   ExpectWindowShown();
+}
+
+// A block taller than the screen goes through the clipboard file whole.
+TEST(TallBlock, GoesThroughTheClipboardWhole) {
+  CellBlock block = BlankBlock(40, 3);
+  for (int r = 1; r <= 40; ++r) {
+    block.Char(r, 1) = static_cast<std::uint8_t>('A' + r % 26);
+    block.Attr(r, 1) = static_cast<std::uint8_t>(1 + r % 15);
+  }
+  EXPECT_EQ(BlockFromClipboardBytes(ClipboardBytes(block)), block);
 }
 
 // Line mode draws on past the window's edge, the window a row on.
