@@ -224,5 +224,53 @@ TEST_F(RoundTrip, TheCasesThatMovedPicturesComeBackInPlace) {
   }
 }
 
+// A picture of three screens' height, saved whole and loaded again: every
+// row comes back, in each format (the board formats with colours all of
+// them carry).
+TEST_F(RoundTrip, ATallPictureComesBackOnEveryRow) {
+  constexpr int kRowsTall = 72;
+  std::mt19937 random(34);
+  auto loadWhole = [&](const Picture& picture, DrawingFormat format) {
+    dir.Write("TALL", PictureFileBytes(picture, format, picture.rows(), 80));
+    test::EditorHarness h;
+    test::StartFresh(h);
+    h.state.FileName = "TALL";
+    LoadDrawing(h.console, h.state);
+    return CurrentPicture(h.console, h.state);
+  };
+  auto expectSame = [](const Picture& saved, const Picture& loaded, const std::string& what) {
+    ASSERT_EQ(loaded.rows(), saved.rows()) << what;
+    for (int row = 1; row <= saved.rows(); ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        const std::uint8_t c = saved.Char(row, column);
+        ASSERT_TRUE(c == loaded.Char(row, column) && LooksSame(c, saved.Attr(row, column), loaded.Attr(row, column)))
+            << what << " row " << row << " column " << column;
+      }
+    }
+  };
+  for (DrawingFormat format : {DrawingFormat::Ascii, DrawingFormat::Heart, DrawingFormat::Ansi}) {
+    const Palette palette = MakePalette(format);
+    Picture picture = BlankPicture(kRowsTall);
+    for (int screen = 0; screen < 3; ++screen) {
+      const PageImage page = RandomDrawing(palette, random);
+      std::copy_n(page.begin(), kPictureBytes, picture.cells.begin() + screen * kPictureBytes);
+    }
+    picture.Char(kRowsTall, 1) = 'x';  // the last row holds text: the file reaches it
+    picture.Attr(kRowsTall, 1) = palette.attributes.front();
+    expectSame(picture, loadWhole(picture, format), palette.name);
+  }
+  for (DrawingFormat format : {DrawingFormat::Pipe, DrawingFormat::CtrlA, DrawingFormat::PCBoard}) {
+    Picture picture = BlankPicture(kRowsTall);
+    for (int row = 1; row <= kRowsTall; ++row) {
+      const std::string label = "Bulletin line " + std::to_string(row);
+      for (std::size_t i = 0; i < label.size(); ++i) {
+        picture.Char(row, 1 + static_cast<int>(i)) = static_cast<std::uint8_t>(label[i]);
+        picture.Attr(row, 1 + static_cast<int>(i)) = row % 3 == 0 ? 14 : row % 3 == 1 ? 0x1F : 7;
+      }
+    }
+    expectSame(picture, loadWhole(picture, format), std::string(FormatText(format)));
+  }
+}
+
 }  // namespace
 }  // namespace kelip

@@ -120,5 +120,60 @@ TEST(UndoHistory, TheFileBringsBackTheHistoryAndRefusesAnyDamage) {
   EXPECT_FALSE(UndoHistory::FromFileBytes(damaged));
 }
 
+// Pictures of any height: changes on rows far apart (more than a 16-bit skip
+// between them), a change of height both ways, undone and redone exactly and
+// through the history file; memory that grows with the rows changed.
+TEST(UndoHistory, TallPicturesAndChangesOfHeight) {
+  auto noise = [](unsigned seed, int rows) {
+    std::mt19937 random(seed);
+    Picture p(rows);
+    for (auto& byte : p.cells) byte = static_cast<std::uint8_t>(random());
+    return p;
+  };
+  std::vector<Picture> pictures{noise(1, 2000)};
+  UndoHistory history;
+  auto change = [&](Picture next, CursorPlace to) {
+    history.Record({DrawingCells(pictures.back()), DrawingCells(next), {1, 1}, to, 1, {}, {}, {}});
+    pictures.push_back(std::move(next));
+  };
+  const std::size_t empty = history.HeldBytes();
+  Picture far = pictures.back();
+  far.Char(3, 3) ^= 1;
+  far.Char(1990, 70) ^= 1;  // 317,000 bytes after the first change
+  change(far, {1990, 70});
+  EXPECT_LE(history.HeldBytes() - empty, sizeof(UndoHistory) + 200);  // two Cells, not 2,000 rows
+  Picture taller = pictures.back();
+  taller.GrowTo(2100);
+  taller.Char(2100, 1) = 'z';
+  change(taller, {2100, 1});
+  Picture shorter = pictures.back();
+  shorter.cells.resize(30 * kRowBytes);
+  change(shorter, {30, 1});
+
+  Picture p = pictures.back();
+  for (std::size_t place = pictures.size() - 1; place > 0; --place) {
+    const std::optional<HistoryLanding> landing = history.Undo(p);
+    ASSERT_TRUE(landing);
+    EXPECT_EQ(p, pictures[place - 1]) << place;
+  }
+  for (std::size_t place = 1; place < pictures.size(); ++place) {
+    history.Redo(p);
+    EXPECT_EQ(p, pictures[place]) << place;
+  }
+  // The history file of tall pictures, and back.
+  const std::string bytes = history.FileBytes(p, {});
+  ASSERT_TRUE(bytes.starts_with("KELIP-UNDO 2\n"));
+  std::optional<UndoHistory::Saved> saved = UndoHistory::FromFileBytes(bytes);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->present, pictures.back());
+  Picture q = saved->present;
+  for (std::size_t place = pictures.size() - 1; place > 0; --place) {
+    const std::optional<HistoryLanding> landing = saved->history.Undo(q);
+    ASSERT_TRUE(landing);
+    EXPECT_EQ(q, pictures[place - 1]) << place;
+  }
+  EXPECT_FALSE(UndoHistory::FromFileBytes(bytes.substr(0, bytes.size() - 1)));
+}
+
 }  // namespace
 }  // namespace kelip
