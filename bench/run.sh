@@ -171,6 +171,16 @@ tall() {
   awk -v a="$a" -v b="$b" 'BEGIN { split(a, x, " "); split(b, y, " ")
     printf "| Tall drawing, a window step on 2,000 rows ÷ CTRL-PgUp on 24: instructions | %d / %d (%.2f) | | | | | | |\n", y[1], x[1], y[1] / x[1]
     printf "| Tall drawing, a window step on 2,000 rows: terminal bytes (light rows) | %.1f | | | | | | |\n", y[2] }'
+  local loads=()
+  for rows in 1000 2000; do
+    out=$(mktemp)
+    valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out" "$bin/kelip_bench_tall" load "$rows" >/dev/null 2>&1
+    loads+=("$(awk '/^totals:/ { print $2 }' "$out")")
+    rm -f "$out"
+  done
+  [ -n "${loads[0]}" ] && [ -n "${loads[1]}" ] || return 1
+  awk -v a="${loads[0]}" -v b="${loads[1]}" 'BEGIN {
+    printf "| Loading 2,000 rows of Ansi ÷ 1,000 rows: instructions | %d / %d (%.2f) | | | | | | |\n", b, a, b / a }'
   "$bin/kelip_bench_tall" table
 }
 

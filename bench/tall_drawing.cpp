@@ -7,6 +7,7 @@
 //   kelip_bench_tall count ROWS typed|move|step|scroll [light]
 //       (under callgrind: prints the keys and the bytes; scroll is CTRL-PgUp,
 //       on 24 rows the same change of the screen as a window step)
+//   kelip_bench_tall load ROWS                    (under callgrind: one load)
 //   kelip_bench_tall table                        (the rest, as table rows)
 
 #include <malloc.h>
@@ -182,7 +183,19 @@ int Table() {
 
 }  // namespace
 
+// Under callgrind: one load of a light picture of that many rows, collected
+// alone.
+int CountLoad(int rows) {
+  const std::string bytes = PictureFileBytes(Art(rows, true), DrawingFormat::Ansi, rows, kColumns);
+  CALLGRIND_TOGGLE_COLLECT;
+  const PictureRead read = ReadPicture(bytes);
+  CALLGRIND_TOGGLE_COLLECT;
+  std::printf("%d %zu\n", read.picture.rows(), bytes.size());
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "load") == 0) return CountLoad(std::atoi(argv[2]));
   if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "count") == 0) {
     return Count(std::atoi(argv[2]), argv[3], argc == 5 && std::strcmp(argv[4], "light") == 0);
   }
