@@ -50,5 +50,23 @@ TEST(TallDrawingE2E, ARowBelowTheFirstScreenIsEditedAndSavedWithEveryRow) {
   tmux.Keys({"Escape", "n"});
 }
 
+// GNU screen passes ALT with End, PgUp and Up on as tmux sends them.
+TEST(TallDrawingE2E, TheWindowKeysPassThroughGnuScreen) {
+  if (!Installed("screen")) GTEST_SKIP() << "screen is not installed";
+  const std::string dir = MakeTempDirectory();
+  std::string tall;
+  for (int row = 1; row <= 100; ++row) tall += "line " + std::to_string(row) + "\r\n";
+  std::ofstream(dir + "/TALL.ASC", std::ios::binary) << tall;
+  TmuxSession tmux("TERM=xterm-256color screen -q " + Quote(kBinary) + " TALL.ASC", dir, 80, 26);
+  ASSERT_TRUE(tmux.WaitForText("TALL.ASC"));
+  tmux.Keys({"M-End"});
+  ASSERT_TRUE(tmux.WaitForText(" 88, 40")) << tmux.Lines()[24];
+  tmux.Keys({"M-PPage"});
+  ASSERT_TRUE(tmux.WaitForText(" 64, 40")) << tmux.Lines()[24];
+  tmux.Keys({"M-Up"});
+  ASSERT_TRUE(tmux.WaitForText(" 40, 40")) << tmux.Lines()[24];
+  EXPECT_EQ(tmux.Lines()[0].substr(0, 7), "line 29");
+}
+
 }  // namespace
 }  // namespace kelip::e2e
