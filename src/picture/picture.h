@@ -2,8 +2,8 @@
 // A picture as a value: 80 Cells a row and any number of rows, in the page's
 // own layout (character byte, attribute byte; 160 bytes a row), and what
 // travels with a picture read from a file. Files, undo, the clipboard and the
-// recovery file hold Pictures; the live drawing is the page, whose rows 1 to
-// 24 the editor shows and keeps.
+// recovery file hold Pictures; so does the editor's drawing, of which the
+// page holds the 24 rows its window shows.
 
 #include <algorithm>
 #include <cstdint>
