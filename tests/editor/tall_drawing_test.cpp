@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "harness.h"
 #include "drawfiles/clipboard.h"
+#include "drawfiles/recovery.h"
 #include "drawfiles/load.h"
 #include "picture/formats.h"
 #include "picture/reader.h"
@@ -311,6 +315,36 @@ TEST_F(TallDrawing, TheViewAndTheAlternateScreenShowATallPictureInTheWindow) {
   EXPECT_EQ(h.Text(24, 1, 3), "R60");
   EXPECT_EQ(h.Text(1, 1, 3), "R37");
   EXPECT_EQ(Whole().cells, picture.cells);  // the drawing is untouched
+}
+
+// Stopped from outside: the recovery file and its history keep every row,
+// and the history brings back a change on row 60 with its window.
+TEST_F(TallDrawing, TheRecoveryFileAndItsHistoryKeepEveryRow) {
+  const std::string dir = ::testing::TempDir() + "tall-recovery-" + std::to_string(::getpid());
+  ASSERT_EQ(system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+  h.state.FileName = "TALL.ANS";
+  h.state.FormatName = DrawingFormat::Ansi;
+  Place(37, 60, 10);
+  h.Type("zz").Continue();
+  const Picture typed = Whole();
+  RecordInterruptedStep(h.console, h.state);
+  const std::optional<std::string> written =
+      WriteRecoveryFile(CurrentPicture(h.console, h.state), {dir}, HistoryFileBytes(h.console, h.state));
+  ASSERT_TRUE(written);
+  EXPECT_EQ(ReadPictureAt(*written).picture.rows(), kTallRows);
+
+  test::EditorHarness again;
+  again.Key(keys::AltHome).Key(keys::Alt('U'));
+  try {
+    StartEditor(again.console, again.state, *written);
+  } catch (const SessionEnd&) {
+  }
+  EXPECT_EQ(again.state.FileName, "TALL.ANS");
+  EXPECT_EQ(CurrentPicture(again.console, again.state).cells, TallPicture().cells);
+  EXPECT_EQ(CursorPictureRow(again.state), 60);
+  EXPECT_EQ(again.state.WindowTop, 37);
+  EXPECT_NE(typed.cells, TallPicture().cells);
+  EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
 // Undo and redo of a change on any row bring the window to it.
