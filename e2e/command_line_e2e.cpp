@@ -72,7 +72,7 @@ TEST(CommandLine, StatusesAndMessagesOfEachForm) {
   WriteFile(dir + "/-DASH.ASC", "dash\r\n");
   std::filesystem::create_directory(dir + "/SUB");
   ASSERT_EQ(mkfifo((dir + "/PIPE.ANS").c_str(), 0644), 0);
-  const std::string usage = "Usage: kelip [--blink=WHO] [--no-mouse] [FILE]\n";
+  const std::string usage = "Usage: kelip [--blink=WHO] [--mouse|--no-mouse] [FILE]\n";
 
   struct Case {
     std::vector<std::string> arguments;
@@ -100,6 +100,7 @@ TEST(CommandLine, StatusesAndMessagesOfEachForm) {
        "kelip: --format takes ascii, ansi, heart, pipe, ctrl-a or pcboard, not 'rtf'\n" + usage + "..."},
       {{"-p", "--color=sometimes", "PIC.MNU"}, 2, "",
        "kelip: --color takes auto, always or never, not 'sometimes'\n" + usage + "..."},
+      {{"-p", "--mouse", "PIC.MNU"}, 2, "", "kelip: --mouse and --no-mouse go with the editor\n" + usage + "..."},
       {{"-f", "PIC.MNU"}, 2, "", "kelip: --format, --rows, --columns and --force go with --convert\n" + usage + "..."},
       {{"-c", "PIC.MNU", "X.TXT"}, 2, "",
        "kelip: X.TXT: the format is not known from the name (.ASC, .ANS, .MNU, .PIP, .MSG or .PCB); give --format\n"},

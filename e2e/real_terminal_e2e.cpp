@@ -226,7 +226,8 @@ TEST(RealTerminal, Urxvt) {
 
 // st (Debian's stterm): Ins and Del send their own sequences only in the
 // keypad-transmit mode; CTRL-Home sends Home's. It answers no mode question.
-TEST(RealTerminal, St) { PressEveryKindOfKey({"st", {"st", "-g", "80x25+0+0"}, "", false}); }
+// 24-bit colour by its TERM.
+TEST(RealTerminal, St) { PressEveryKindOfKey({"st", {"st", "-g", "80x25+0+0"}, "", true}); }
 
 // sakura, a VTE terminal, as GNOME Terminal and xfce4-terminal are: 24-bit
 // colour by VTE_VERSION. VTE answers that mode 1036 is set (ESC and the
@@ -492,6 +493,16 @@ TEST(RealTerminal, WindowClosedIsAHangupThatKeepsTheDrawing) {
   EXPECT_NE(saved.find("Hi"), std::string::npos) << "recovery file: " << saved;
 }
 
+// The command that runs the program with its arguments inside GNU screen,
+// through a script that keeps the program's process id in dir/kelip.pid.
+std::string InGnuScreen(const std::string& dir, const std::string& arguments) {
+  std::FILE* script = std::fopen((dir + "/in-screen.sh").c_str(), "w");
+  if (script == nullptr) return {};
+  std::fprintf(script, "echo $$ > %s/kelip.pid\nexec %s%s\n", dir.c_str(), kBinary.c_str(), arguments.c_str());
+  std::fclose(script);
+  return "screen -q /bin/sh " + dir + "/in-screen.sh";
+}
+
 // GNU screen passes a cursor style on to xterm but not the restore of its
 // cursor blink (XTRESTORE): there the program sets no style, and xterm's
 // cursor is as it was after a SIGTERM too, Ins pressed before it.
@@ -503,13 +514,11 @@ TEST(RealTerminal, XtermCursorAsItWasAfterSigtermInGnuScreen) {
     if (!Installed(program)) GTEST_SKIP() << "no real-terminal test here: " << program << " is not installed";
   }
   const std::string dir = MakeTempDirectory();
-  std::FILE* script = std::fopen((dir + "/in-screen.sh").c_str(), "w");
-  ASSERT_NE(script, nullptr);
-  std::fprintf(script, "echo $$ > %s/kelip.pid\nexec %s\n", dir.c_str(), kBinary.c_str());
-  std::fclose(script);
+  const std::string command = InGnuScreen(dir, "");
+  ASSERT_FALSE(command.empty());
   // A row more than the page: screen shows no status line by default, but
   // its window is the terminal's size.
-  XTerminalSession x(*display, {"xterm", "-geometry", "80x25+0+0"}, "screen -q /bin/sh " + dir + "/in-screen.sh", dir);
+  XTerminalSession x(*display, {"xterm", "-geometry", "80x25+0+0"}, command, dir);
   const auto status = [&] { return Screen(x.Output()).RowText(25); };
   ASSERT_TRUE(x.WaitFor([](const std::string& out) { return out.find("K E L I P") != std::string::npos; }))
       << "the program did not start in screen\n" << ReadFile(dir + "/terminal.log");
@@ -523,6 +532,56 @@ TEST(RealTerminal, XtermCursorAsItWasAfterSigtermInGnuScreen) {
   ASSERT_TRUE(x.WaitForEnd()) << "screen did not end";
   EXPECT_EQ(x.ModesAfter(), x.ModesBefore());
   EXPECT_NE(x.ModesBefore().find("\x1b[?12;"), std::string::npos) << "xterm answered no mode question";
+}
+
+// GNU screen holds a lone ESC from the terminal while the mouse is reported
+// and passes it only with the next key (ESC then Y would be ALT-Y): inside
+// screen the mouse stays the terminal's, and ESC alone asks to quit, Y then
+// quits. With --mouse the reports are asked for all the same.
+TEST(RealTerminal, EscAloneQuitsInGnuScreen) {
+  std::string why;
+  std::optional<VirtualDisplay> display = VirtualDisplay::Start(why);
+  if (!display) GTEST_SKIP() << "no real-terminal test here: " << why;
+  for (const char* program : {"xterm", "screen"}) {
+    if (!Installed(program)) GTEST_SKIP() << "no real-terminal test here: " << program << " is not installed";
+  }
+  for (const bool mouseAskedFor : {false, true}) {
+    SCOPED_TRACE(mouseAskedFor ? "--mouse" : "by default");
+    const std::string dir = MakeTempDirectory();
+    const std::string command = InGnuScreen(dir, mouseAskedFor ? " --mouse" : "");
+    ASSERT_FALSE(command.empty());
+    XTerminalSession x(*display, {"xterm", "-geometry", "80x25+0+0"}, command, dir);
+    const auto status = [&] { return Screen(x.Output()).RowText(25); };
+    ASSERT_TRUE(x.WaitFor([](const std::string& out) { return out.find("K E L I P") != std::string::npos; }))
+        << "the program did not start in screen\n" << ReadFile(dir + "/terminal.log");
+    x.Keys("space");
+    ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 40"); })) << status();
+    // What screen passed on to xterm: the mouse modes only when asked for.
+    EXPECT_EQ(x.Output().find("\x1b[?1002h") != std::string::npos, mouseAskedFor);
+    if (mouseAskedFor) {
+      x.Keys("Escape");
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      EXPECT_FALSE(RowHas(x.Output(), 25, "Are you sure you want to Quit?")) << "screen no longer holds ESC";
+      // The held ESC goes with the next key as ALT and that key: ALT-H.
+      x.Keys("h");
+      EXPECT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "Press any Key to Exit Help"); }))
+          << status();
+      x.Keys("space");
+      ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 40"); })) << status();
+      kill(std::atoi(ReadFile(dir + "/kelip.pid").c_str()), SIGTERM);
+      ASSERT_TRUE(x.WaitForEnd()) << "screen did not end";
+      continue;
+    }
+    // ESC, and nothing after it.
+    x.Keys("Escape");
+    ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "Are you sure you want to Quit?"); },
+                          std::chrono::seconds(5)))
+        << "ESC alone did not reach the program: " << status();
+    x.Keys("y");  // nothing unsaved: no second question
+    ASSERT_TRUE(x.WaitForEnd()) << "screen did not end: " << status();
+    EXPECT_EQ(x.Status(), "0\n");
+    EXPECT_EQ(x.ModesAfter(), x.ModesBefore());
+  }
 }
 
 // xterm's terminfo entry has REP, so the help screen's borders and blank

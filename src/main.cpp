@@ -41,7 +41,7 @@ int main(int argc, char* argv[]) {
   bool recoveryFailed = false;
   {
     kelip::TerminalBackend terminal(STDIN_FILENO, STDOUT_FILENO, kelip::CapabilitiesFromEnvironment(), commandLine.blink,
-                                    commandLine.mouse);
+                                    kelip::MouseReported(commandLine.mouse));
     kelip::Console console(terminal);
     kelip::EditorState state;
     state.ClipboardFile = kelip::ClipboardFileFromEnvironment();

@@ -21,7 +21,7 @@ namespace {
 constexpr std::string_view kVersion = "kelip 1.1a\n";
 
 constexpr std::string_view kUsage =
-    "Usage: kelip [--blink=WHO] [--no-mouse] [FILE]\n"
+    "Usage: kelip [--blink=WHO] [--mouse|--no-mouse] [FILE]\n"
     "       kelip --print [--color=WHEN] [--strict] FILE...\n"
     "       kelip --convert [--format=FORMAT] [--rows=R] [--columns=C] [--force] [--strict] [SAUCE] IN OUT\n"
     "       kelip --convert --format=FORMAT [--rows=R] [--columns=C] [--force] [--strict] [SAUCE] IN... DIR/\n";
@@ -35,7 +35,10 @@ constexpr std::string_view kOptions =
     "                       (the default: KELIP itself where the terminal is\n"
     "                       known not to blink text, as kitty, alacritty and\n"
     "                       rxvt), terminal, or self (KELIP draws and blanks them)\n"
-    "      --no-mouse       leave the mouse to the terminal (its own selection)\n"
+    "      --mouse          take the mouse's clicks and drags, also inside GNU\n"
+    "                       screen (where ESC then comes only with the next key)\n"
+    "      --no-mouse       leave the mouse to the terminal (its own selection);\n"
+    "                       the default inside GNU screen\n"
     "  -p, --print          write each picture to standard output as the editor\n"
     "                       shows it, in UTF-8, rows 1-24 up to the last one used\n"
     "      --color[=WHEN]   colours for --print: auto (the default: only when\n"
@@ -74,6 +77,7 @@ enum LongOnly : int {
   kAuthorOption,
   kGroupOption,
   kBlinkOption,
+  kMouseOption,
   kNoMouseOption,
 };
 
@@ -89,6 +93,7 @@ constexpr option kLongOptions[] = {
     {"rows", required_argument, nullptr, kRowsOption},
     {"columns", required_argument, nullptr, kColumnsOption},
     {"blink", required_argument, nullptr, kBlinkOption},
+    {"mouse", no_argument, nullptr, kMouseOption},
     {"no-mouse", no_argument, nullptr, kNoMouseOption},
     {"strict", no_argument, nullptr, kStrictOption},
     {"no-sauce", no_argument, nullptr, kNoSauceOption},
@@ -384,7 +389,8 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
         else if (value == "self") commandLine.blink = BlinkChoice::Self;
         else return Usage("--blink takes auto, terminal or self, not '" + std::string(value) + "'");
         break;
-      case kNoMouseOption: commandLine.mouse = false; break;
+      case kMouseOption: commandLine.mouse = MouseChoice::On; break;
+      case kNoMouseOption: commandLine.mouse = MouseChoice::Off; break;
       case kStrictOption:
         strictGiven = true;
         commandLine.strict = true;
@@ -429,7 +435,9 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
   } else if (count > 1) {
     return Usage("the editor takes one file");
   }
-  if (!commandLine.mouse && commandLine.action != CommandAction::Edit) return Usage("--no-mouse goes with the editor");
+  if (commandLine.mouse != MouseChoice::Auto && commandLine.action != CommandAction::Edit) {
+    return Usage("--mouse and --no-mouse go with the editor");
+  }
   return commandLine;
 }
 

@@ -29,7 +29,9 @@ struct CommandLine {
   // Who blinks the editor's blinking cells: the terminal, the program, or
   // (Auto) the program where the terminal is known not to.
   BlinkChoice blink = BlinkChoice::Auto;
-  bool mouse = true;  // --no-mouse: the editor leaves the mouse to the terminal
+  // --mouse, --no-mouse (the editor leaves the mouse to the terminal), or
+  // Auto: the mouse's reports except inside GNU screen.
+  MouseChoice mouse = MouseChoice::Auto;
   // --strict: a loss is an error, and nothing is written or printed.
   bool strict = false;
   // --no-sauce, --title, --author, --group.
