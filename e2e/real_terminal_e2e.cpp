@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -445,6 +446,75 @@ TEST(RealTerminal, KittyShowsTheBlinkThatTheProgramDraws) {
   x.Keys("y");
   ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "Save it Now?"); })) << status();
   x.Keys("n");
+  ASSERT_TRUE(x.WaitForEnd());
+}
+
+// The sixteen colours of the VGA palette, as 0xRRGGBB.
+constexpr std::uint32_t kVgaPalette[16] = {0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa,
+                                           0xaa5500, 0xaaaaaa, 0x555555, 0x5555ff, 0x55ff55, 0x55ffff,
+                                           0xff5555, 0xff55ff, 0xffff55, 0xffffff};
+
+// The VGA colour of each ANSI colour number (SGR 30 + n): ANSI counts red
+// first, the PC blue.
+constexpr int kVgaOfAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// st shows the picture's sixteen colours as the VGA palette has them: the
+// eight backgrounds behind blanks on row 1, the sixteen foregrounds as full
+// blocks on rows 2 and 3, four cells each, in ANSI's order. Its own palette is some way off
+// (its red is 205,0,0).
+TEST(RealTerminal, StShowsTheVgaPalette) {
+  std::string why;
+  std::optional<VirtualDisplay> display = VirtualDisplay::Start(why);
+  if (!display) GTEST_SKIP() << "no real-terminal test here: " << why;
+  for (const char* program : {"st", "xwd", "xwininfo"}) {
+    if (!Installed(program)) GTEST_SKIP() << "no real-terminal test here: " << program << " is not installed";
+  }
+  const std::string dir = MakeTempDirectory();
+  std::string art;
+  for (int colour = 0; colour < 8; ++colour) art += "\x1b[4" + std::to_string(colour) + "m    ";
+  art += "\x1b[0m\r\n";
+  for (const char* bold : {"0", "1"}) {
+    for (int colour = 0; colour < 8; ++colour) art += std::string("\x1b[") + bold + ";3" + std::to_string(colour) + "m\xdb\xdb\xdb\xdb";
+    art += "\x1b[0m\r\n";
+  }
+  std::ofstream(dir + "/PALETTE.ANS", std::ios::binary) << art;
+  XTerminalSession x(*display, {"st", "-g", "80x25+0+0"}, kBinary + " PALETTE.ANS", dir);
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "PALETTE.ANS"); }))
+      << "the program did not start\n" << ReadFile(dir + "/terminal.log");
+  ASSERT_EQ(Screen(x.Output()).CharAt(3, 32), 219);
+  // st keeps a border round the cells (2 pixels by default).
+  const auto cells = [](const WindowImage& image, int& left, int& top, int& width, int& height) {
+    width = image.width / 80;
+    height = image.height / 25;
+    left = (image.width - 80 * width) / 2;
+    top = (image.height - 25 * height) / 2;
+  };
+  // The middle pixel of a cell.
+  const auto middle = [&](const WindowImage& image, int row, int column) {
+    int left = 0, top = 0, width = 0, height = 0;
+    cells(image, left, top, width, height);
+    return image.At(left + (column - 1) * width + width / 2, top + (row - 1) * height + height / 2);
+  };
+  std::optional<WindowImage> picture, previous;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    previous = std::move(picture);
+    picture = x.Picture();
+    if (picture && previous && picture->pixels == previous->pixels && middle(*picture, 3, 30) != 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_TRUE(picture && picture->width >= 80 && picture->height >= 25) << "no picture of the terminal";
+  for (int ansi = 0; ansi < 8; ++ansi) {
+    for (int column = 4 * ansi + 2; column <= 4 * ansi + 3; ++column) {
+      EXPECT_EQ(Rgb(middle(*picture, 1, column)), Rgb(kVgaPalette[kVgaOfAnsi[ansi]])) << "SGR 4" << ansi;
+    }
+    for (const int bright : {0, 8}) {
+      EXPECT_EQ(Rgb(middle(*picture, 2 + bright / 8, 4 * ansi + 2)), Rgb(kVgaPalette[kVgaOfAnsi[ansi] + bright]))
+          << "SGR " << (bright ? "1;" : "") << "3" << ansi;
+    }
+  }
+  x.Keys("Escape");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "Are you sure you want to Quit?"); }));
+  x.Keys("y");
   ASSERT_TRUE(x.WaitForEnd());
 }
 
