@@ -563,15 +563,26 @@ TEST(RealTerminal, WindowClosedIsAHangupThatKeepsTheDrawing) {
   EXPECT_NE(saved.find("Hi"), std::string::npos) << "recovery file: " << saved;
 }
 
-// The command that runs the program with its arguments inside GNU screen,
-// through a script that keeps the program's process id in dir/kelip.pid.
-std::string InGnuScreen(const std::string& dir, const std::string& arguments) {
-  std::FILE* script = std::fopen((dir + "/in-screen.sh").c_str(), "w");
-  if (script == nullptr) return {};
-  std::fprintf(script, "echo $$ > %s/kelip.pid\nexec %s%s\n", dir.c_str(), kBinary.c_str(), arguments.c_str());
-  std::fclose(script);
-  return "screen -q /bin/sh " + dir + "/in-screen.sh";
-}
+// The program with its arguments inside GNU screen, through a script that
+// keeps the program's process id in dir/kelip.pid. A program still running
+// at the end is killed, so that no detached screen outlives the test.
+class InGnuScreen {
+ public:
+  InGnuScreen(const std::string& dir, const std::string& arguments) : dir_(dir) {
+    std::ofstream(dir + "/in-screen.sh") << "echo $$ > " << dir << "/kelip.pid\nexec " << kBinary << arguments << "\n";
+  }
+  ~InGnuScreen() {
+    const pid_t pid = Pid();
+    if (pid > 0 && ReadFile("/proc/" + std::to_string(pid) + "/comm") == "kelip\n") kill(pid, SIGKILL);
+  }
+  InGnuScreen(const InGnuScreen&) = delete;
+  InGnuScreen& operator=(const InGnuScreen&) = delete;
+  std::string Command() const { return "screen -q /bin/sh " + dir_ + "/in-screen.sh"; }
+  pid_t Pid() const { return std::atoi(ReadFile(dir_ + "/kelip.pid").c_str()); }
+
+ private:
+  std::string dir_;
+};
 
 // GNU screen passes a cursor style on to xterm but not the restore of its
 // cursor blink (XTRESTORE): there the program sets no style, and xterm's
@@ -584,11 +595,10 @@ TEST(RealTerminal, XtermCursorAsItWasAfterSigtermInGnuScreen) {
     if (!Installed(program)) GTEST_SKIP() << "no real-terminal test here: " << program << " is not installed";
   }
   const std::string dir = MakeTempDirectory();
-  const std::string command = InGnuScreen(dir, "");
-  ASSERT_FALSE(command.empty());
+  const InGnuScreen screen(dir, "");
   // A row more than the page: screen shows no status line by default, but
   // its window is the terminal's size.
-  XTerminalSession x(*display, {"xterm", "-geometry", "80x25+0+0"}, command, dir);
+  XTerminalSession x(*display, {"xterm", "-geometry", "80x25+0+0"}, screen.Command(), dir);
   const auto status = [&] { return Screen(x.Output()).RowText(25); };
   ASSERT_TRUE(x.WaitFor([](const std::string& out) { return out.find("K E L I P") != std::string::npos; }))
       << "the program did not start in screen\n" << ReadFile(dir + "/terminal.log");
@@ -596,9 +606,8 @@ TEST(RealTerminal, XtermCursorAsItWasAfterSigtermInGnuScreen) {
   ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 40"); })) << status();
   x.Keys("Insert");
   ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "Ins"); })) << status();
-  const int pid = std::atoi(ReadFile(dir + "/kelip.pid").c_str());
-  ASSERT_GT(pid, 0);
-  kill(pid, SIGTERM);
+  ASSERT_GT(screen.Pid(), 0);
+  kill(screen.Pid(), SIGTERM);
   ASSERT_TRUE(x.WaitForEnd()) << "screen did not end";
   EXPECT_EQ(x.ModesAfter(), x.ModesBefore());
   EXPECT_NE(x.ModesBefore().find("\x1b[?12;"), std::string::npos) << "xterm answered no mode question";
@@ -618,16 +627,19 @@ TEST(RealTerminal, EscAloneQuitsInGnuScreen) {
   for (const bool mouseAskedFor : {false, true}) {
     SCOPED_TRACE(mouseAskedFor ? "--mouse" : "by default");
     const std::string dir = MakeTempDirectory();
-    const std::string command = InGnuScreen(dir, mouseAskedFor ? " --mouse" : "");
-    ASSERT_FALSE(command.empty());
-    XTerminalSession x(*display, {"xterm", "-geometry", "80x25+0+0"}, command, dir);
+    const InGnuScreen screen(dir, mouseAskedFor ? " --mouse" : "");
+    // COLORTERM as a terminal outside (GNOME Terminal, kitty) sets it: screen
+    // passes it on, but shows no 24-bit colour.
+    XTerminalSession x(*display, {"xterm", "-geometry", "80x25+0+0"}, "env COLORTERM=truecolor " + screen.Command(), dir);
     const auto status = [&] { return Screen(x.Output()).RowText(25); };
     ASSERT_TRUE(x.WaitFor([](const std::string& out) { return out.find("K E L I P") != std::string::npos; }))
         << "the program did not start in screen\n" << ReadFile(dir + "/terminal.log");
     x.Keys("space");
     ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 40"); })) << status();
-    // What screen passed on to xterm: the mouse modes only when asked for.
+    // What screen passed on to xterm: the mouse modes only when asked for,
+    // and the status row in its colours, light grey on blue.
     EXPECT_EQ(x.Output().find("\x1b[?1002h") != std::string::npos, mouseAskedFor);
+    EXPECT_EQ(Screen(x.Output()).AttrAt(25, 2), 0x17) << status();
     if (mouseAskedFor) {
       x.Keys("Escape");
       std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -638,7 +650,7 @@ TEST(RealTerminal, EscAloneQuitsInGnuScreen) {
           << status();
       x.Keys("space");
       ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 40"); })) << status();
-      kill(std::atoi(ReadFile(dir + "/kelip.pid").c_str()), SIGTERM);
+      kill(screen.Pid(), SIGTERM);
       ASSERT_TRUE(x.WaitForEnd()) << "screen did not end";
       continue;
     }

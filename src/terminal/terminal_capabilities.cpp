@@ -85,6 +85,9 @@ ColourMode ChooseColourMode(const TerminalCapabilities& terminal, const Environm
     const char* text = environment(name);
     return text ? std::string_view(text) : std::string_view();
   };
+  // GNU screen 4 drops 24-bit SGR, colours and all, whatever the terminal
+  // outside said in the COLORTERM it passed on.
+  if (InsideGnuScreen(terminal.term, environment)) return ColourMode::Sgr16;
   const std::string_view colorterm = value("COLORTERM");
   if (colorterm.find("truecolor") != std::string_view::npos || colorterm.find("24bit") != std::string_view::npos) {
     return ColourMode::TrueColour;

@@ -75,9 +75,9 @@ TerminalCapabilities ReadTerminalCapabilities(std::string_view term);
 // 24-bit colour where the terminal is known to show it: COLORTERM says so
 // ("truecolor", "24bit"), the terminfo entry has RGB or Tc, or the terminal
 // names itself (xterm from patch 331 by XTERM_VERSION, VTE from 0.36 by
-// VTE_VERSION, kitty, st by its TERM). Inside tmux or GNU screen the outer terminal's
-// variables are not believed: the multiplexer draws, not they. Else the
-// terminal's own 16 colours.
+// VTE_VERSION, kitty, st by its TERM). Inside tmux the outer terminal's
+// variables are not believed: tmux draws, not they. GNU screen shows none,
+// whatever COLORTERM says. Else the terminal's own 16 colours.
 ColourMode ChooseColourMode(const TerminalCapabilities& terminal, const EnvironmentLookup& environment);
 
 // The capabilities of this process's TERM.

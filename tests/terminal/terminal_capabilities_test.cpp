@@ -49,6 +49,11 @@ TEST(TerminalCapabilities, TwentyFourBitColourOnlyWhereTheTerminalShowsIt) {
       {"st", "st-256color", {}, TrueColour},
       {"st by its short name", "st", {}, TrueColour},
       {"screen inside st", "screen", {{"STY", "1.pts"}}, Sgr16},
+      // GNU screen 4 drops 24-bit colour, though the terminal outside it
+      // (GNOME Terminal, kitty) set COLORTERM.
+      {"screen with the outer COLORTERM", "screen.xterm-256color", {{"COLORTERM", "truecolor"}, {"STY", "1.pts"}}, Sgr16},
+      {"screen by TERM alone", "screen-256color", {{"COLORTERM", "truecolor"}}, Sgr16},
+      {"tmux with a TERM of screen", "screen-256color", {{"COLORTERM", "truecolor"}, {"TMUX", "/tmp/t,1,0"}}, TrueColour},
       {"a TERM that only starts with st", "stupid-terminal", {}, Sgr16},
       {"the Linux console", "linux", {}, Sgr16},
   };
