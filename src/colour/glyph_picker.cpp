@@ -14,10 +14,10 @@ namespace {
 
 constexpr std::string_view kHeading = "Glyphs";
 constexpr std::string_view kQuestion = "Enter Glyph Number [0 to 255]: ";
-constexpr std::string_view kCursorHint =
-    " Arrows or a key choose   Enter: at the cursor   F1 to F10: into the template";
-constexpr std::string_view kAnswerHint = " Arrows or a key choose   Enter or F1 to F10: this glyph";
-constexpr std::string_view kLeaveHint = " ESC: none";
+constexpr std::string_view kCursorHint = " Arrows, a key or a number  Enter: at the cursor  F1 to F10: template  ESC: none";
+constexpr std::string_view kAnswerHint = " Arrows, a key or a number  Enter or F1 to F10: this glyph  ESC: none";
+
+static_assert(kCursorHint.size() <= 80 && kAnswerHint.size() <= 80);
 
 constexpr int kGridTop = 6;       // the row of glyphs 0 to 15
 constexpr int kGridLeft = 18;     // the column of glyphs 0, 16, 32, ...
@@ -61,7 +61,6 @@ void DrawPicker(Console& console, const EditorState& s, int chosen, const std::s
   }
   console.SetColours(7, 0);
   Write(console, 23, 1, use == PickerUse::Cursor ? kCursorHint : kAnswerHint);
-  console.WriteText(kLeaveHint);
   console.SetColours(14, 0);
   Write(console, 24, 1, kQuestion);
   console.SetColours(15, 0);
