@@ -152,6 +152,10 @@ TEST(GlyphPickerChoice, AnswersTheBlocksFillWithTheGlyphShown) {
     EXPECT_EQ(h.Text(6, 10, 12), std::string(3, static_cast<char>(c.filled)));
     EXPECT_EQ(h.Attr(6, 12), 0x4E);
     EXPECT_TRUE(h.state.BlockMarked);
+    // F1 types its template's glyph again (it ends the block and is placed
+    // at the cursor, the block's far corner).
+    h.Key(keys::F(1)).Continue();
+    EXPECT_EQ(h.Char(6, 12), 0xDA);
   }
 }
 
