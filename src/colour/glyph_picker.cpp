@@ -85,6 +85,18 @@ void BindFunctionKeysToThemselves(Console& console) {
 
 bool IsDigit(KeyCode key) { return key.size() == 1 && key.first() >= '0' && key.first() <= '9'; }
 
+// A digit added to a typed glyph number; refused with the tone where the
+// number would pass 255.
+bool TypeDigit(Console& console, std::string& typed, KeyCode digit) {
+  const std::string longer = typed + static_cast<char>(digit.first());
+  if (longer.size() > 3 || std::stoi(longer) >= kGlyphs) {
+    console.Tone(kRefusedHertz, kRefusedTicks);
+    return false;
+  }
+  typed = longer;
+  return true;
+}
+
 // A key that stands for its own glyph: one byte, not a key the answer uses.
 bool IsGlyphKey(KeyCode key) {
   return key.size() == 1 && key != keys::Enter && key != keys::Esc && key != keys::Backspace;
@@ -124,13 +136,7 @@ std::optional<PickedGlyph> PickGlyph(Console& console, EditorState& s, std::uint
       if (!typed.empty()) typed.pop_back();
       if (!typed.empty()) chosen = std::stoi(typed);
     } else if (IsDigit(key)) {
-      const std::string longer = typed + static_cast<char>(key.first());
-      if (longer.size() > 3 || std::stoi(longer) >= kGlyphs) {
-        console.Tone(kRefusedHertz, kRefusedTicks);
-      } else {
-        typed = longer;
-        chosen = std::stoi(typed);
-      }
+      if (TypeDigit(console, typed, key)) chosen = std::stoi(typed);
     } else if (IsGlyphKey(key)) {
       chosen = key.first();
       typed.clear();
@@ -180,13 +186,7 @@ std::optional<std::uint8_t> AskGlyph(Console& console, EditorState& s, std::stri
       glyph.reset();
       if (!typed.empty()) glyph = static_cast<std::uint8_t>(std::stoi(typed));
     } else if (IsDigit(key)) {
-      const std::string longer = typed + static_cast<char>(key.first());
-      if (longer.size() > 3 || std::stoi(longer) >= kGlyphs) {
-        console.Tone(kRefusedHertz, kRefusedTicks);
-      } else {
-        typed = longer;
-        glyph = static_cast<std::uint8_t>(std::stoi(typed));
-      }
+      if (TypeDigit(console, typed, key)) glyph = static_cast<std::uint8_t>(std::stoi(typed));
     } else if (IsGlyphKey(key)) {
       typed.clear();
       glyph = key.first();

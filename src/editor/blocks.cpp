@@ -100,13 +100,10 @@ void ExtendBlock(Console& console, EditorState& s, KeyCode key) {
 }
 
 void DrawBlockStatus(Console& console, EditorState& s) {
-  if (s.Tools.Moving) {
-    DrawMovingBlockStatus(console, s);
-    return;
-  }
   const CellRect rect = MarkedBlock(s);
-  std::string text = " Block " + std::to_string(rect.Columns()) + "x" + std::to_string(rect.Rows()) + ": ";
-  text += kBlockKeys;
+  std::string text = s.Tools.Moving ? MovingBlockStatus(s)
+                                    : " Block " + std::to_string(rect.Columns()) + "x" + std::to_string(rect.Rows()) +
+                                          ": " + std::string(kBlockKeys);
   text.resize(kColumns, ' ');
   console.SetColours(0, 3);
   console.MoveCursor(kStatusRow, 1, Visibility::Hidden);

@@ -4,6 +4,7 @@
 // that move (M while a block is marked, or a mouse drag inside it).
 
 #include <cstdint>
+#include <string>
 
 #include "console/console.h"
 #include "console/page_regions.h"
@@ -48,6 +49,7 @@ void MoveBlockTo(Console&, EditorState&, int top, int left);
 // Puts the block down where it stands: marked there (what is on the page of
 // it), or not.
 void PutMovingBlockDown(Console&, EditorState&, bool staysMarked);
-void DrawMovingBlockStatus(Console&, EditorState&);
+// Row 25's text while it moves: its size and the keys.
+std::string MovingBlockStatus(const EditorState&);
 
 }  // namespace kelip

@@ -105,15 +105,9 @@ bool MovingBlockKey(Console& console, EditorState& s, KeyCode key) {
   return true;
 }
 
-void DrawMovingBlockStatus(Console& console, EditorState& s) {
-  const DrawingTools& t = s.Tools;
-  std::string text = " Moving " + std::to_string(t.MovingCells.columns) + "x" + std::to_string(t.MovingCells.rows) + ": ";
-  text += kMovingKeys;
-  text.resize(kColumns, ' ');
-  console.SetColours(0, 3);
-  console.MoveCursor(kStatusRow, 1, Visibility::Hidden);
-  console.WriteText(text);
-  console.MoveCursor(s.Row, s.Column, Visibility::Shown);
+std::string MovingBlockStatus(const EditorState& s) {
+  const CellBlock& block = s.Tools.MovingCells;
+  return " Moving " + std::to_string(block.columns) + "x" + std::to_string(block.rows) + ": " + std::string(kMovingKeys);
 }
 
 }  // namespace kelip

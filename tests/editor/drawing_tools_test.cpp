@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "block_fixture.h"
 #include "harness.h"
 #include "printers.h"
 
@@ -107,19 +108,14 @@ TEST(GoToCell, TheQuestionsOnRow25) {
   EXPECT_EQ(column.backend.tones.size(), 1u);
 }
 
-// The 3 x 3 fixture of the block tests at rows 5-7, columns 10-12.
-void PutFixture(EditorHarness& h) {
-  h.Put(5, 10, "\xda\xc4\xbf", 0x1E);
-  h.Put(6, 10, "\x11x\x10", 0x4F);
-  h.Put(7, 10, "\xdf\xdd\xdc", 0x2A);
-}
-const std::string kFixture = "\xda\xc4\xbf|\x11x\x10|\xdf\xdd\xdc|";
+using test::PutBlockFixture;
+const std::string& kFixture = test::kBlockFixtureRows;
 
 // The fixture marked from its top left, then M and the keys.
 void MoveFixture(EditorHarness& h, std::initializer_list<KeyCode> keys, int row = 5, int column = 10) {
   test::StartFresh(h);
   h.state.CurrentAttribute = 0x5C;
-  PutFixture(h);
+  PutBlockFixture(h);
   if (row != 5 || column != 10) {
     const CellBlock fixture = LiftBlock(h.console.Page(), {5, 10, 7, 12});
     PutBlock(h.console.Page(), BlankBlock(3, 3), 5, 10);
@@ -161,7 +157,7 @@ TEST(MovingBlocks, WhatItPassesOverComesBackBehindIt) {
   EditorHarness h;
   test::StartFresh(h);
   h.Put(6, 14, "abc", 0x03);
-  PutFixture(h);
+  PutBlockFixture(h);
   PlaceCursor(h.state, 5, 10);
   h.Keys({keys::Alt('M'), keys::Down, keys::Down, keys::Right, keys::Right, KeyCode::Char('m')});
   for (int i = 0; i < 8; ++i) h.Key(keys::Right);
@@ -212,20 +208,16 @@ TEST(MovingBlocks, AnotherKeyPutsItDownEndsTheBlockAndDoesWhatItDoes) {
   EXPECT_EQ(Rows(h, 6, 10, 8, 12), "A\xc4\xbf|\x11x\x10|\xdf\xdd\xdc|");  // typed at the block's top left
 }
 
-KeyCode At(MouseEvent::Action action, int row, int column) {
-  return KeyCode::Mouse({action, 0, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)});
-}
-
 TEST(MovingBlocks, AMouseDragInsideAMarkedBlockMovesIt) {
   EditorHarness h;
   test::StartFresh(h);
   h.state.CurrentAttribute = 0x5C;
-  PutFixture(h);
+  PutBlockFixture(h);
   PlaceCursor(h.state, 5, 10);
   h.Keys({keys::Alt('M'), keys::Down, keys::Down, keys::Right, keys::Right});
   // Held at its middle (6, 11), dragged to 10, 31.
-  h.Keys({At(MouseEvent::Press, 6, 11), At(MouseEvent::Drag, 8, 20), At(MouseEvent::Drag, 10, 31),
-          At(MouseEvent::Release, 10, 31)})
+  h.Keys({test::MouseAt(MouseEvent::Press, 6, 11), test::MouseAt(MouseEvent::Drag, 8, 20), test::MouseAt(MouseEvent::Drag, 10, 31),
+          test::MouseAt(MouseEvent::Release, 10, 31)})
       .Continue();
   EXPECT_EQ(Rows(h, 9, 30, 11, 32), kFixture);
   EXPECT_EQ(Rows(h, 5, 10, 7, 12), "   |   |   |");

@@ -169,16 +169,12 @@ TEST(HalfBlocks, EachStrokeIsOneUndoStep) {
   EXPECT_EQ(h.Text(5, 10, 12), "   ");
 }
 
-KeyCode At(MouseEvent::Action action, int row, int column) {
-  return KeyCode::Mouse({action, 0, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)});
-}
-
 TEST(HalfBlocks, AMouseDragPaintsEveryCellOnItsWayAsOneStep) {
   EditorHarness h;
   test::StartFresh(h);
   h.state.CurrentAttribute = 2;
-  h.Keys({keys::Alt('W'), At(MouseEvent::Press, 3, 5), At(MouseEvent::Drag, 3, 9), At(MouseEvent::Drag, 5, 9),
-          At(MouseEvent::Release, 5, 9)})
+  h.Keys({keys::Alt('W'), test::MouseAt(MouseEvent::Press, 3, 5), test::MouseAt(MouseEvent::Drag, 3, 9), test::MouseAt(MouseEvent::Drag, 5, 9),
+          test::MouseAt(MouseEvent::Release, 5, 9)})
       .Continue();
   EXPECT_EQ(h.Text(3, 4, 10), " \xdf\xdf\xdf\xdf\xdf ");  // 5 to 9, none left out
   EXPECT_EQ(h.Text(4, 9, 9), "\xdf");
