@@ -133,5 +133,33 @@ TEST(DrawingToolsE2E, TheMenuIsDrawnByKeyboardAloneInUnder500Keys) {
   }
 }
 
+// Half-block painting as a terminal shows it: yellow painted over black,
+// then blue under it, which must go behind the yellow (a bright colour shows
+// in the background only with iCE colours).
+TEST(DrawingToolsE2E, HalfBlocksShowBothColoursInOneCell) {
+  const std::string dir = MakeTempDirectory();
+  TmuxSession tmux(Quote(kBinary), dir);
+  ASSERT_TRUE(tmux.WaitForEditor());
+  KeyScript k;
+  k.Colour(14, "0")({"M-w", "Space", "Right", "Right", "Space"});
+  k.Colour(1, "")({"Down", "Space", "Left", "Left", "Space"});
+  for (const std::string& key : k.keys) {
+    tmux.Keys({key});
+    if (key == "Enter" || key.starts_with("M-")) std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  }
+  ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& lines) {
+    return lines[24].find("\u2584" "1 ") != std::string::npos && lines[11].find("\u2580\u2580\u2580") != std::string::npos;
+  })) << tmux.Lines()[11] << "\n" << tmux.Lines()[24];
+  const auto cells = tmux.Cells();
+  for (int c = 40; c <= 42; ++c) {
+    const ScreenCell& cell = cells[11][static_cast<std::size_t>(c - 1)];
+    EXPECT_EQ(cell.glyph, "\u2580") << c;
+    EXPECT_TRUE(ShowsForeground(cell, 14)) << c;
+    EXPECT_EQ(cell.background, kAnsiBlue) << c;
+  }
+  EXPECT_EQ(cells[11][42].glyph, " ");
+  EXPECT_EQ(cells[12][40].glyph, " ");
+}
+
 }  // namespace
 }  // namespace kelip::e2e
