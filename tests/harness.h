@@ -92,6 +92,12 @@ inline std::string ScreenPicture(std::string_view picture) {
   return std::string(picture);
 }
 
+// A report of the mouse at a cell (the left button unless told).
+inline KeyCode MouseAt(MouseEvent::Action action, int row, int column, int button = 0) {
+  return KeyCode::Mouse({action, static_cast<std::uint8_t>(button), static_cast<std::uint8_t>(row),
+                         static_cast<std::uint8_t>(column)});
+}
+
 // A fresh editor, started, with the title ended; ready for Continue(). The
 // title ends with the first key and takes it: one key goes in front of the
 // script for it.

@@ -15,7 +15,7 @@ constexpr int kRefusedHertz = 1500;
 constexpr double kRefusedTicks = 2;
 
 // Row 25 while a block is marked: its size, then the keys that act on it.
-constexpr std::string_view kBlockKeys = "C Copy X Cut Del F Fill R Color H/V Flip B Box S Save ESC";
+constexpr std::string_view kBlockKeys = "C Copy X Cut Del F Fill R Color H/V Flip B Box S Save M Move ESC";
 
 void ShowBlock(Console& console, const EditorState& s) {
   const CellRect rect = MarkedBlock(s);
@@ -101,8 +101,9 @@ void ExtendBlock(Console& console, EditorState& s, KeyCode key) {
 
 void DrawBlockStatus(Console& console, EditorState& s) {
   const CellRect rect = MarkedBlock(s);
-  std::string text = " Block " + std::to_string(rect.Columns()) + "x" + std::to_string(rect.Rows()) + ": ";
-  text += kBlockKeys;
+  std::string text = s.Tools.Moving ? MovingBlockStatus(s)
+                                    : " Block " + std::to_string(rect.Columns()) + "x" + std::to_string(rect.Rows()) +
+                                          ": " + std::string(kBlockKeys);
   text.resize(kColumns, ' ');
   console.SetColours(0, 3);
   console.MoveCursor(kStatusRow, 1, Visibility::Hidden);
@@ -111,6 +112,7 @@ void DrawBlockStatus(Console& console, EditorState& s) {
 }
 
 bool BlockKey(Console& console, EditorState& s, KeyCode key) {
+  if (s.Tools.Moving) return MovingBlockKey(console, s, key);
   if (key.IsMouse()) return false;
   if (IsArrowKey(key)) {
     ExtendBlock(console, s, key);
@@ -144,6 +146,8 @@ bool BlockKey(Console& console, EditorState& s, KeyCode key) {
     s.Modified = 1;
   } else if (upper == KeyCode::Char('B')) {
     DrawBox(console, s, rect);
+  } else if (upper == KeyCode::Char('M')) {
+    StartMovingBlock(console, s);
   } else if (upper == KeyCode::Char('S')) {
     SaveBlockDialog(console, s, LiftBlock(console.Page(), rect));
     EndBlock(console, s);

@@ -122,6 +122,7 @@ void PlaceCharacter(Console& console, EditorState& s, KeyCode key) {
   // Typed characters make one undo step until another key; a graphic
   // character from F1 to F10 is a step of its own.
   if (!console.LastKeyFromSoftKey()) s.UndoRun = kTypingRun;
+  s.Tools.CurrentGlyph = key.first();  // what ALT-Q fills with
   if (s.InsertMode) {
     InsertCharacter(console, s, key);
     return;

@@ -87,15 +87,19 @@ void KeyLoopTurn(Console& console, EditorState& state) {
   } else {
     DrawStatusFields(console, state);
     DrawLineModeField(console, state);
+    DrawHalfBlockField(console, state);
   }
   console.WantPointerKeys(true);
   const KeyCode key = console.WaitKey();
   console.WantPointerKeys(false);
-  // A marked block takes its keys first, then line mode the arrows; what
+  // A marked block takes its keys first, then half-block painting its own,
+  // then line mode the arrows; what
   // they change is an undo step as a command's change is.
-  if (state.BlockMarked || state.LineMode) {
+  if (state.BlockMarked || state.LineMode || state.Tools.HalfBlocks) {
     const StepWatch watch = BeginStep(console, state, false);
-    if ((state.BlockMarked && BlockKey(console, state, key)) || (state.LineMode && LineKey(console, state, key))) {
+    if ((state.BlockMarked && BlockKey(console, state, key)) ||
+        (state.Tools.HalfBlocks && HalfBlockKey(console, state, key)) ||
+        (state.LineMode && LineKey(console, state, key))) {
       FinishStep(console, state, watch);
       return;
     }

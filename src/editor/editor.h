@@ -4,6 +4,7 @@
 // the command for a key among them and the commands of the layers below.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,7 @@
 #include "filemanager/browser.h"
 #include "screens/help.h"
 #include "screens/title.h"
+#include "editor/drawing_tools.h"
 
 namespace kelip {
 
@@ -277,11 +279,22 @@ inline constexpr DispatchRow kDispatchTable[] = {
      {"Mouse", "Mouse", "Click places the cursor"}},
     {dispatch::Key(keys::Alt('O')), dispatch::Run<EditSauce>, kFrame | kTemplate,
      {"ALT-O", "ALT-O", "SAUCE: Title, Author, Group and iCE colours"}},
+    {dispatch::Key(keys::Alt('W')), dispatch::Run<ToggleHalfBlocks>, kNothing,
+     {"ALT-W", "ALT-W", "Half-block painting (Toggle)"}},
+    {dispatch::Key(keys::Alt('J')), dispatch::Run<PickGlyphCommand>, kFrame | kTemplate,
+     {"ALT-J", "ALT-J", "Pick a glyph"}},
+    {dispatch::Key(keys::Alt('Q')), dispatch::Run<FloodFill>, kNothing,
+     {"ALT-Q", "ALT-Q", "Flood fill"}},
+    {dispatch::Key(keys::Alt('X')), dispatch::Run<GoToCell>, kFrame | kTemplate,
+     {"ALT-X", "ALT-X", "Go to a cell"}},
     {{KeyMatch::Any, {}, {}}, PlaceCharacter, kNothing,
      {"F1", "F1 to F10", "Place graphic char on screen"}},
 };
 
 // The row of the dispatch table that takes this key.
 const DispatchRow& FindDispatchRow(KeyCode key);
+// The keys of half-block painting (ALT-W), which take their keys before the
+// dispatch table while it is on.
+std::span<const DispatchRow> HalfBlockKeyTable();
 
 }  // namespace kelip

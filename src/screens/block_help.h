@@ -36,7 +36,8 @@ inline constexpr std::array<std::string_view, 21> kBlockHelpRows = {
 };
 
 // Row 24.
-inline constexpr std::string_view kBlockHelpPointer = "      Pg Up ............ Page 2";
+inline constexpr std::string_view kBlockHelpPointer =
+    "      Pg Up ............ Page 2     Pg Dn ...... Page 4: Painting, Glyphs, Fill";
 
 constexpr bool BlockHelpFits() {
   for (std::string_view row : kBlockHelpRows) {

@@ -8,9 +8,8 @@
 #include "state/state.h"
 #include "screens/help.h"
 #include "screens/block_help.h"
+#include "screens/drawing_tools_help.h"
 #include "screens/help_page2.h"
-
-#include "screens/block_help.h"
 
 namespace kelip {
 namespace {
@@ -99,7 +98,7 @@ std::span<const std::string_view> InfoRows() { return kInfoRows; }
 void ShowHelp(Console& console, EditorState& state) {
   CoverDrawing(console, state);
   // PgDn and PgUp go from page to page; any other key leaves the help.
-  constexpr int kPages = 3;
+  constexpr int kPages = 4;
   int page = 1;
   for (;;) {
     console.SetColours(0, 2);
@@ -113,10 +112,14 @@ void ShowHelp(Console& console, EditorState& state) {
       console.WriteText(kHelpPage2Pointer);
     } else if (page == 2) {
       WriteHelpPage2(console);
-    } else {
+    } else if (page == 3) {
       for (std::string_view row : kBlockHelpRows) console.WriteLine(row);
       console.MoveCursor(kDrawingRows, 1);
       console.WriteText(kBlockHelpPointer);
+    } else {
+      for (std::string_view row : kDrawingToolsHelpRows) console.WriteLine(row);
+      console.MoveCursor(kDrawingRows, 1);
+      console.WriteText(kDrawingToolsHelpPointer);
     }
     console.MoveCursor(kStatusRow, 1);
     console.WriteText(kHelpExit);

@@ -21,6 +21,7 @@
 #include "picture/cell_block.h"
 #include "picture/picture.h"
 #include "picture/undo_history.h"
+#include "state/drawing_tools.h"
 
 namespace kelip {
 
@@ -135,6 +136,10 @@ struct EditorState {
   // The drawing's SAUCE record (from its file, or given with ALT-O), which a
   // save writes back; its iCE flag shows blink as an intense background.
   std::optional<Sauce> DrawingSauce;
+
+  // Half-block painting, the fill's glyph, picked template glyphs, a moving
+  // block.
+  DrawingTools Tools;
 };
 
 // The text that means the drawing has no name yet.
@@ -171,6 +176,8 @@ void PlaceCursor(EditorState& state, int row, int column);
 // Row 25 while no dialog uses it: the frame with the file name, and the
 // fields that change from key to key (which also put the cursor back).
 void DrawStatusFrame(Console&, EditorState&);
+// F1 to F10 bound to the current template's characters (TemplateCodes).
+void BindTemplateKeys(Console&, const EditorState&);
 void DrawStatusFields(Console&, EditorState&);
 
 }  // namespace kelip

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "block_fixture.h"
 #include "drawfiles/clipboard.h"
 #include "harness.h"
 #include "printers.h"
@@ -13,13 +14,7 @@ namespace {
 
 using test::EditorHarness;
 
-// A 3 x 3 fixture at rows 5-7, columns 10-12, each row in its own colour,
-// with glyphs that mirror.
-void PutFixture(EditorHarness& h) {
-  h.Put(5, 10, "\xda\xc4\xbf", 0x1E);  // ┌─┐ yellow on blue
-  h.Put(6, 10, "\x11x\x10", 0x4F);     // ◄x► white on red
-  h.Put(7, 10, "\xdf\xdd\xdc", 0x2A);  // ▀▌▄ green on green
-}
+void PutFixture(EditorHarness& h) { test::PutBlockFixture(h); }
 
 // Starts the editor with the fixture, marks rows 5-7, columns 10-12 from
 // its top left corner and presses the keys.

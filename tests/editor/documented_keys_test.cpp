@@ -145,7 +145,8 @@ Documentation TheDocumentation() {
   // Every page of the help screen: the keys run out while a page waits for its key.
   std::string pages;
   for (const std::vector<KeyCode>& turns :
-       {std::vector<KeyCode>{}, std::vector<KeyCode>{keys::PgDn}, std::vector<KeyCode>{keys::PgDn, keys::PgDn}}) {
+       {std::vector<KeyCode>{}, std::vector<KeyCode>{keys::PgDn}, std::vector<KeyCode>{keys::PgDn, keys::PgDn},
+        std::vector<KeyCode>{keys::PgDn, keys::PgDn, keys::PgDn}}) {
     test::EditorHarness h;
     test::StartFresh(h);
     h.Key(keys::Alt('H'));
@@ -173,6 +174,10 @@ TEST_F(DocumentedKeys, ThePlacesAreRead) {
 
 TEST_F(DocumentedKeys, EveryRowOfTheDispatchTableIsDocumentedInAllThreePlaces) {
   EXPECT_EQ(Undocumented(kDispatchTable, *docs), std::vector<std::string>{});
+}
+
+TEST_F(DocumentedKeys, EveryKeyOfHalfBlockPaintingIsDocumentedInAllThreePlaces) {
+  EXPECT_EQ(Undocumented(HalfBlockKeyTable(), *docs), std::vector<std::string>{});
 }
 
 // Only the cursor arrows and Enter have no entry on the help screen, whose

@@ -115,7 +115,7 @@ TEST_F(ScreensTest, PgDnShowsTheSecondPageAndPgUpTheFirstAgain) {
   test::EditorHarness e;
   test::StartFresh(e);
   const PageImage drawing = e.console.Page();
-  e.Key(keys::Alt('H')).Key(keys::PgDn).Key(keys::PgDn).Key(keys::PgDn).Continue();
+  e.Key(keys::Alt('H')).Key(keys::PgDn).Key(keys::PgDn).Key(keys::PgDn).Key(keys::PgDn).Continue();
   EXPECT_EQ(e.console.Page(), drawing);
   e.Key(keys::Alt('H')).Key(keys::Up).Continue();
   EXPECT_EQ(e.console.Page(), drawing);
