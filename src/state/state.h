@@ -135,6 +135,10 @@ struct EditorState {
   // The drawing's SAUCE record (from its file, or given with ALT-O), which a
   // save writes back; its iCE flag shows blink as an intense background.
   std::optional<Sauce> DrawingSauce;
+  // How the drawing's file spelt its characters (UTF-8 or code page 437) and
+  // the font an XBin file carried: a save writes them back.
+  TextEncoding DrawingEncoding = TextEncoding::Cp437;
+  std::shared_ptr<const BitmapFont> DrawingFont;
 };
 
 // The text that means the drawing has no name yet.
