@@ -88,6 +88,13 @@ bool AskSaveName(Console& console, EditorState& state) {
     // A board's own extension typed with the name saves in that board's
     // colour codes, whichever of the three formats was answered.
     if (const std::optional<DrawingFormat> board = BoardFormatOfName(*name)) state.FormatName = *board;
+    // So does the extension of a file of Cells (.BIN, .XB).
+    for (const DrawingFormat cells : {DrawingFormat::Bin, DrawingFormat::XBin}) {
+      const std::string_view extension = FormatExtension(cells);
+      if (name->size() > extension.size() && SameIgnoringCase(std::string_view(*name).substr(name->size() - extension.size()), extension)) {
+        state.FormatName = cells;
+      }
+    }
     console.SetColours(0, 7);
     return true;
   }

@@ -170,8 +170,11 @@ std::string PictureFileBytes(const Picture& picture, DrawingFormat format, int r
                      : codes                         ? BoardCodeFileBytes(*codes, picture, rows, columns)
                                                      : BuildFile(picture, format, rows, columns);
   if (!IsCellFormat(format)) file = SpeltIn(file, picture.encoding);
-  if (picture.sauce) {
-    const Sauce sauce = SauceForSave(*picture.sauce, format, file.size(), rows, columns);
+  // A BIN file's width is known only from its record: one goes with every such file.
+  const std::optional<Sauce> record =
+      picture.sauce || format != DrawingFormat::Bin ? picture.sauce : std::optional(Sauce{.date = TodaysSauceDate()});
+  if (record) {
+    const Sauce sauce = SauceForSave(*record, format, file.size(), rows, columns);
     file += '\x1a';
     file += SauceBytes(sauce);
   }
