@@ -68,7 +68,7 @@ PaletteMap MapPalette(std::string_view palette, bool ice) {
     const auto six = [&](int k) { return (static_cast<std::uint8_t>(palette[static_cast<std::size_t>(i * 3 + k)]) & 63) * 255 / 63; };
     const Rgb colour{six(0), six(1), six(2)};
     map.foreground[static_cast<std::size_t>(i)] = NearestPcColour(colour, 16);
-    map.background[static_cast<std::size_t>(i)] = NearestPcColour(colour, ice || i < 8 ? 16 : 8);
+    map.background[static_cast<std::size_t>(i)] = NearestPcColour(colour, ice ? 16 : 8);
     const Rgb& standard = kVgaPalette[static_cast<std::size_t>(i)];
     if (colour.r != standard.r || colour.g != standard.g || colour.b != standard.b) ++map.changed;
   }
