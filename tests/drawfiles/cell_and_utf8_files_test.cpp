@@ -62,13 +62,13 @@ TEST_F(CellAndUtf8Files, AnXBinFontStaysWithTheDrawingThroughASave) {
   h.Key(keys::Alt('L')).Type("FONT.XB").Key(keys::Enter).Continue();
   EXPECT_EQ(h.Text(1, 1, 2), "AB");
   ASSERT_TRUE(h.state.DrawingFont);
-  h.Type("C").Continue();
   // The drawing as a save writes it carries the font into an XBin file.
   const PictureRead again = ReadPicture(
       PictureFileBytes(CurrentPicture(h.console, h.state), DrawingFormat::XBin, 1, kColumns));
   ASSERT_TRUE(again.picture.font);
   EXPECT_EQ(again.picture.font->glyphs, std::vector<std::uint8_t>(256 * 8, 0x3c));
-  EXPECT_EQ(again.picture.Char(1, 1), 'C');
+  EXPECT_EQ(again.picture.Char(1, 2), 'B');
+  EXPECT_EQ(again.picture.Attr(1, 2), 0x0f);
 }
 
 TEST_F(CellAndUtf8Files, TheFileManagerViewsABinFile) {
