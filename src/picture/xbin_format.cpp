@@ -23,12 +23,14 @@ int Word(std::string_view bytes, std::size_t at) {
   return static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8;
 }
 
-// The compressed Cells: runs of up to 64, each led by a byte whose top two
-// bits say what repeats (nothing, the character, the attribute, both) and
-// whose low six bits are the run's length less one.
+// The first `cells` compressed Cells: runs of up to 64, each led by a byte
+// whose top two bits say what repeats (nothing, the character, the
+// attribute, both) and whose low six bits are the run's length less one.
 std::string Decompress(std::string_view data, std::size_t cells) {
   std::string out;
-  out.reserve(cells * 2);
+  // A header may claim far more than the data holds: at most 64 Cells come
+  // of every two bytes.
+  out.reserve(std::min(cells, data.size() * 32) * 2);
   std::size_t at = 0;
   while (out.size() < cells * 2 && at < data.size()) {
     const auto lead = static_cast<std::uint8_t>(data[at++]);
@@ -117,7 +119,10 @@ PictureRead ReadXBinPicture(std::string_view bytes) {
     at += fontBytes;
   }
   const std::string_view data = bytes.substr(std::min(at, bytes.size()));
-  const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  // Only the rows the picture holds are unpacked: a header's sizes reach
+  // 65535 × 65535 Cells.
+  const int rowsKept = std::min(height, PictureRows(BlankPicture()));
+  const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(rowsKept);
   const std::string decompressed = (flags & kCompressed) ? Decompress(data, cells) : std::string();
   PictureRead read = PictureOfCells((flags & kCompressed) ? std::string_view(decompressed) : data, width, height);
   read.format = DrawingFormat::XBin;
