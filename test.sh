@@ -4,7 +4,7 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and short fuzz runs.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/ensure-packages.sh g++ cmake make ninja-build libgtest-dev libgmock-dev libncurses-dev tmux ansilove libpng-dev clang dosfstools
+scripts/ensure-packages.sh g++ cmake make ninja-build libgtest-dev libgmock-dev libncurses-dev tmux ansilove libansilove-dev libpng-dev clang dosfstools
 # The sanitizer and fuzzer runtime of the clang this machine has, whatever its version.
 scripts/ensure-packages.sh "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"
 jobs=$(nproc)

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // colours in range, and the same Cells wherever the file set the colour.
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const kelip::PictureRead loaded = kelip::ReadPicture(bytes, kelip::ReadMode::Load);
-  Check(loaded.format <= kelip::DrawingFormat::PCBoard);
+  Check(loaded.format <= kelip::DrawingFormat::XBin);
   Check(loaded.attribute >= 0 && loaded.attribute <= 255);
   const kelip::PictureRead viewed = kelip::ReadPicture(bytes, kelip::ReadMode::View, static_cast<int>(size % 256));
   Check(viewed.format == loaded.format);

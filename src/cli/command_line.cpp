@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "cli/pictures.h"
+#include "cli/png_image.h"
 #include "host/dos_names.h"
 #include "terminal/terminal_capabilities.h"
 
@@ -24,7 +25,8 @@ constexpr std::string_view kUsage =
     "Usage: kelip [--blink=WHO] [--mouse|--no-mouse] [FILE]\n"
     "       kelip --print [--color=WHEN] [--strict] FILE...\n"
     "       kelip --convert [--format=FORMAT] [--rows=R] [--columns=C] [--force] [--strict] [SAUCE] IN OUT\n"
-    "       kelip --convert --format=FORMAT [--rows=R] [--columns=C] [--force] [--strict] [SAUCE] IN... DIR/\n";
+    "       kelip --convert --format=FORMAT [--rows=R] [--columns=C] [--force] [--strict] [SAUCE] IN... DIR/\n"
+    "       kelip --png PICTURE OUT.png\n";
 
 constexpr std::string_view kOptions =
     "\n"
@@ -45,11 +47,13 @@ constexpr std::string_view kOptions =
     "                       standard output is a terminal), always or never;\n"
     "                       24-bit colours where COLORTERM says the terminal takes them\n"
     "  -c, --convert        read IN and write it to OUT, or each IN into DIR\n"
-    "      --format=FORMAT  ascii, ansi, heart, pipe, ctrl-a or pcboard; else from\n"
-    "                       OUT's extension (.ASC, .ANS, .MNU, .PIP, .MSG or .PCB,\n"
-    "                       any case)\n"
+    "      --format=FORMAT  ascii, ansi, heart, pipe, ctrl-a, pcboard, bin or xbin;\n"
+    "                       else from OUT's extension (.ASC, .ANS, .MNU, .PIP,\n"
+    "                       .MSG, .PCB, .BIN or .XB, any case)\n"
     "      --rows=R         save rows 1 to R (1-24) rather than the picture's extent\n"
     "      --columns=C      save columns 1 to C (1-80) rather than the picture's extent\n"
+    "      --utf8           write the characters in UTF-8 (a picture read from\n"
+    "                       UTF-8 is written so anyway)\n"
     "  -f, --force          replace an existing OUT (never the input itself with a\n"
     "                       picture that loses anything)\n"
     "      --strict         treat any loss as an error: exit 1, write nothing\n"
@@ -57,6 +61,8 @@ constexpr std::string_view kOptions =
     "      --no-sauce       write no SAUCE record\n"
     "      --title=TEXT     set its title (35 characters), --author=TEXT and\n"
     "      --group=TEXT     its author and group (20 characters each)\n"
+    "      --png            draw PICTURE as a PNG image: every row, 80 columns,\n"
+    "                       the VGA font, iCE colours as its SAUCE record says\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
@@ -79,6 +85,8 @@ enum LongOnly : int {
   kBlinkOption,
   kMouseOption,
   kNoMouseOption,
+  kUtf8Option,
+  kPngOption,
 };
 
 constexpr option kLongOptions[] = {
@@ -100,6 +108,8 @@ constexpr option kLongOptions[] = {
     {"title", required_argument, nullptr, kTitleOption},
     {"author", required_argument, nullptr, kAuthorOption},
     {"group", required_argument, nullptr, kGroupOption},
+    {"utf8", no_argument, nullptr, kUtf8Option},
+    {"png", no_argument, nullptr, kPngOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -214,6 +224,28 @@ int Print(const CommandLine& commandLine) {
   return FinishOutput(status);
 }
 
+// Draws the picture as a PNG image, every row it holds anything in.
+int Png(const CommandLine& commandLine) {
+  const std::string& input = commandLine.operands[0];
+  const std::string& output = commandLine.operands[1];
+  if (const std::optional<FileProblem> problem = CannotRead(input)) {
+    Complain(input, problem->reason);
+    return kExitFailure;
+  }
+  const PictureOnCommandLine named = ReadNamedPicture(input);
+  if (!named.error.empty()) {
+    Complain(input, named.error);
+    return kExitFailure;
+  }
+  TellLosses(input, ReadLossLines(named.losses));
+  const std::string problem = WritePng(named.picture, std::max(PictureExtent(named.picture).rows, 1), output);
+  if (!problem.empty()) {
+    Complain(output, problem);
+    return kExitFailure;
+  }
+  return 0;
+}
+
 // Reads one input and writes one output (host paths both); false when it
 // could not. In a batch, the output directory's sweep and sync are the
 // batch's.
@@ -238,6 +270,7 @@ bool ConvertOne(const CommandLine& commandLine, const std::string& input, const 
   const int columns = commandLine.columns > 0 ? commandLine.columns : std::max(extent.columns, 1);
   Picture picture = named.picture;
   picture.sauce = SauceToWrite(named.picture.sauce, commandLine.sauce);
+  if (commandLine.utf8 && picture.encoding == TextEncoding::Cp437) picture.encoding = TextEncoding::Utf8;
   const std::vector<std::string> losses = ConversionLosses(named, picture, format, rows, columns);
   TellLosses(input, losses);
   if (!LossesAllowWriting(commandLine, input, output, losses)) return false;
@@ -256,7 +289,7 @@ int Convert(const CommandLine& commandLine) {
     const std::optional<DrawingFormat> format = commandLine.format ? commandLine.format : FormatOfName(operands[1]);
     if (!format) {
       std::fprintf(stderr,
-                   "kelip: %s: the format is not known from the name (.ASC, .ANS, .MNU, .PIP, .MSG or .PCB); give --format\n",
+                   "kelip: %s: the format is not known from the name (.ASC, .ANS, .MNU, .PIP, .MSG, .PCB, .BIN or .XB); give --format\n",
                    ShownOnTerminal(operands[1]).c_str());
       return kExitUsage;
     }
@@ -338,6 +371,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
   CommandLine commandLine;
   bool print = false;
   bool convert = false;
+  bool png = false;
   bool help = false;
   bool version = false;
   bool colourGiven = false;
@@ -371,7 +405,9 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
       case kFormatOption:
         convertOptionGiven = true;
         commandLine.format = FormatNamedOnCommandLine(value);
-        if (!commandLine.format) return Usage("--format takes ascii, ansi, heart, pipe, ctrl-a or pcboard, not '" + std::string(value) + "'");
+        if (!commandLine.format) {
+          return Usage("--format takes ascii, ansi, heart, pipe, ctrl-a, pcboard, bin or xbin, not '" + std::string(value) + "'");
+        }
         break;
       case kRowsOption:
       case kColumnsOption: {
@@ -391,6 +427,11 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
         break;
       case kMouseOption: commandLine.mouse = MouseChoice::On; break;
       case kNoMouseOption: commandLine.mouse = MouseChoice::Off; break;
+      case kUtf8Option:
+        commandLine.utf8 = true;
+        convertOptionGiven = true;
+        break;
+      case kPngOption: png = true; break;
       case kStrictOption:
         strictGiven = true;
         commandLine.strict = true;
@@ -418,12 +459,16 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
     return commandLine;
   }
   if (print && convert) return Usage("--print and --convert do not go together");
-  if (blinkGiven && (print || convert)) return Usage("--blink goes with the editor");
+  if (png && (print || convert)) return Usage("--png goes with neither --print nor --convert");
+  if (blinkGiven && (print || convert || png)) return Usage("--blink goes with the editor");
   if (colourGiven && !print) return Usage("--color goes with --print");
-  if (convertOptionGiven && !convert) return Usage("--format, --rows, --columns and --force go with --convert");
+  if (convertOptionGiven && !convert) return Usage("--format, --rows, --columns, --force and --utf8 go with --convert");
   if (const std::string problem = SauceOptionsProblem(commandLine, convert); !problem.empty()) return Usage(problem);
   if (strictGiven && !convert && !print) return Usage("--strict goes with --convert or --print");
-  if (print) {
+  if (png) {
+    if (count != 2) return Usage("--png needs a picture and the PNG file to write");
+    commandLine.action = CommandAction::Png;
+  } else if (print) {
     if (count == 0) return Usage("--print needs a file");
     commandLine.action = CommandAction::Print;
   } else if (convert) {
@@ -455,6 +500,7 @@ std::optional<int> RunWithoutEditor(const CommandLine& commandLine) {
     }
     case CommandAction::Print: return Print(commandLine);
     case CommandAction::Convert: return Convert(commandLine);
+    case CommandAction::Png: return Png(commandLine);
     case CommandAction::Help:
       Write(stdout, kUsage);
       Write(stdout, kOptions);

@@ -1,7 +1,7 @@
 #pragma once
 // The command line: `kelip` alone starts the editor as it always has,
-// `kelip FILE` starts it with FILE loaded, and --print, --convert, --help and
-// --version do their work without the editor's screen.
+// `kelip FILE` starts it with FILE loaded, and --print, --convert, --png,
+// --help and --version do their work without the editor's screen.
 
 #include <optional>
 #include <string>
@@ -13,7 +13,7 @@
 
 namespace kelip {
 
-enum class CommandAction { Edit, Print, Convert, Help, Version, Usage };
+enum class CommandAction { Edit, Print, Convert, Png, Help, Version, Usage };
 enum class ColourChoice { Auto, Always, Never };
 
 struct CommandLine {
@@ -36,6 +36,8 @@ struct CommandLine {
   bool strict = false;
   // --no-sauce, --title, --author, --group.
   SauceOptions sauce;
+  // --utf8: a conversion spells the output's characters in UTF-8.
+  bool utf8 = false;
 
   // The file the editor starts with; empty for none.
   std::string StartFile() const;

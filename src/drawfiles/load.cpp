@@ -20,6 +20,8 @@ void ShowRead(Console& console, EditorState& state, ReadMode mode, const Picture
   state.CurrentAttribute = read.attribute;
   if (mode == ReadMode::Load) {
     state.DrawingSauce = read.picture.sauce;
+    state.DrawingEncoding = read.picture.encoding;
+    state.DrawingFont = read.picture.font;
     ShowIceColours(console, state);
     state.FormatName = read.format;
     state.Modified = false;

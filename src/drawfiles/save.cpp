@@ -88,6 +88,11 @@ bool AskSaveName(Console& console, EditorState& state) {
     // A board's own extension typed with the name saves in that board's
     // colour codes, whichever of the three formats was answered.
     if (const std::optional<DrawingFormat> board = BoardFormatOfName(*name)) state.FormatName = *board;
+    // So does BIN's (XBin's two letters never pass the name rule).
+    const std::string_view bin = FormatExtension(DrawingFormat::Bin);
+    if (name->size() > bin.size() && SameIgnoringCase(std::string_view(*name).substr(name->size() - bin.size()), bin)) {
+      state.FormatName = DrawingFormat::Bin;
+    }
     console.SetColours(0, 7);
     return true;
   }

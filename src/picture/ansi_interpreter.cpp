@@ -140,6 +140,7 @@ void AnsiInterpreter::RunSequence(char final) {
   const int column = column_;
   switch (final) {
     case 'm': SelectGraphicRendition(); break;
+    case 't': TrueColour(); break;
     case 'A': row_ = std::max(1, row_ - Parameter(0, 1)); column_ = column; break;
     case 'B': row_ = std::min(row_ + Parameter(0, 1), kRowLimit); column_ = column; break;
     case 'C': column_ = std::min(kColumns, column + Parameter(0, 1)); break;
@@ -163,7 +164,26 @@ void AnsiInterpreter::RunSequence(char final) {
   }
 }
 
-int AnsiInterpreter::ExtendedColour(int& i, bool background) const {
+int AnsiInterpreter::Nearest(Rgb colour, int count) {
+  const int nearest = NearestPcColour(colour, count);
+  const Rgb& shown = kVgaPalette[static_cast<std::size_t>(nearest)];
+  if (shown.r != colour.r || shown.g != colour.g || shown.b != colour.b) ++approximatedColours_;
+  return nearest;
+}
+
+void AnsiInterpreter::TrueColour() {
+  if (parameterCount_ != 4 || parameters_[0] > 1) return;  // another sequence ending in t (a window operation)
+  const Rgb colour{parameters_[1], parameters_[2], parameters_[3]};
+  if (colour.r > 255 || colour.g > 255 || colour.b > 255) return;
+  if (parameters_[0] == 1) {
+    foreground_ = Nearest(colour, 16);
+    bold_ = false;  // the colour says its own intensity
+  } else {
+    background_ = Nearest(colour, 8);
+  }
+}
+
+int AnsiInterpreter::ExtendedColour(int& i, bool background) {
   const int count = background ? 8 : 16;
   if (i + 2 < parameterCount_ && parameters_[i + 1] == 5) {
     const int n = parameters_[i + 2];
@@ -178,7 +198,7 @@ int AnsiInterpreter::ExtendedColour(int& i, bool background) const {
     const Rgb colour{parameters_[i + 2], parameters_[i + 3], parameters_[i + 4]};
     i += 4;
     if (colour.r > 255 || colour.g > 255 || colour.b > 255) return -1;
-    return NearestPcColour(colour, count);
+    return Nearest(colour, count);
   }
   i = parameterCount_;  // a form we do not know: the rest of the sequence is its
   return -1;

@@ -7,8 +7,9 @@
 // It understands SGR 0, 1, 5, 7, 22, 25, 27, 30-37, 39, 40-47, 49, the bright
 // colours 90-97 and 100-107 and the 256-colour and 24-bit forms 38;5;n,
 // 48;5;n, 38;2;r;g;b and 48;2;r;g;b (several in one sequence; colours the
-// page cannot show become the nearest it can), CR, LF, and CSI n A, B, C, D,
-// H, f, J, K, s, u. Every other byte is printed as its glyph, 7, 8 and 9
+// page cannot show become the nearest it can), the 24-bit form CSI 0;r;g;b t
+// (background) and CSI 1;r;g;b t (foreground) that PabloDraw writes, again
+// in the nearest colour, CR, LF, and CSI n A, B, C, D, H, f, J, K, s, u. Every other byte is printed as its glyph, 7, 8 and 9
 // included. The picture is as tall as the file makes it, but only rows 1 to
 // 24 are kept: output below them is dropped. A character written in column
 // 80 moves the cursor to column 1 of the next row at once, as the DOS
@@ -43,6 +44,8 @@ class AnsiInterpreter {
   // How many times text went below row 24 on another row than the last time:
   // the rows below the page that text reached.
   int DroppedRows() const { return droppedRows_; }
+  // How many 24-bit colours were none of the sixteen and became the nearest.
+  int ApproximatedColours() const { return approximatedColours_; }
 
   static constexpr int kLastRow = 24;
   // Far below every row the page shows; keeps a long file's row count small.
@@ -56,9 +59,13 @@ class AnsiInterpreter {
   void LineFeed();
   void RunSequence(char final);
   void SelectGraphicRendition();
+  // CSI 0;r;g;b t and CSI 1;r;g;b t.
+  void TrueColour();
+  // The nearest of the first `count` colours, counted when it is not exact.
+  int Nearest(Rgb colour, int count);
   // The colour of a 38 or 48 parameter at index i (5;n or 2;r;g;b after it);
   // moves i past what it used. Nothing when the form is not one of these.
-  int ExtendedColour(int& i, bool background) const;
+  int ExtendedColour(int& i, bool background);
   void EraseDisplay(int mode);
   void EraseLine(int mode);
   void Blank(int row, int firstColumn, int lastColumn);
@@ -77,6 +84,7 @@ class AnsiInterpreter {
   bool droppedText_ = false;
   int droppedRows_ = 0;
   int lastDroppedRow_ = 0;
+  int approximatedColours_ = 0;
 
   State state_ = State::Text;
   static constexpr int kMaxParameters = 16;

@@ -52,6 +52,60 @@ std::string BuildFile(const BoardCodes& codes, const Picture& picture, int rows,
   return file;
 }
 
+// Blanks in the attribute from column `from` to 80 of the row, where the
+// picture has it.
+void BlankRow(Picture& picture, int row, int from, int attribute) {
+  if (row < 1 || row > PictureRows(picture)) return;
+  for (int column = std::max(from, 1); column <= kColumns; ++column) {
+    picture.Char(row, column) = ' ';
+    picture.Attr(row, column) = static_cast<std::uint8_t>(attribute);
+  }
+}
+
+bool RowIsBlank(const Picture& picture, int row) {
+  if (row < 1 || row > PictureRows(picture)) return true;
+  for (int column = 1; column <= kColumns; ++column) {
+    if (picture.Char(row, column) != ' ') return false;
+  }
+  return true;
+}
+
+// A layout code's move of the place of the next Cell (row and column, where
+// column 81 is after a Cell in column 80), or its clearing.
+void MoveOrClear(Picture& picture, const LayoutMove& move, int attribute, int& row, int& column) {
+  const int lastRow = kDrawingRows + 1;
+  const auto newLine = [&] {
+    row = std::min(row + 1, lastRow);
+    column = 1;
+  };
+  switch (move.kind) {
+    case LayoutMove::Right: column = std::min(column + move.count, kColumns); break;
+    case LayoutMove::Left: column = std::max(std::min(column, kColumns) - 1, 1); break;
+    case LayoutMove::CarriageReturn: column = 1; break;
+    case LayoutMove::LineFeed: row = std::min(row + 1, lastRow); break;
+    case LayoutMove::NewLineUnlessFirst:
+      if (column > 1) newLine();
+      break;
+    case LayoutMove::BlankLineUnlessFirst:
+      if (column > 1) newLine();
+      if (!RowIsBlank(picture, row - 1)) newLine();
+      break;
+    case LayoutMove::Home: row = column = 1; break;
+    case LayoutMove::ClearScreen:
+      for (int r = 1; r <= PictureRows(picture); ++r) BlankRow(picture, r, 1, attribute);
+      row = column = 1;
+      break;
+    case LayoutMove::ClearToLineEnd: BlankRow(picture, row, std::min(column, kColumns), attribute); break;
+    case LayoutMove::ClearToScreenEnd:
+      BlankRow(picture, row, std::min(column, kColumns), attribute);
+      for (int r = row + 1; r <= PictureRows(picture); ++r) BlankRow(picture, r, 1, attribute);
+      break;
+    case LayoutMove::None:
+    case LayoutMove::EndOfText:
+    case LayoutMove::Character: break;
+  }
+}
+
 }  // namespace
 
 PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes, int startAttribute) {
@@ -79,6 +133,18 @@ PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes
       at += length;
       continue;
     }
+    std::uint8_t cell = static_cast<std::uint8_t>(b);
+    LayoutMove move;
+    if (const std::size_t length = codes.layout ? codes.layout(bytes.substr(at), move) : 0) {
+      at += length;
+      if (move.kind == LayoutMove::EndOfText) break;
+      if (move.kind != LayoutMove::Character) {
+        MoveOrClear(read.picture, move, colours.attribute, row, column);
+        continue;
+      }
+      cell = static_cast<std::uint8_t>(move.count);
+      --at;  // the code's last byte stands for the Cell, taken below
+    }
     // A character after column 80 goes to the next row, as on a terminal;
     // a CR right after column 80 ends the row it filled.
     if (column > kColumns) {
@@ -87,7 +153,7 @@ PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes
     }
     const int offset = CellOffset(row, column);
     if (offset >= kDrawingEnd) break;
-    read.picture.cells[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(b);
+    read.picture.cells[static_cast<std::size_t>(offset)] = cell;
     read.picture.cells[static_cast<std::size_t>(offset) + 1] = static_cast<std::uint8_t>(colours.attribute);
     ++column;
     ++at;
@@ -107,8 +173,12 @@ BoardCodeLosses BoardCodeLossesIn(const BoardCodes& codes, const Picture& pictur
   const std::string file = BuildFile(codes, picture, rows, columns, &cells, &losses.colours);
   for (const std::size_t at : cells) {
     CodeColours scratch;
+    LayoutMove move;
     const char b = file[at];
-    if (b == '\x1b' || b == '\x03' || codes.read(std::string_view(file).substr(at), scratch) > 0) ++losses.readAsCodes;
+    const std::string_view rest = std::string_view(file).substr(at);
+    if (b == '\x1b' || b == '\x03' || codes.read(rest, scratch) > 0 || (codes.layout && codes.layout(rest, move) > 0)) {
+      ++losses.readAsCodes;
+    }
   }
   return losses;
 }

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "page/page.h"
 #include "picture/sauce_record.h"
@@ -24,11 +26,29 @@ enum class ReadEnd : std::uint8_t {
   Failed,           // the file could not be opened or read
 };
 
+// How a picture's file spells its characters: one code page 437 byte a
+// character, or UTF-8 (with or without a byte-order mark before it).
+enum class TextEncoding : std::uint8_t { Cp437, Utf8, Utf8WithMark };
+
+// A character font of 256 (or 512) glyphs, `height` bytes each, one bit a
+// pixel, as an XBin file carries it.
+struct BitmapFont {
+  int height = 16;
+  std::vector<std::uint8_t> glyphs;  // 256 or 512 glyphs × height bytes
+
+  friend bool operator==(const BitmapFont&, const BitmapFont&) = default;
+};
+
 struct Picture {
   std::array<std::uint8_t, kPictureBytes> cells{};
   ReadEnd readEnd = ReadEnd::Whole;
   // The file's SAUCE record, written back when the picture is saved.
   std::optional<Sauce> sauce;
+  // How the file spelled its characters; a save spells them so again.
+  TextEncoding encoding = TextEncoding::Cp437;
+  // The font an XBin file carried, written back into an XBin file; shared,
+  // since it never changes while the picture's cells do.
+  std::shared_ptr<const BitmapFont> font;
 
   // 1-based row (1-24) and column (1-80).
   std::uint8_t& Char(int row, int column) { return cells[static_cast<std::size_t>(CellOffset(row, column))]; }
@@ -67,5 +87,12 @@ inline Picture PictureOf(const PageImage& page) {
 inline void PutPicture(const Picture& picture, PageImage& page) {
   std::copy_n(picture.cells.begin(), kPictureBytes, page.begin());
 }
+
+}  // namespace kelip
+
+namespace kelip {
+
+// The rows a picture holds.
+inline int PictureRows(const Picture& picture) { return static_cast<int>(picture.cells.size() / kRowBytes); }
 
 }  // namespace kelip

@@ -11,8 +11,12 @@
 
 #include "picture/colour_tables.h"
 #include "picture/ansi_interpreter.h"
+#include "picture/bin_format.h"
 #include "picture/board_codes.h"
 #include "picture/sauce.h"
+#include "picture/utf8_text.h"
+#include "picture/xbin_format.h"
+#include "page/text.h"
 
 namespace kelip {
 namespace {
@@ -36,6 +40,8 @@ class DrawingInput {
   DrawingInput(const DrawingInput&) = delete;
   DrawingInput& operator=(const DrawingInput&) = delete;
 
+  // A byte 26 is a byte like any other (in a file of Cells).
+  void TakeTextEndAsData() { textEndEnds_ = false; }
   // The file's content ends here (where its SAUCE record begins).
   void EndAt(std::size_t end) { end_ = end; }
   // The file's size, where it is known.
@@ -61,7 +67,7 @@ class DrawingInput {
     }
     const auto byte = static_cast<std::uint8_t>(memory_[position_++]);
     ++taken_;
-    if (byte == kTextEnd) {
+    if (byte == kTextEnd && textEndEnds_) {
       ended_ = true;
       return std::nullopt;
     }
@@ -117,6 +123,7 @@ class DrawingInput {
   bool ended_ = false;
   bool fileEnded_ = false;
   bool limitReached_ = false;
+  bool textEndEnds_ = true;
   std::array<char, 64 * 1024> buffer_{};
 };
 
@@ -141,8 +148,9 @@ std::pair<int, int> TerminalPosition(int row, int column) {
 // starts where the plain bytes left off. The file's last byte is not sent
 // when it is the LF that ends a saved file, so that the CR before it leaves
 // the cursor on the row after the picture. Returns whether text went below
-// the page.
-bool PassThrough(PageImage& page, DrawingInput& input, int row, int column, int& rowsBelow) {
+// the page; the rows it reached there and the colours shown in the nearest
+// go to the losses.
+bool PassThrough(PageImage& page, DrawingInput& input, int row, int column, ReadLosses& losses) {
   const auto [startRow, startColumn] = TerminalPosition(row, column);
   AnsiInterpreter ansi(page, startRow, startColumn);
   ansi.Put(kEsc);
@@ -152,7 +160,8 @@ bool PassThrough(PageImage& page, DrawingInput& input, int row, int column, int&
     heldLineFeed = *b == kLineFeed;
     if (!heldLineFeed) ansi.Put(*b);
   }
-  rowsBelow = ansi.DroppedRows();
+  losses.rowsBelow = ansi.DroppedRows();
+  losses.coloursApproximated = ansi.ApproximatedColours();
   return ansi.DroppedText();
 }
 
@@ -194,16 +203,86 @@ PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute);
 // A file of BBS colour codes (BoardFormatOf tells) is read whole, up to the
 // read limit, and handed to its format's reader; any other goes through the
 // reader of Ascii, Ansi and Heart files.
-PictureRead ReadInput(DrawingInput& input, ReadMode mode, int attribute, std::string_view name) {
-  const std::optional<DrawingFormat> board = BoardFormatOf(name, input.PieceInHand());
-  if (!board) return ReadFrom(input, mode, attribute);
+// The rest of the input, up to a byte 26 (unless it is taken as data), the
+// end of the content or the read limit.
+std::string RestOf(DrawingInput& input) {
   std::string bytes;
   while (const std::optional<std::uint8_t> b = input.Read()) bytes.push_back(static_cast<char>(*b));
-  PictureRead read = ReadBoardCodePicture(*BoardCodesOf(*board), bytes, attribute);
+  return bytes;
+}
+
+// How reading the whole input at once ended, unless the picture says more.
+void NoteInputEnd(DrawingInput& input, PictureRead& read) {
   if (input.Failed()) read.picture.readEnd = ReadEnd::Failed;
   else if (input.LimitReached()) read.picture.readEnd = ReadEnd::ReadLimit;
   else if (input.BytesLeft()) read.picture.readEnd = ReadEnd::MoreThanDrawing;
+}
+
+// The format of a file of Cells (by its first bytes, its SAUCE record's data
+// type or its name's extension), or nothing.
+std::optional<DrawingFormat> CellFormatOf(std::string_view name, std::string_view firstBytes,
+                                          const std::optional<Sauce>& sauce) {
+  constexpr std::uint8_t kBinaryText = 5;
+  constexpr std::uint8_t kXBin = 6;
+  if (IsXBin(firstBytes) || (sauce && sauce->dataType == kXBin)) return DrawingFormat::XBin;
+  if (sauce && sauce->dataType == kBinaryText) return DrawingFormat::Bin;
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos && name.find_first_of("/\\", dot) == std::string_view::npos &&
+      SameIgnoringCase(name.substr(dot), FormatExtension(DrawingFormat::Bin))) {
+    return DrawingFormat::Bin;
+  }
+  return std::nullopt;
+}
+
+PictureRead ReadInput(DrawingInput& input, ReadMode mode, int attribute, std::string_view name,
+                      const std::optional<Sauce>& sauce = std::nullopt);
+
+// A file of Cells, read whole up to the read limit.
+PictureRead ReadCells(DrawingInput& input, DrawingFormat format, const std::optional<Sauce>& sauce) {
+  input.TakeTextEndAsData();
+  const std::string bytes = RestOf(input);
+  PictureRead read = format == DrawingFormat::XBin ? ReadXBinPicture(bytes) : ReadBinPicture(bytes, sauce);
+  NoteInputEnd(input, read);
   return read;
+}
+
+// A UTF-8 file: read whole up to the read limit, spelt in code page 437 and
+// read as such a file is.
+PictureRead ReadUtf8(DrawingInput& input, ReadMode mode, int attribute, std::string_view name, TextEncoding encoding) {
+  int lost = 0;
+  const std::string bytes = Cp437FromUtf8(RestOf(input), lost);
+  DrawingInput spelt(bytes);
+  PictureRead read = ReadInput(spelt, mode, attribute, name);
+  read.picture.encoding = encoding;
+  read.losses.charactersNotInCp437 = lost;
+  if (read.picture.readEnd == ReadEnd::Whole) NoteInputEnd(input, read);
+  read.losses.bytesAfterEnd = input.LimitReached() ? 0 : input.BytesNotTaken();
+  read.losses.bytesPastLimit = input.LimitReached() ? input.BytesNotTaken() : 0;
+  return read;
+}
+
+PictureRead ReadInput(DrawingInput& input, ReadMode mode, int attribute, std::string_view name,
+                      const std::optional<Sauce>& sauce) {
+  if (const std::optional<DrawingFormat> cells = CellFormatOf(name, input.PieceInHand(), sauce)) {
+    return ReadCells(input, *cells, sauce);
+  }
+  if (const std::optional<TextEncoding> utf8 = Utf8EncodingOf(input.PieceInHand())) {
+    return ReadUtf8(input, mode, attribute, name, *utf8);
+  }
+  const std::optional<DrawingFormat> board = BoardFormatOf(name, input.PieceInHand());
+  if (!board) return ReadFrom(input, mode, attribute);
+  PictureRead read = ReadBoardCodePicture(*BoardCodesOf(*board), RestOf(input), attribute);
+  NoteInputEnd(input, read);
+  return read;
+}
+
+// The file's SAUCE record on the picture read; an XBin file's own word for
+// iCE colours stands beside the record's.
+void KeepSauce(PictureRead& read, const std::optional<SauceFound>& sauce) {
+  if (!sauce) return;
+  const bool ice = IceColours(read.picture);
+  read.picture.sauce = sauce->sauce;
+  if (ice) read.picture.sauce->flags |= kSauceIceColours;
 }
 
 PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
@@ -255,7 +334,7 @@ PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
       }
       b = k;  // the mark is dropped; the byte after it is a Cell, whatever it is
     } else if (*b == kEsc) {
-      stoppedEarly = PassThrough(page, input, row, column, read.losses.rowsBelow);
+      stoppedEarly = PassThrough(page, input, row, column, read.losses);
       break;
     }
     const int offset = CellOffset(row, column);
@@ -286,8 +365,8 @@ PictureRead ReadPicture(std::string_view bytes, ReadMode mode, int startAttribut
   DrawingInput input(bytes);
   const std::optional<SauceFound> sauce = FindSauce(bytes);
   if (sauce) input.EndAt(sauce->start);
-  PictureRead read = ReadInput(input, mode, startAttribute, {});
-  if (sauce) read.picture.sauce = sauce->sauce;
+  PictureRead read = ReadInput(input, mode, startAttribute, {}, sauce ? std::optional(sauce->sauce) : std::nullopt);
+  KeepSauce(read, sauce);
   return read;
 }
 
@@ -327,9 +406,10 @@ PictureRead ReadPictureAt(const std::optional<std::string>& hostPath, ReadMode m
   DrawingInput input(fd);
   if (size) input.SizeIs(*size);
   if (sauce) input.EndAt(sauce->start);
-  PictureRead read =
-      ReadInput(input, mode, startAttribute, name.empty() && hostPath ? std::string_view(*hostPath) : name);
-  if (sauce) read.picture.sauce = sauce->sauce;
+  PictureRead read = ReadInput(input, mode, startAttribute,
+                               name.empty() && hostPath ? std::string_view(*hostPath) : name,
+                               sauce ? std::optional(sauce->sauce) : std::nullopt);
+  KeepSauce(read, sauce);
   return read;
 }
 

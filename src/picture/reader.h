@@ -29,6 +29,10 @@ struct ReadLosses {
   int linesPastColumn80 = 0;       // plain lines longer than 80 columns, run on into the rows below
   std::size_t bytesAfterEnd = 0;   // bytes after the byte 26 that ended the reading, a SAUCE record aside
   std::size_t bytesPastLimit = 0;  // bytes past the read limit
+  int columnsPastWidth = 0;        // columns of a BIN or XBin picture wider than 80 columns, past column 80
+  int coloursApproximated = 0;     // 24-bit colour codes whose colour is none of the sixteen, shown in the nearest
+  int paletteColoursChanged = 0;   // colours of an XBin file's own palette shown in the nearest of the sixteen
+  int charactersNotInCp437 = 0;    // characters of a UTF-8 file that code page 437 has no glyph for, shown as '?'
 
   friend bool operator==(const ReadLosses&, const ReadLosses&) = default;
 };

@@ -36,6 +36,8 @@ const PageImage& CurrentDrawing(const Console& console, const EditorState& state
 Picture CurrentPicture(const Console& console, const EditorState& state) {
   Picture picture = PictureOf(CurrentDrawing(console, state));
   picture.sauce = state.DrawingSauce;
+  picture.encoding = state.DrawingEncoding;
+  picture.font = state.DrawingFont;
   return picture;
 }
 

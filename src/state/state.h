@@ -140,6 +140,10 @@ struct EditorState {
   // Half-block painting, the fill's glyph, picked template glyphs, a moving
   // block.
   DrawingTools Tools;
+  // How the drawing's file spelt its characters (UTF-8 or code page 437) and
+  // the font an XBin file carried: a save writes them back.
+  TextEncoding DrawingEncoding = TextEncoding::Cp437;
+  std::shared_ptr<const BitmapFont> DrawingFont;
 };
 
 // The text that means the drawing has no name yet.

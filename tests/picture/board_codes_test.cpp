@@ -131,10 +131,10 @@ TEST(BoardCodes, FilesAreWrittenWithTheFewestCodes) {
   }
 }
 
-// A board's prompts: codes that no picture shows (user fields, cursor and
-// screen codes, pauses, numbers that are no colour) are read as the
-// characters they are, in the colour in force, and written back byte for
-// byte.
+// A board's prompts: codes that no picture shows (user fields, pauses,
+// numbers that are no colour, and the pipe and @X boards' cursor and screen
+// codes) are read as the characters they are, in the colour in force, and
+// written back byte for byte.
 TEST(BoardCodes, CodesAPictureCannotShowComeBackByteForByte) {
   struct Case {
     DrawingFormat format;
@@ -145,9 +145,9 @@ TEST(BoardCodes, CodesAPictureCannotShowComeBackByteForByte) {
   const Case cases[] = {
       {DrawingFormat::Pipe, "|CL|14Welcome |UN|15!|07 |PA|$D|45|1\r\n|XX|&1|BE|14.\r\n", "|CLWelcome |UN! |PA|$D|45|1", 7},
       {DrawingFormat::CtrlA,
-       "\x01L\x01H\x01YWelcome \x01P\x01" "A\x01Q\x01<\x01>\x01" "Z\x01" "E\x01-\x01_\x01,\x01;\x01.\x01\"MENU\x01N.\r\n"
+       "\x01H\x01YWelcome \x01P\x01Q\x01" "E\x01-\x01_\x01,\x01;\x01.\x01" "D\x01T\x01U\x01!\x01\"MENU\x01N.\r\n"
        "\x01" "9\x01\x01!\r\n",
-       "\x01LWelcome \x01P\x01" "A\x01Q\x01<\x01>\x01" "Z\x01" "E\x01-\x01_\x01,\x01;\x01.\x01\"MENU.", 7},
+       "Welcome \x01P\x01Q\x01" "E\x01-\x01_\x01,\x01;\x01.\x01" "D\x01T\x01U\x01!\x01\"MENU.", 7},
       {DrawingFormat::PCBoard, "@CLS@@X0EHi @USER@ @X0G@X@X1@XX1@POS:40@@PAUSE@@X07.\r\n@\r\n",
        "@CLS@Hi @USER@ @X0G@X@X1@XX1@POS:40@@PAUSE@.", 7},
   };
