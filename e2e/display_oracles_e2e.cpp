@@ -302,19 +302,19 @@ TEST(DisplayOracles, RealArtReadsAsAnsiloveShowsIt) {
   std::error_code error;
   if (!Installed("ansilove")) GTEST_SKIP() << "ansilove is not installed";
   const std::string dir = MakeTempDirectory();
-  std::vector<std::pair<std::string, std::string>> art = WrapCases();
+  std::vector<std::pair<std::string, std::string>> cases = WrapCases();
   std::string gaps = "top\r\n";
   for (int i = 0; i < 30; ++i) gaps += "\r\n";
-  art.emplace_back("plain rows below row 24 with empty rows between", gaps + "low\r\n\r\n\r\nlower\r\n");
-  art.emplace_back("a cursor jump below row 24", "\x1b[0mtop\x1b[45;3Hdown\x1b[2Bend\r\n");
+  cases.emplace_back("plain rows below row 24 with empty rows between", gaps + "low\r\n\r\n\r\nlower\r\n");
+  cases.emplace_back("a cursor jump below row 24", "\x1b[0mtop\x1b[45;3Hdown\x1b[2Bend\r\n");
   for (const auto& entry : std::filesystem::recursive_directory_iterator(examples, error)) {
     if (entry.path().extension() != ".ans") continue;
     std::ifstream in(entry.path(), std::ios::binary);
-    art.emplace_back(entry.path().filename().string(), std::string(std::istreambuf_iterator<char>(in), {}));
+    cases.emplace_back(entry.path().filename().string(), std::string(std::istreambuf_iterator<char>(in), {}));
   }
   int files = 0;
   int filesEqual = 0;
-  for (const auto& [name, bytes] : art) {
+  for (const auto& [name, bytes] : cases) {
     SCOPED_TRACE(name);
     ++files;
     PageImage page{};

@@ -55,6 +55,8 @@ void ToggleLineMode(Console& console, EditorState& s) {
   if (s.LineMode) StartLineAtCursor(console, s);
 }
 
+namespace {
+
 // One step of the line: the cell left gets the arm it came in by and the arm
 // it leaves by, joined with what it held before the line came; the cell
 // entered gets the arm it is entered by.
@@ -77,6 +79,8 @@ void LineStep(Console& console, EditorState& s, int direction) {
   // The moves of one direction make one stroke.
   s.UndoRun = std::string("line-") + kDirectionNames[direction];
 }
+
+}  // namespace
 
 bool LineKey(Console& console, EditorState& s, KeyCode key) {
   int direction = -1;
