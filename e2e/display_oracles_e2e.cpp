@@ -20,7 +20,7 @@
 #include "console/memory_backend.h"
 #include "page/page.h"
 #include "picture/formats.h"
-#include "drawfiles/load.h"
+#include "picture/reader.h"
 #include "tmux_session.h"
 
 namespace kelip::e2e {
@@ -273,7 +273,7 @@ TEST(DisplayOracles, AnsiloveShowsRealArtAsLoadedAfterASave) {
     SCOPED_TRACE(entry.path().string());
     ++files;
     PageImage page{};
-    PutPicture(ReadPictureFile(entry.path().string()).picture, page);
+    PutPicture(ReadPictureAt(entry.path().string()).picture, page);
     EXPECT_EQ(CellsAnsiloveShowsWrong(page, dir, [](int, int) { return true; }), 0);
   }
   EXPECT_GT(files, 0);

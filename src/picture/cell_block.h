@@ -15,9 +15,6 @@ struct CellRect {
   int top = 1, left = 1, bottom = 1, right = 1;
   int Rows() const { return bottom - top + 1; }
   int Columns() const { return right - left + 1; }
-  bool Contains(int row, int column) const {
-    return row >= top && row <= bottom && column >= left && column <= right;
-  }
   friend bool operator==(const CellRect&, const CellRect&) = default;
 };
 

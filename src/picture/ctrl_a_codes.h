@@ -8,20 +8,10 @@
 // intensity, no blink). Every other Ctrl-A code (L clear, P pause, the
 // delays, the cursor moves, A a Ctrl-A of its own, the user levels) is text.
 
-#include <string>
-#include <string_view>
-
 #include "picture/board_codes.h"
 
 namespace kelip {
 
 extern const BoardCodes kCtrlACodes;
-
-struct PictureRead;
-PictureRead ReadCtrlAPicture(std::string_view bytes, int startAttribute = 7);
-std::string CtrlAFileBytes(const Picture& picture, int rows, int columns);
-// Ctrl-A codes hold every colour; what they cannot hold is a byte 1 before
-// one of the colour characters in the picture's text.
-BoardCodeLosses CtrlALosses(const Picture& picture, int rows, int columns);
 
 }  // namespace kelip

@@ -86,7 +86,6 @@ class UndoHistory {
   std::optional<Picture> KeptPicture(const Picture& present) const;
 
   std::size_t Steps() const { return steps_.size(); }
-  std::size_t UndoableSteps() const { return present_; }
   // The heap and record bytes the history holds.
   std::size_t HeldBytes() const;
 
