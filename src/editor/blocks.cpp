@@ -14,9 +14,6 @@ namespace {
 constexpr int kRefusedHertz = 1500;
 constexpr double kRefusedTicks = 2;
 
-// Row 25 while a block is marked: its size, then the keys that act on it.
-constexpr std::string_view kBlockKeys = "C Copy X Cut Del F Fill R Color H/V Flip B Box S Save ESC";
-
 void ShowBlock(Console& console, const EditorState& s) {
   const CellRect rect = MarkedBlock(s);
   console.ShowInverse(rect.top, rect.left, rect.bottom, rect.right);
@@ -102,7 +99,7 @@ void ExtendBlock(Console& console, EditorState& s, KeyCode key) {
 void DrawBlockStatus(Console& console, EditorState& s) {
   const CellRect rect = MarkedBlock(s);
   std::string text = " Block " + std::to_string(rect.Columns()) + "x" + std::to_string(rect.Rows()) + ": ";
-  text += kBlockKeys;
+  text += kBlockStatusKeys;
   text.resize(kColumns, ' ');
   console.SetColours(0, 3);
   console.MoveCursor(kStatusRow, 1, Visibility::Hidden);
@@ -110,48 +107,59 @@ void DrawBlockStatus(Console& console, EditorState& s) {
   console.MoveCursor(s.Row, s.Column, Visibility::Shown);
 }
 
+void BlockEnd(Console& console, EditorState& s, KeyCode) { EndBlock(console, s); }
+
+void BlockCopy(Console& console, EditorState& s, KeyCode) {
+  CopyBlock(console, s, MarkedBlock(s));
+  EndBlock(console, s);
+}
+
+void BlockCut(Console& console, EditorState& s, KeyCode) {
+  const CellRect rect = MarkedBlock(s);
+  CopyBlock(console, s, rect);
+  BlankCells(console, rect, s.CurrentAttribute);
+  s.Modified = 1;
+  EndBlock(console, s);
+}
+
+void BlockDelete(Console& console, EditorState& s, KeyCode) {
+  BlankCells(console, MarkedBlock(s), s.CurrentAttribute);
+  s.Modified = 1;
+  EndBlock(console, s);
+}
+
+void BlockFill(Console& console, EditorState& s, KeyCode) { FillBlock(console, s, MarkedBlock(s)); }
+
+void BlockReColour(Console& console, EditorState& s, KeyCode) { ReColorBlock(console, s, MarkedBlock(s)); }
+
+void BlockMirrorLeftRight(Console& console, EditorState& s, KeyCode) {
+  FlipLeftRight(console, MarkedBlock(s));
+  s.Modified = 1;
+}
+
+void BlockMirrorTopBottom(Console& console, EditorState& s, KeyCode) {
+  FlipUpDown(console, MarkedBlock(s));
+  s.Modified = 1;
+}
+
+void BlockBox(Console& console, EditorState& s, KeyCode) { DrawBox(console, s, MarkedBlock(s)); }
+
+void BlockSave(Console& console, EditorState& s, KeyCode) {
+  SaveBlockDialog(console, s, LiftBlock(console.Page(), MarkedBlock(s)));
+  EndBlock(console, s);
+}
+
 bool BlockKey(Console& console, EditorState& s, KeyCode key) {
   if (key.IsMouse()) return false;
-  if (IsArrowKey(key)) {
-    ExtendBlock(console, s, key);
-    return true;
-  }
-  const CellRect rect = MarkedBlock(s);
   const KeyCode upper = UpperCaseKey(key);
-  if (key == keys::Esc || key == keys::Alt('M')) {
-    EndBlock(console, s);
-  } else if (upper == KeyCode::Char('C')) {
-    CopyBlock(console, s, rect);
-    EndBlock(console, s);
-  } else if (upper == KeyCode::Char('X')) {
-    CopyBlock(console, s, rect);
-    BlankCells(console, rect, s.CurrentAttribute);
-    s.Modified = 1;
-    EndBlock(console, s);
-  } else if (key == keys::Del) {
-    BlankCells(console, rect, s.CurrentAttribute);
-    s.Modified = 1;
-    EndBlock(console, s);
-  } else if (upper == KeyCode::Char('F')) {
-    FillBlock(console, s, rect);
-  } else if (upper == KeyCode::Char('R')) {
-    ReColorBlock(console, s, rect);
-  } else if (upper == KeyCode::Char('H')) {
-    FlipLeftRight(console, rect);
-    s.Modified = 1;
-  } else if (upper == KeyCode::Char('V')) {
-    FlipUpDown(console, rect);
-    s.Modified = 1;
-  } else if (upper == KeyCode::Char('B')) {
-    DrawBox(console, s, rect);
-  } else if (upper == KeyCode::Char('S')) {
-    SaveBlockDialog(console, s, LiftBlock(console.Page(), rect));
-    EndBlock(console, s);
-  } else {
-    EndBlock(console, s);
-    return false;
+  for (const DispatchRow& row : kBlockKeys) {
+    if (row.match.Matches(upper)) {
+      row.command(console, s, key);
+      return true;
+    }
   }
-  return true;
+  EndBlock(console, s);
+  return false;
 }
 
 void PasteBlock(Console& console, EditorState& s) {

@@ -68,7 +68,7 @@ const DispatchRow& FindDispatchRow(KeyCode key) {
 
 void Dispatch(Console& console, EditorState& state, KeyCode key) {
   const DispatchRow& row = FindDispatchRow(key);
-  const StepWatch watch = BeginStep(console, state, row.command == dispatch::Run<FileBrowser>);
+  const StepWatch watch = BeginStep(console, state, row.mayLoad);
   row.command(console, state, key);
   if (state.QuitRequested) return;
   const unsigned after = row.afterwards;

@@ -137,14 +137,14 @@ enum Afterwards : unsigned {
 };
 
 struct KeyMatch {
-  enum Kind : std::uint8_t { Exact, Between, Any };
+  enum Kind : std::uint8_t { Exact, From, Any };
   Kind kind;
   KeyCode low;
   KeyCode high;
   constexpr bool Matches(KeyCode key) const {
     switch (kind) {
       case Exact: return key == low;
-      case Between: return key > low && key < high;  // both ends excluded
+      case From: return key >= low && key <= high;  // low to high, both included
       case Any: return true;
     }
     return false;
@@ -166,6 +166,9 @@ struct DispatchRow {
   Command command;
   unsigned afterwards;
   KeyHelp help;
+  // The command may load a drawing: the undo step records the file's name
+  // and format with the change.
+  bool mayLoad = false;
 };
 
 namespace dispatch {
@@ -180,6 +183,7 @@ inline void ReColour(Console& c, EditorState& s, KeyCode) { ReColor(c, s, s.Row,
 inline void NewFileName(Console& c, EditorState& s, KeyCode) { ChangeFileName(c, s, s.FileName); }
 inline void Info(Console& c, EditorState& s, KeyCode) { ShowInfo(c, s, 0); }
 constexpr KeyMatch Key(KeyCode k) { return {KeyMatch::Exact, k, {}}; }
+constexpr KeyMatch Keys(KeyCode first, KeyCode last) { return {KeyMatch::From, first, last}; }
 }  // namespace dispatch
 
 inline constexpr DispatchRow kDispatchTable[] = {
@@ -240,8 +244,8 @@ inline constexpr DispatchRow kDispatchTable[] = {
     {dispatch::Key(keys::Alt('S')), dispatch::Run<SaveDrawing>, kFrame | kTemplate,
      {"ALT-S", "ALT-S", "Save File"}},
     {dispatch::Key(keys::Alt('L')), dispatch::Run<FileBrowser>, kFrame | kTemplate | kHomeCursor,
-     {"ALT-L", "ALT-L", "Load File"}},
-    {{KeyMatch::Between, keys::Del, keys::CtrlF1}, SelectTemplate, kNothing,
+     {"ALT-L", "ALT-L", "Load File"}, true},
+    {dispatch::Keys(keys::ShiftF(1), keys::ShiftF(10)), SelectTemplate, kNothing,
      {"SHIFT-F1", "SHIFT-F1 to F10", "Select graphic templates"}},
     {dispatch::Key(keys::Esc), dispatch::Run<ConfirmQuit>, kFrame | kTemplate,
      {"ESC", "ESC", "Quit KELIP"}},
@@ -283,5 +287,58 @@ inline constexpr DispatchRow kDispatchTable[] = {
 
 // The row of the dispatch table that takes this key.
 const DispatchRow& FindDispatchRow(KeyCode key);
+
+// --- The keys of the modes ------------------------------------------------
+// While a block is marked, BlockKey finds the key (a letter in either case)
+// in kBlockKeys; while line mode is on, LineKey finds it in kLineKeys. Their
+// help is the entries of the help page of blocks (helpLabel, dots,
+// description); row 25 names the block keys in kBlockStatusKeys.
+
+void BlockEnd(Console&, EditorState&, KeyCode);
+void BlockCopy(Console&, EditorState&, KeyCode);
+void BlockCut(Console&, EditorState&, KeyCode);
+void BlockDelete(Console&, EditorState&, KeyCode);
+void BlockFill(Console&, EditorState&, KeyCode);
+void BlockReColour(Console&, EditorState&, KeyCode);
+void BlockMirrorLeftRight(Console&, EditorState&, KeyCode);
+void BlockMirrorTopBottom(Console&, EditorState&, KeyCode);
+void BlockBox(Console&, EditorState&, KeyCode);
+void BlockSave(Console&, EditorState&, KeyCode);
+
+inline constexpr DispatchRow kBlockKeys[] = {
+    {dispatch::Key(keys::Up), ExtendBlock, kNothing, {"Up", "Arrows", "Extend the block"}},
+    {dispatch::Key(keys::Down), ExtendBlock, kNothing, {"Down", "Arrows", "Extend the block"}},
+    {dispatch::Key(keys::Left), ExtendBlock, kNothing, {"Left", "Arrows", "Extend the block"}},
+    {dispatch::Key(keys::Right), ExtendBlock, kNothing, {"Right", "Arrows", "Extend the block"}},
+    {dispatch::Key(keys::ShiftUp), ExtendBlock, kNothing, {"SHIFT-Up", "SHIFT-Arrows", "Mark and extend"}},
+    {dispatch::Key(keys::ShiftDown), ExtendBlock, kNothing, {"SHIFT-Down", "SHIFT-Arrows", "Mark and extend"}},
+    {dispatch::Key(keys::ShiftLeft), ExtendBlock, kNothing, {"SHIFT-Left", "SHIFT-Arrows", "Mark and extend"}},
+    {dispatch::Key(keys::ShiftRight), ExtendBlock, kNothing, {"SHIFT-Right", "SHIFT-Arrows", "Mark and extend"}},
+    {dispatch::Key(keys::Esc), BlockEnd, kNothing, {"ESC", "ESC or ALT-M", "End the block"}},
+    {dispatch::Key(keys::Alt('M')), BlockEnd, kNothing, {"ALT-M", "ESC or ALT-M", "End the block"}},
+    {dispatch::Key(KeyCode::Char('C')), BlockCopy, kNothing, {"C", "C", "Copy"}},
+    {dispatch::Key(KeyCode::Char('X')), BlockCut, kNothing, {"X", "X", "Cut"}},
+    {dispatch::Key(keys::Del), BlockDelete, kNothing, {"Del", "Del", "Delete"}},
+    {dispatch::Key(KeyCode::Char('F')), BlockFill, kNothing, {"F", "F", "Fill"}},
+    {dispatch::Key(KeyCode::Char('R')), BlockReColour, kNothing, {"R", "R", "Re-Color"}},
+    {dispatch::Key(KeyCode::Char('H')), BlockMirrorLeftRight, kNothing, {"H", "H", "Mirror left-right"}},
+    {dispatch::Key(KeyCode::Char('V')), BlockMirrorTopBottom, kNothing, {"V", "V", "Mirror top-bottom"}},
+    {dispatch::Key(KeyCode::Char('B')), BlockBox, kNothing, {"B", "B", "Box along its edge"}},
+    {dispatch::Key(KeyCode::Char('S')), BlockSave, kNothing, {"S", "S", "Save the block"}},
+};
+// Row 25 while a block is marked, after its size.
+inline constexpr std::string_view kBlockStatusKeys = "C Copy X Cut Del F Fill R Color H/V Flip B Box S Save ESC";
+
+void LineUp(Console&, EditorState&, KeyCode);
+void LineDown(Console&, EditorState&, KeyCode);
+void LineLeft(Console&, EditorState&, KeyCode);
+void LineRight(Console&, EditorState&, KeyCode);
+
+inline constexpr DispatchRow kLineKeys[] = {
+    {dispatch::Key(keys::Up), LineUp, kNothing, {"Up", "Arrows", "Draw lines (line mode)"}},
+    {dispatch::Key(keys::Down), LineDown, kNothing, {"Down", "Arrows", "Draw lines (line mode)"}},
+    {dispatch::Key(keys::Left), LineLeft, kNothing, {"Left", "Arrows", "Draw lines (line mode)"}},
+    {dispatch::Key(keys::Right), LineRight, kNothing, {"Right", "Arrows", "Draw lines (line mode)"}},
+};
 
 }  // namespace kelip

@@ -82,15 +82,19 @@ void LineStep(Console& console, EditorState& s, int direction) {
 
 }  // namespace
 
+void LineUp(Console& console, EditorState& s, KeyCode) { LineStep(console, s, kUp); }
+void LineDown(Console& console, EditorState& s, KeyCode) { LineStep(console, s, kDown); }
+void LineLeft(Console& console, EditorState& s, KeyCode) { LineStep(console, s, kLeft); }
+void LineRight(Console& console, EditorState& s, KeyCode) { LineStep(console, s, kRight); }
+
 bool LineKey(Console& console, EditorState& s, KeyCode key) {
-  int direction = -1;
-  if (key == keys::Up) direction = kUp;
-  if (key == keys::Down) direction = kDown;
-  if (key == keys::Left) direction = kLeft;
-  if (key == keys::Right) direction = kRight;
-  if (direction < 0) return false;
-  LineStep(console, s, direction);
-  return true;
+  for (const DispatchRow& row : kLineKeys) {
+    if (row.match.Matches(key)) {
+      row.command(console, s, key);
+      return true;
+    }
+  }
+  return false;
 }
 
 // A line drawn with the mouse: steps across, then up or down, to the cell.
