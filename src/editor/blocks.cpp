@@ -14,13 +14,13 @@ namespace {
 constexpr int kRefusedHertz = 1500;
 constexpr double kRefusedTicks = 2;
 
-void ShowBlock(Console& console, const EditorState& s) {
+void ShowBlock(Console& console, const Editor& s) {
   const CellRect rect = MarkedBlock(s);
   console.ShowInverse(rect.top, rect.left, rect.bottom, rect.right);
 }
 
 // The cursor one cell on, stopping at the drawing's edges (no wrap).
-void MoveWithin(EditorState& s, int rowStep, int columnStep) {
+void MoveWithin(Editor& s, int rowStep, int columnStep) {
   PlaceCursor(s, std::clamp(s.Row + rowStep, 1, kDrawingRows), std::clamp(s.Column + columnStep, 1, kColumns));
 }
 
@@ -62,7 +62,7 @@ void FlipUpDown(Console& console, const CellRect& rect) {
 
 // The block's Cells as the clipboard: kept here, in the clipboard file for
 // other runs, and as text on the system clipboard where the terminal takes it.
-void CopyBlock(Console& console, EditorState& s, const CellRect& rect) {
+void CopyBlock(Console& console, Editor& s, const CellRect& rect) {
   s.Clipboard = LiftBlock(console.Page(), rect);
   WriteClipboardFile(s.ClipboardFile, s.Clipboard);
   console.CopyToSystemClipboard(BlockText(s.Clipboard));
@@ -70,16 +70,16 @@ void CopyBlock(Console& console, EditorState& s, const CellRect& rect) {
 
 }  // namespace
 
-CellRect MarkedBlock(const EditorState& s) { return RectBetween(s.BlockRow, s.BlockColumn, s.Row, s.Column); }
+CellRect MarkedBlock(const Editor& s) { return RectBetween(s.BlockRow, s.BlockColumn, s.Row, s.Column); }
 
-void MarkBlock(Console& console, EditorState& s) {
+void MarkBlock(Console& console, Editor& s) {
   s.BlockMarked = true;
   s.BlockRow = s.Row;
   s.BlockColumn = s.Column;
   ShowBlock(console, s);
 }
 
-void EndBlock(Console& console, EditorState& s) {
+void EndBlock(Console& console, Editor& s) {
   if (!s.BlockMarked) return;
   s.BlockMarked = false;
   console.ClearInverse();
@@ -87,7 +87,7 @@ void EndBlock(Console& console, EditorState& s) {
   ReapplyTemplate(console, s);
 }
 
-void ExtendBlock(Console& console, EditorState& s, KeyCode key) {
+void ExtendBlock(Console& console, Editor& s, KeyCode key) {
   if (!s.BlockMarked) MarkBlock(console, s);
   if (key == keys::Up || key == keys::ShiftUp) MoveWithin(s, -1, 0);
   if (key == keys::Down || key == keys::ShiftDown) MoveWithin(s, 1, 0);
@@ -96,7 +96,7 @@ void ExtendBlock(Console& console, EditorState& s, KeyCode key) {
   ShowBlock(console, s);
 }
 
-void DrawBlockStatus(Console& console, EditorState& s) {
+void DrawBlockStatus(Console& console, Editor& s) {
   const CellRect rect = MarkedBlock(s);
   std::string text = " Block " + std::to_string(rect.Columns()) + "x" + std::to_string(rect.Rows()) + ": ";
   text += kBlockStatusKeys;
@@ -107,14 +107,14 @@ void DrawBlockStatus(Console& console, EditorState& s) {
   console.MoveCursor(s.Row, s.Column, Visibility::Shown);
 }
 
-void BlockEnd(Console& console, EditorState& s, KeyCode) { EndBlock(console, s); }
+void BlockEnd(Console& console, Editor& s, KeyCode) { EndBlock(console, s); }
 
-void BlockCopy(Console& console, EditorState& s, KeyCode) {
+void BlockCopy(Console& console, Editor& s, KeyCode) {
   CopyBlock(console, s, MarkedBlock(s));
   EndBlock(console, s);
 }
 
-void BlockCut(Console& console, EditorState& s, KeyCode) {
+void BlockCut(Console& console, Editor& s, KeyCode) {
   const CellRect rect = MarkedBlock(s);
   CopyBlock(console, s, rect);
   BlankCells(console, rect, s.CurrentAttribute);
@@ -122,34 +122,34 @@ void BlockCut(Console& console, EditorState& s, KeyCode) {
   EndBlock(console, s);
 }
 
-void BlockDelete(Console& console, EditorState& s, KeyCode) {
+void BlockDelete(Console& console, Editor& s, KeyCode) {
   BlankCells(console, MarkedBlock(s), s.CurrentAttribute);
   s.Modified = 1;
   EndBlock(console, s);
 }
 
-void BlockFill(Console& console, EditorState& s, KeyCode) { FillBlock(console, s, MarkedBlock(s)); }
+void BlockFill(Console& console, Editor& s, KeyCode) { FillBlock(console, s, MarkedBlock(s)); }
 
-void BlockReColour(Console& console, EditorState& s, KeyCode) { ReColorBlock(console, s, MarkedBlock(s)); }
+void BlockReColour(Console& console, Editor& s, KeyCode) { ReColorBlock(console, s, MarkedBlock(s)); }
 
-void BlockMirrorLeftRight(Console& console, EditorState& s, KeyCode) {
+void BlockMirrorLeftRight(Console& console, Editor& s, KeyCode) {
   FlipLeftRight(console, MarkedBlock(s));
   s.Modified = 1;
 }
 
-void BlockMirrorTopBottom(Console& console, EditorState& s, KeyCode) {
+void BlockMirrorTopBottom(Console& console, Editor& s, KeyCode) {
   FlipUpDown(console, MarkedBlock(s));
   s.Modified = 1;
 }
 
-void BlockBox(Console& console, EditorState& s, KeyCode) { DrawBox(console, s, MarkedBlock(s)); }
+void BlockBox(Console& console, Editor& s, KeyCode) { DrawBox(console, s, MarkedBlock(s)); }
 
-void BlockSave(Console& console, EditorState& s, KeyCode) {
+void BlockSave(Console& console, Editor& s, KeyCode) {
   SaveBlockDialog(console, s, LiftBlock(console.Page(), MarkedBlock(s)));
   EndBlock(console, s);
 }
 
-bool BlockKey(Console& console, EditorState& s, KeyCode key) {
+bool BlockKey(Console& console, Editor& s, KeyCode key) {
   if (key.IsMouse()) return false;
   const KeyCode upper = UpperCaseKey(key);
   for (const DispatchRow& row : kBlockKeys) {
@@ -162,7 +162,7 @@ bool BlockKey(Console& console, EditorState& s, KeyCode key) {
   return false;
 }
 
-void PasteBlock(Console& console, EditorState& s) {
+void PasteBlock(Console& console, Editor& s) {
   // Another run may have copied since: the file has the last copy.
   if (std::optional<CellBlock> shared = ReadClipboardFile(s.ClipboardFile)) s.Clipboard = std::move(*shared);
   if (s.Clipboard.empty()) {
@@ -176,7 +176,7 @@ void PasteBlock(Console& console, EditorState& s) {
 // The alternate page, shown until a key: ALT-M marks a block there, the
 // arrows extend it, C copies it and goes back to the drawing; ESC or ALT-M
 // ends the block; any other key goes back.
-void WaitOnAlternate(Console& console, EditorState& s) {
+void WaitOnAlternate(Console& console, Editor& s) {
   const int row = s.Row;
   const int column = s.Column;
   for (;;) {

@@ -18,6 +18,7 @@
 #include "drawfiles/quit.h"
 #include "drawfiles/sauce_dialog.h"
 #include "drawfiles/save.h"
+#include "picture/undo_history.h"
 #include "state/state.h"
 #include "filemanager/browser.h"
 #include "screens/help.h"
@@ -25,52 +26,89 @@
 
 namespace kelip {
 
+// The editor: the state record every layer shares, and the state only the
+// key loop and its commands use: the marked block, line mode, the mouse and
+// the undo history with the step being recorded.
+struct Editor : EditorState {
+  // The drawing's history for undo and redo. The key loop knows the drawing
+  // and cursor before each command (StepBefore, StepFrom; StepOpen while the
+  // command runs) and records the change afterwards; a command that leaves
+  // UndoRun set says that its change continues the run of that tag (typing),
+  // which makes one step with the changes before it.
+  UndoHistory History;
+  std::string UndoRun;
+  Picture StepBefore;
+  // StepBefore was taken from the page (no dialog covered the drawing), so it
+  // differs from it only in rows the console was written to since.
+  bool StepBeforeFromPage = false;
+  CursorPlace StepFrom;
+  bool StepOpen = false;
+
+  // A marked block (ALT-M): one corner here, the other the cursor. While it
+  // is marked the key loop gives keys to the block first.
+  bool BlockMarked = false;
+  int BlockRow = 1;
+  int BlockColumn = 1;
+
+  // Line mode (ALT-G): the arrows draw lines. The cursor's cell as it was
+  // before the line came into it, and the side it came in by, so that the
+  // cell turns the corner the next move makes.
+  bool LineMode = false;
+  int LineRow = 0;
+  int LineColumn = 0;
+  std::uint8_t LineCellBefore = ' ';
+  int LineEnteredFrom = -1;  // a LineDirection, -1 when the line starts here
+
+  // The left mouse button went down on the drawing and is held.
+  bool MouseHeld = false;
+};
+
 // Start-up, then the key loop until the user quits (or the keys run out).
 // A start file (named on the command line) is loaded after the title as Enter
 // on it in the file manager loads it; a name with no file yet is a new
 // drawing under that name, in the format its extension names.
-void StartEditor(Console& console, EditorState& state, std::string_view startFile = {});
+void StartEditor(Console& console, Editor& state, std::string_view startFile = {});
 // One turn of the key loop: redraw the status fields, read a key, run its
 // command.
-void KeyLoopTurn(Console& console, EditorState& state);
+void KeyLoopTurn(Console& console, Editor& state);
 // Runs the command of the dispatch table for this key, then what the table
 // says to do afterwards; a change to the drawing becomes a step of the undo
 // history.
-void Dispatch(Console& console, EditorState& state, KeyCode key);
+void Dispatch(Console& console, Editor& state, KeyCode key);
 
 // --- The commands of the key loop ---------------------------------------
 // Cursor movement and text entry.
-void CursorLeft(Console&, EditorState&);
-void CursorRight(Console&, EditorState&);
-void CursorDown(Console&, EditorState&);
-void CursorUp(Console&, EditorState&);
-void TabRight(Console&, EditorState&);
-void NextRow(Console&, EditorState&);
-void RowStart(Console&, EditorState&);
-void TopLeft(Console&, EditorState&);
-void RowEnd(Console&, EditorState&);
-void ToggleInsert(Console&, EditorState&);
-void DeleteBehind(Console&, EditorState&);
-void DeleteUnder(Console&, EditorState&);
-void PlaceCharacter(Console&, EditorState&, KeyCode key);
-void InsertCharacter(Console&, EditorState&, KeyCode key);
+void CursorLeft(Console&, Editor&);
+void CursorRight(Console&, Editor&);
+void CursorDown(Console&, Editor&);
+void CursorUp(Console&, Editor&);
+void TabRight(Console&, Editor&);
+void NextRow(Console&, Editor&);
+void RowStart(Console&, Editor&);
+void TopLeft(Console&, Editor&);
+void RowEnd(Console&, Editor&);
+void ToggleInsert(Console&, Editor&);
+void DeleteBehind(Console&, Editor&);
+void DeleteUnder(Console&, Editor&);
+void PlaceCharacter(Console&, Editor&, KeyCode key);
+void InsertCharacter(Console&, Editor&, KeyCode key);
 // Screen commands.
-void ClearScreen(Console&, EditorState&);
-void DeleteRow(Console&, EditorState&);
-void InsertRow(Console&, EditorState&);
+void ClearScreen(Console&, Editor&);
+void DeleteRow(Console&, Editor&);
+void InsertRow(Console&, Editor&);
 // The whole picture one Cell up, down, left or right, with wrap-around.
 void ScrollPicture(Console&, Direction direction);
-void ScrollPictureLeft(Console&, EditorState&);
-void ScrollPictureRight(Console&, EditorState&);
-void ScrollPictureDown(Console&, EditorState&);
-void ScrollPictureUp(Console&, EditorState&);
-void ShowAlternate(Console&, EditorState&);
-void CommandShell(Console&, EditorState&);
-void SetTabSpace(Console&, EditorState&);
-void SetCursorSpeed(Console&, EditorState&);
+void ScrollPictureLeft(Console&, Editor&);
+void ScrollPictureRight(Console&, Editor&);
+void ScrollPictureDown(Console&, Editor&);
+void ScrollPictureUp(Console&, Editor&);
+void ShowAlternate(Console&, Editor&);
+void CommandShell(Console&, Editor&);
+void SetTabSpace(Console&, Editor&);
+void SetCursorSpeed(Console&, Editor&);
 // Undo and redo (the key loop records the steps: see Dispatch).
-void UndoChange(Console&, EditorState&);
-void RedoChange(Console&, EditorState&);
+void UndoChange(Console&, Editor&);
+void RedoChange(Console&, Editor&);
 // The run tag of typed characters.
 inline constexpr std::string_view kTypingRun = "typing";
 
@@ -83,47 +121,47 @@ struct StepWatch {
   bool mayLoad;
   FileIdentity file;
 };
-StepWatch BeginStep(Console&, EditorState&, bool mayLoad);
-void FinishStep(Console&, EditorState&, const StepWatch&);
+StepWatch BeginStep(Console&, Editor&, bool mayLoad);
+void FinishStep(Console&, Editor&, const StepWatch&);
 // The program stopped from outside during a command: what the command had
 // changed becomes a step of its own.
-void RecordInterruptedStep(const Console&, EditorState&);
+void RecordInterruptedStep(const Console&, Editor&);
 // The history as the bytes of its file beside the recovery file; and the
 // drawing, its name and format and its history brought back from the file
 // beside a start file that is a recovery file (KELIP.UND beside KELIP.SAV).
-std::string HistoryFileBytes(const Console&, const EditorState&);
-void RestoreHistory(Console&, EditorState&, std::string_view startFile);
+std::string HistoryFileBytes(const Console&, const Editor&);
+void RestoreHistory(Console&, Editor&, std::string_view startFile);
 // Graphic templates.
-void SelectTemplate(Console&, EditorState&, KeyCode key);
-void ApplyTemplate(Console&, EditorState&);
-void ReapplyTemplate(Console&, EditorState&);
+void SelectTemplate(Console&, Editor&, KeyCode key);
+void ApplyTemplate(Console&, Editor&);
+void ReapplyTemplate(Console&, Editor&);
 
 // Blocks: ALT-M marks one from the cursor; while it is marked, BlockKey
 // takes the arrows (which extend it) and the keys that act on it, and ends it
 // for any other key, which then does what it does (false).
-void MarkBlock(Console&, EditorState&);
-void EndBlock(Console&, EditorState&);
-CellRect MarkedBlock(const EditorState&);
-void ExtendBlock(Console&, EditorState&, KeyCode arrow);
-bool BlockKey(Console&, EditorState&, KeyCode key);
-void DrawBlockStatus(Console&, EditorState&);
+void MarkBlock(Console&, Editor&);
+void EndBlock(Console&, Editor&);
+CellRect MarkedBlock(const Editor&);
+void ExtendBlock(Console&, Editor&, KeyCode arrow);
+bool BlockKey(Console&, Editor&, KeyCode key);
+void DrawBlockStatus(Console&, Editor&);
 bool IsArrowKey(KeyCode key);
 // ALT-P: the last block copied or cut, at the cursor.
-void PasteBlock(Console&, EditorState&);
+void PasteBlock(Console&, Editor&);
 // ALT-N's wait, where a block can be marked and copied.
-void WaitOnAlternate(Console&, EditorState&);
+void WaitOnAlternate(Console&, Editor&);
 // Line mode: ALT-G, the arrows' strokes, a line to a cell, the box of B.
-void ToggleLineMode(Console&, EditorState&);
-bool LineKey(Console&, EditorState&, KeyCode key);
-void LineTo(Console&, EditorState&, int row, int column);
-void DrawBox(Console&, EditorState&, const CellRect& rect);
-void DrawLineModeField(Console&, const EditorState&);
+void ToggleLineMode(Console&, Editor&);
+bool LineKey(Console&, Editor&, KeyCode key);
+void LineTo(Console&, Editor&, int row, int column);
+void DrawBox(Console&, Editor&, const CellRect& rect);
+void DrawLineModeField(Console&, const Editor&);
 // A mouse report on the drawing.
-void MouseOnDrawing(Console&, EditorState&, KeyCode key);
+void MouseOnDrawing(Console&, Editor&, KeyCode key);
 
 // --- The dispatch table ---------------------------------------------------
 
-using Command = void (*)(Console&, EditorState&, KeyCode);
+using Command = void (*)(Console&, Editor&, KeyCode);
 
 // What the key loop does after a command, in this order.
 enum Afterwards : unsigned {
@@ -172,16 +210,18 @@ struct DispatchRow {
 };
 
 namespace dispatch {
-template <void (*F)(Console&, EditorState&)>
-void Run(Console& console, EditorState& state, KeyCode) {
+// A command that takes no key: the editor's own, or one of a layer below
+// that takes the shared state record.
+template <auto F>
+void Run(Console& console, Editor& state, KeyCode) {
   F(console, state);
 }
-inline void StepUp(Console& c, EditorState& s, KeyCode) { StepAttribute(c, s, +1); }
-inline void StepDown(Console& c, EditorState& s, KeyCode) { StepAttribute(c, s, -1); }
-inline void ChangeColour(Console& c, EditorState& s, KeyCode) { ChangeColor(c, s, s.CurrentAttribute); }
-inline void ReColour(Console& c, EditorState& s, KeyCode) { ReColor(c, s, s.Row, s.Column, s.CursorOffset); }
-inline void NewFileName(Console& c, EditorState& s, KeyCode) { ChangeFileName(c, s, s.FileName); }
-inline void Info(Console& c, EditorState& s, KeyCode) { ShowInfo(c, s, 0); }
+inline void StepUp(Console& c, Editor& s, KeyCode) { StepAttribute(c, s, +1); }
+inline void StepDown(Console& c, Editor& s, KeyCode) { StepAttribute(c, s, -1); }
+inline void ChangeColour(Console& c, Editor& s, KeyCode) { ChangeColor(c, s, s.CurrentAttribute); }
+inline void ReColour(Console& c, Editor& s, KeyCode) { ReColor(c, s, s.Row, s.Column, s.CursorOffset); }
+inline void NewFileName(Console& c, Editor& s, KeyCode) { ChangeFileName(c, s, s.FileName); }
+inline void Info(Console& c, Editor& s, KeyCode) { ShowInfo(c, s, 0); }
 constexpr KeyMatch Key(KeyCode k) { return {KeyMatch::Exact, k, {}}; }
 constexpr KeyMatch Keys(KeyCode first, KeyCode last) { return {KeyMatch::From, first, last}; }
 }  // namespace dispatch
@@ -294,16 +334,16 @@ const DispatchRow& FindDispatchRow(KeyCode key);
 // help is the entries of the help page of blocks (helpLabel, dots,
 // description); row 25 names the block keys in kBlockStatusKeys.
 
-void BlockEnd(Console&, EditorState&, KeyCode);
-void BlockCopy(Console&, EditorState&, KeyCode);
-void BlockCut(Console&, EditorState&, KeyCode);
-void BlockDelete(Console&, EditorState&, KeyCode);
-void BlockFill(Console&, EditorState&, KeyCode);
-void BlockReColour(Console&, EditorState&, KeyCode);
-void BlockMirrorLeftRight(Console&, EditorState&, KeyCode);
-void BlockMirrorTopBottom(Console&, EditorState&, KeyCode);
-void BlockBox(Console&, EditorState&, KeyCode);
-void BlockSave(Console&, EditorState&, KeyCode);
+void BlockEnd(Console&, Editor&, KeyCode);
+void BlockCopy(Console&, Editor&, KeyCode);
+void BlockCut(Console&, Editor&, KeyCode);
+void BlockDelete(Console&, Editor&, KeyCode);
+void BlockFill(Console&, Editor&, KeyCode);
+void BlockReColour(Console&, Editor&, KeyCode);
+void BlockMirrorLeftRight(Console&, Editor&, KeyCode);
+void BlockMirrorTopBottom(Console&, Editor&, KeyCode);
+void BlockBox(Console&, Editor&, KeyCode);
+void BlockSave(Console&, Editor&, KeyCode);
 
 inline constexpr DispatchRow kBlockKeys[] = {
     {dispatch::Key(keys::Up), ExtendBlock, kNothing, {"Up", "Arrows", "Extend the block"}},
@@ -329,10 +369,10 @@ inline constexpr DispatchRow kBlockKeys[] = {
 // Row 25 while a block is marked, after its size.
 inline constexpr std::string_view kBlockStatusKeys = "C Copy X Cut Del F Fill R Color H/V Flip B Box S Save ESC";
 
-void LineUp(Console&, EditorState&, KeyCode);
-void LineDown(Console&, EditorState&, KeyCode);
-void LineLeft(Console&, EditorState&, KeyCode);
-void LineRight(Console&, EditorState&, KeyCode);
+void LineUp(Console&, Editor&, KeyCode);
+void LineDown(Console&, Editor&, KeyCode);
+void LineLeft(Console&, Editor&, KeyCode);
+void LineRight(Console&, Editor&, KeyCode);
 
 inline constexpr DispatchRow kLineKeys[] = {
     {dispatch::Key(keys::Up), LineUp, kNothing, {"Up", "Arrows", "Draw lines (line mode)"}},

@@ -63,7 +63,7 @@ static_assert(static_cast<std::uint8_t>(kTemplateDisplays[0].text[28]) == 194);
 // Label columns of F1 to F9 on row 25; F10's label "10" stands at 77-78.
 constexpr int kLabelColumns[9] = {50, 53, 56, 59, 62, 65, 68, 71, 74};
 
-void MakeCurrent(EditorState& s, int n) {
+void MakeCurrent(Editor& s, int n) {
   s.TemplateIndex = n;
   s.TemplateCodes = kTemplateCodes[static_cast<std::size_t>(n - 1)];
   s.TemplateDisplay = std::string(kTemplateDisplays[static_cast<std::size_t>(n - 1)].view());
@@ -71,14 +71,14 @@ void MakeCurrent(EditorState& s, int n) {
 
 }  // namespace
 
-void SelectTemplate(Console& console, EditorState& s, KeyCode key) {
+void SelectTemplate(Console& console, Editor& s, KeyCode key) {
   const int n = key.scan() - 83;
   if (n < 1 || n > kTemplates) return;
   MakeCurrent(s, n);
   ApplyTemplate(console, s);
 }
 
-void ApplyTemplate(Console& console, EditorState& s) {
+void ApplyTemplate(Console& console, Editor& s) {
   console.SetColours(14, 1);
   console.MoveCursor(kStatusRow, 51);
   console.WriteText(s.TemplateDisplay);
@@ -94,7 +94,7 @@ void ApplyTemplate(Console& console, EditorState& s) {
   }
 }
 
-void ReapplyTemplate(Console& console, EditorState& s) {
+void ReapplyTemplate(Console& console, Editor& s) {
   const int n = (s.TemplateIndex >= 1 && s.TemplateIndex <= kTemplates) ? s.TemplateIndex : 1;
   MakeCurrent(s, n);
   ApplyTemplate(console, s);
