@@ -236,16 +236,19 @@ void AnsiInterpreter::Blank(int row, int firstColumn, int lastColumn) {
   }
 }
 
+// The display is the screen a drawing is made for, rows 1 to 24: the rows
+// below it are the picture's, not the screen's, and stay (erasing them all
+// on every sequence would also make a long file slow to read).
 void AnsiInterpreter::EraseDisplay(int mode) {
   const int column = column_;
   if (mode == 0) {
     Blank(row_, column, kColumns);
-    for (int r = row_ + 1; r <= picture_.rows(); ++r) Blank(r, 1, kColumns);
+    for (int r = row_ + 1; r <= kDrawingRows; ++r) Blank(r, 1, kColumns);
   } else if (mode == 1) {
-    for (int r = 1; r < row_ && r <= picture_.rows(); ++r) Blank(r, 1, kColumns);
+    for (int r = 1; r < row_ && r <= kDrawingRows; ++r) Blank(r, 1, kColumns);
     Blank(row_, 1, column);
   } else if (mode == 2) {
-    for (int r = 1; r <= picture_.rows(); ++r) Blank(r, 1, kColumns);
+    for (int r = 1; r <= kDrawingRows; ++r) Blank(r, 1, kColumns);
     row_ = 1;  // as the PC console does, the whole-screen erase homes the cursor
     column_ = 1;
   }

@@ -42,7 +42,8 @@ struct Picture {
   // picture has at least that many.
   void GrowTo(int rows) {
     if (rows <= this->rows()) return;
-    cells.reserve(std::max(cells.size() * 2, static_cast<std::size_t>(rows) * kRowBytes));
+    const std::size_t needed = static_cast<std::size_t>(rows) * kRowBytes;
+    if (cells.capacity() < needed) cells.reserve(std::max(cells.capacity() * 2, needed));
     while (this->rows() < rows) {
       for (int c = 0; c < kColumns; ++c) {
         cells.push_back(' ');

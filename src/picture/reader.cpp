@@ -155,6 +155,27 @@ int PassThrough(Picture& picture, DrawingInput& input, int row, int column) {
   return ansi.LowestRow();
 }
 
+// How the reading of the input ended, given whether text went below row 24.
+void SetReadEnd(Picture& picture, DrawingInput& input, bool textBelowTheDrawing) {
+  if (input.Failed()) picture.readEnd = ReadEnd::Failed;
+  else if (input.LimitReached()) picture.readEnd = ReadEnd::ReadLimit;
+  else if (textBelowTheDrawing || input.BytesLeft()) picture.readEnd = ReadEnd::MoreThanDrawing;
+}
+
+// A plain byte placed at row, column; a line longer than 80 columns runs on
+// into the rows below. Returns the row it went to (kept down to
+// kPictureRowLimit).
+int PlacePlain(Picture& picture, int row, int column, std::uint8_t byte, int attribute) {
+  const int placedRow = row + (column - 1) / kColumns;
+  if (placedRow <= kPictureRowLimit) {
+    picture.GrowTo(placedRow);
+    const auto offset = static_cast<std::size_t>(CellOffset(row, column));
+    picture.cells[offset] = byte;
+    picture.cells[offset + 1] = static_cast<std::uint8_t>(attribute);
+  }
+  return placedRow;
+}
+
 PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute);
 
 // A file of BBS colour codes (BoardFormatOf tells) is read whole, up to the
@@ -166,9 +187,7 @@ PictureRead ReadInput(DrawingInput& input, ReadMode mode, int attribute, std::st
   std::string bytes;
   while (const std::optional<std::uint8_t> b = input.Read()) bytes.push_back(static_cast<char>(*b));
   PictureRead read = ReadBoardCodePicture(*BoardCodesOf(*board), bytes, attribute);
-  if (input.Failed()) read.picture.readEnd = ReadEnd::Failed;
-  else if (input.LimitReached()) read.picture.readEnd = ReadEnd::ReadLimit;
-  else if (input.BytesLeft()) read.picture.readEnd = ReadEnd::MoreThanDrawing;
+  SetReadEnd(read.picture, input, read.picture.readEnd == ReadEnd::MoreThanDrawing);
   return read;
 }
 
@@ -244,17 +263,10 @@ PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
       lowestRow = std::max(lowestRow, PassThrough(read.picture, input, row, column));
       break;
     }
-    // A line longer than 80 columns runs on into the rows below.
-    const int placedRow = row + (column - 1) / kColumns;
+    const int placedRow = PlacePlain(read.picture, row, column, *b, attribute);
     if (placedRow > kDrawingRows && !keptPart) keptPart = KeptPart::Of(read.picture, read.format, attribute);
     lowestRow = std::max(lowestRow, placedRow);
     if (column == kColumns + 1) ++read.losses.linesPastColumn80;
-    if (placedRow <= kPictureRowLimit) {
-      read.picture.GrowTo(placedRow);
-      const auto offset = static_cast<std::size_t>(CellOffset(row, column));
-      read.picture.cells[offset] = *b;
-      read.picture.cells[offset + 1] = static_cast<std::uint8_t>(attribute);
-    }
     ++column;
   }
 
@@ -262,9 +274,7 @@ PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
   if (keptPart) keptPart->PutBack(read);
   read.losses.rowsBelow = std::max(0, lowestRow - kDrawingRows);
   (input.LimitReached() ? read.losses.bytesPastLimit : read.losses.bytesAfterEnd) = input.BytesNotTaken();
-  if (input.Failed()) read.picture.readEnd = ReadEnd::Failed;
-  else if (input.LimitReached()) read.picture.readEnd = ReadEnd::ReadLimit;
-  else if (lowestRow > kDrawingRows || input.BytesLeft()) read.picture.readEnd = ReadEnd::MoreThanDrawing;
+  SetReadEnd(read.picture, input, lowestRow > kDrawingRows);
   return read;
 }
 
