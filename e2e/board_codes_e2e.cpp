@@ -14,7 +14,7 @@
 
 #include "picture/colour_tables.h"
 #include "picture/formats.h"
-#include "drawfiles/load.h"
+#include "picture/reader.h"
 #include "tmux_session.h"
 
 namespace kelip::e2e {
@@ -108,7 +108,7 @@ TEST(BoardCodesConvert, EveryPairOfTheFormats) {
         const std::string output = dir + "/OUT" + std::to_string(pictureNumber) + std::string(from.name) +
                                    std::string(to.extension);
         ASSERT_EQ(RunConvert(input, output), 0);
-        const PictureRead read = ReadPictureFile(output);
+        const PictureRead read = ReadPictureAt(std::string(output));
         EXPECT_EQ(read.format, to.format);
         const bool colourless = from.format == DrawingFormat::Ascii || to.format == DrawingFormat::Ascii;
         const Picture expected = colourless ? WithoutColours(picture) : picture;

@@ -18,6 +18,7 @@
 #include "page/page.h"
 #include "picture/formats.h"
 #include "drawfiles/load.h"
+#include "picture/reader.h"
 #include "png_oracle.h"
 #include "tmux_session.h"
 
@@ -210,7 +211,7 @@ TEST(DisplayOracles, AnsiloveShowsRealArtAsLoadedAfterASave) {
     SCOPED_TRACE(entry.path().string());
     ++files;
     PageImage page{};
-    PutPicture(ReadPictureFile(entry.path().string()).picture, page);
+    PutPicture(ReadPictureAt(entry.path().string()).picture, page);
     EXPECT_EQ(CellsAnsiloveShowsWrong(page, dir, [](int, int) { return true; }), 0);
   }
   EXPECT_GT(files, 0);
@@ -232,25 +233,31 @@ std::vector<std::pair<std::string, std::string>> WrapCases() {
 
 // ansilove's own example art, and the files above, as the reader places
 // them: rows 1 to 24 of the page are what ansilove draws from the file
-// itself, cell for cell.
+// itself, cell for cell, and the picture read is as tall as ansilove draws
+// it, rows below row 24 with no text on them included.
 TEST(DisplayOracles, RealArtReadsAsAnsiloveShowsIt) {
   const std::filesystem::path examples = "/usr/share/doc/ansilove/examples";
   std::error_code error;
   if (!Installed("ansilove")) GTEST_SKIP() << "ansilove is not installed";
   const std::string dir = MakeTempDirectory();
-  std::vector<std::pair<std::string, std::string>> art = WrapCases();
+  std::vector<std::pair<std::string, std::string>> cases = WrapCases();
+  std::string gaps = "top\r\n";
+  for (int i = 0; i < 30; ++i) gaps += "\r\n";
+  cases.emplace_back("plain rows below row 24 with empty rows between", gaps + "low\r\n\r\n\r\nlower\r\n");
+  cases.emplace_back("a cursor jump below row 24", "\x1b[0mtop\x1b[45;3Hdown\x1b[2Bend\r\n");
   for (const auto& entry : std::filesystem::recursive_directory_iterator(examples, error)) {
     if (entry.path().extension() != ".ans") continue;
     std::ifstream in(entry.path(), std::ios::binary);
-    art.emplace_back(entry.path().filename().string(), std::string(std::istreambuf_iterator<char>(in), {}));
+    cases.emplace_back(entry.path().filename().string(), std::string(std::istreambuf_iterator<char>(in), {}));
   }
   int files = 0;
   int filesEqual = 0;
-  for (const auto& [name, bytes] : art) {
+  for (const auto& [name, bytes] : cases) {
     SCOPED_TRACE(name);
     ++files;
     PageImage page{};
-    PutPicture(ReadPicture(bytes).picture, page);
+    const PictureRead picked = ReadPicture(bytes);
+    PutPicture(picked.picture, page);
     WriteBytes(dir + "/PAGE.ANS", PositionedAnsi(page));
     WriteBytes(dir + "/ART.ANS", bytes);
     Shell("cd " + Quote(dir) + " && rm -f art.png page.png && ansilove -q -o art.png ART.ANS >/dev/null 2>&1 && " +
@@ -265,7 +272,10 @@ TEST(DisplayOracles, RealArtReadsAsAnsiloveShowsIt) {
         }
       }
     }
-    std::printf("%s: %d cells of rows 1-24 differ from ansilove\n", name.c_str(), wrong);
+    const int drawnRows = std::max(kDrawingRows, art.height / kCellHeight);
+    EXPECT_EQ(picked.picture.rows(), drawnRows);
+    EXPECT_EQ(kDrawingRows + picked.losses.rowsBelow, drawnRows);
+    std::printf("%s: %d cells of rows 1-24 differ from ansilove; %d rows\n", name.c_str(), wrong, drawnRows);
     filesEqual += wrong == 0;
   }
   EXPECT_GT(files, 0);

@@ -97,7 +97,7 @@ TEST_P(EverySignal, LeavesNeitherARawTerminalNorAnUnkeptDrawing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EverySignal, ::testing::ValuesIn(AllSignals()),
-                         [](const auto& info) { return "Signal" + std::to_string(info.param.number); });
+                         [](const auto& tested) { return "Signal" + std::to_string(tested.param.number); });
 
 // An interactive shell with job control: kill -TSTP stops the program as
 // CTRL-Z stops others, with the shell's own screen and line mode back; fg

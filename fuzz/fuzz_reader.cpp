@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,19 +20,21 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
-// A page filled with a pattern, so that any byte the reader writes outside
-// rows 1-24 shows. (Whole-page copies keep each run fast.)
-const kelip::PageImage& Pattern() {
-  static const kelip::PageImage pattern = [] {
-    kelip::PageImage p{};
-    for (std::size_t o = 0; o < p.size(); ++o) p[o] = static_cast<std::uint8_t>(o * 7 + 1);
+// Rows 1 to 25 filled with a pattern, so that any byte the interpreter
+// writes outside the rows 1-24 it keeps shows. (Whole copies keep each run
+// fast.)
+const kelip::Picture& Pattern() {
+  static const kelip::Picture pattern = [] {
+    kelip::Picture p(kelip::kRows);
+    for (std::size_t o = 0; o < p.cells.size(); ++o) p.cells[o] = static_cast<std::uint8_t>(o * 7 + 1);
     return p;
   }();
   return pattern;
 }
 
-bool StatusRowIsPattern(const kelip::PageImage& page) {
-  return std::memcmp(page.data() + kDrawingBytes, Pattern().data() + kDrawingBytes,
+bool StatusRowIsPattern(const kelip::Picture& picture) {
+  return picture.rows() == kelip::kRows &&
+         std::memcmp(picture.cells.data() + kDrawingBytes, Pattern().cells.data() + kDrawingBytes,
                      kelip::kPageBytes - kDrawingBytes) == 0;
 }
 
@@ -52,14 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(viewed.attribute >= 0 && viewed.attribute <= 255);
 
   // The interpretation itself, with its position checked after every byte.
-  // A page of its own on the heap, so that AddressSanitizer sees a write past it.
-  auto page = std::make_unique<kelip::PageImage>(Pattern());
-  kelip::AnsiInterpreter interpreter(*page);
+  // A picture of its own on the heap, so that AddressSanitizer sees a write past it.
+  kelip::Picture picture = Pattern();
+  kelip::AnsiInterpreter interpreter(picture);
   for (std::size_t i = 0; i < size; ++i) {
     interpreter.Put(data[i]);
     Check(interpreter.Row() >= 1);
     Check(interpreter.Column() >= 1 && interpreter.Column() <= kelip::kColumns + 1);
   }
-  Check(StatusRowIsPattern(*page));
+  Check(StatusRowIsPattern(picture));
   return 0;
 }

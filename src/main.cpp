@@ -43,7 +43,7 @@ int main(int argc, char* argv[]) {
     kelip::TerminalBackend terminal(STDIN_FILENO, STDOUT_FILENO, kelip::CapabilitiesFromEnvironment(), commandLine.blink,
                                     kelip::MouseReported(commandLine.mouse));
     kelip::Console console(terminal);
-    kelip::EditorState state;
+    kelip::Editor state;
     state.ClipboardFile = kelip::ClipboardFileFromEnvironment();
     // Stopped without the user's say: keep unsaved work before the terminal
     // is given back.

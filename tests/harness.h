@@ -18,7 +18,7 @@ namespace kelip::test {
 struct EditorHarness {
   MemoryBackend backend;
   Console console{backend};
-  EditorState state;
+  Editor state;
 
   EditorHarness& Type(std::string_view text) {
     backend.Type(text);

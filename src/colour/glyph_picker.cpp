@@ -104,7 +104,8 @@ bool IsGlyphKey(KeyCode key) {
 
 }  // namespace
 
-std::optional<PickedGlyph> PickGlyph(Console& console, EditorState& s, std::uint8_t start, PickerUse use) {
+std::optional<PickedGlyph> PickGlyph(Console& console, EditorState& s, std::uint8_t start, PickerUse use,
+                                     std::optional<CellRect> shownBlock) {
   const int windowTop = console.WindowTop();
   const int windowBottom = console.WindowBottom();
   console.SetTextWindow(1, 25);
@@ -145,17 +146,14 @@ std::optional<PickedGlyph> PickGlyph(Console& console, EditorState& s, std::uint
   UncoverDrawing(console, s);
   BindTemplateKeys(console, s);
   // A marked block (the question of its fill) shows as it did.
-  if (s.BlockMarked) {
-    const CellRect block = RectBetween(s.BlockRow, s.BlockColumn, s.Row, s.Column);
-    console.ShowInverse(block.top, block.left, block.bottom, block.right);
-  }
+  if (shownBlock) console.ShowInverse(shownBlock->top, shownBlock->left, shownBlock->bottom, shownBlock->right);
   console.SetTextWindow(windowTop, windowBottom);
   console.SetColours(7, 1);
   return picked;
 }
 
 std::optional<std::uint8_t> AskGlyph(Console& console, EditorState& s, std::string_view question, int foreground,
-                                     int answerForeground, int background) {
+                                     int answerForeground, int background, std::optional<CellRect> shownBlock) {
   std::string typed;
   std::optional<std::uint8_t> glyph;
   for (;;) {
@@ -178,7 +176,7 @@ std::optional<std::uint8_t> AskGlyph(Console& console, EditorState& s, std::stri
     if (key == keys::Enter) return glyph;
     if (key == keys::Esc) return std::nullopt;
     if (key == keys::Alt('J')) {
-      if (const std::optional<PickedGlyph> picked = PickGlyph(console, s, glyph.value_or(s.Tools.CurrentGlyph), PickerUse::Answer)) {
+      if (const std::optional<PickedGlyph> picked = PickGlyph(console, s, glyph.value_or(s.Tools.CurrentGlyph), PickerUse::Answer, shownBlock)) {
         return picked->glyph;
       }
     } else if (key == keys::Backspace) {

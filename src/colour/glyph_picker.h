@@ -22,13 +22,16 @@ struct PickedGlyph {
 enum class PickerUse { Cursor, Answer };
 
 // The picker over the drawing, starting on `start`; nothing when left with
-// ESC. It leaves the drawing, the TextWindow and F1 to F10 as it found them.
-std::optional<PickedGlyph> PickGlyph(Console&, EditorState&, std::uint8_t start, PickerUse use);
+// ESC. It leaves the drawing, the TextWindow and F1 to F10 as it found them,
+// with shownBlock (a marked block) shown inverse again.
+std::optional<PickedGlyph> PickGlyph(Console&, EditorState&, std::uint8_t start, PickerUse use,
+                                     std::optional<CellRect> shownBlock = std::nullopt);
 
 // A glyph asked on row 25 after `question`: a key gives its own glyph, digits
 // a number (0 to 255), ALT-J the picker; the glyph is shown beside the
 // answer in the current colour. Nothing for an empty answer or ESC.
 std::optional<std::uint8_t> AskGlyph(Console&, EditorState&, std::string_view question, int foreground,
-                                     int answerForeground, int background);
+                                     int answerForeground, int background,
+                                     std::optional<CellRect> shownBlock = std::nullopt);
 
 }  // namespace kelip

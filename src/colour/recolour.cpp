@@ -145,7 +145,7 @@ FillEnd FillCharacter(Console& console, EditorState& s, const FillTarget& target
   if (target.asksGlyph) {
     console.Tone(kFillBeepHertz, kBeepTicks);
     const std::optional<std::uint8_t> glyph =
-        AskGlyph(console, s, target.characterQuestion, kFillText, kFillHighlight, kFillBackground);
+        AskGlyph(console, s, target.characterQuestion, kFillText, kFillHighlight, kFillBackground, target.rect);
     if (!glyph) return FillEnd::AskAgain;
     FillCells(console, target.rect, *glyph, static_cast<std::uint8_t>(s.CurrentAttribute));
     s.Modified = true;

@@ -77,10 +77,12 @@ std::optional<CellBlock> BlockFromClipboardBytes(std::string_view bytes) {
   rows = std::min(rows, kDrawingRows);
   columns = std::min(columns, kColumns);
   if (rows < 1 || columns < 1) return std::nullopt;
-  PageImage page{};
-  for (std::size_t i = 0; i < page.size(); i += 2) page[i] = ' ';
-  AnsiInterpreter interpreter(page);
+  Picture picture;
+  for (std::size_t i = 0; i < picture.cells.size(); i += 2) picture.cells[i] = ' ';
+  AnsiInterpreter interpreter(picture);
   interpreter.Write(bytes);
+  PageImage page{};
+  PutPicture(picture, page);
   return LiftBlock(page, {1, 1, rows, columns});
 }
 

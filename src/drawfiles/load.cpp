@@ -45,10 +45,6 @@ void TellReadLimit(Console& console, std::string_view name, const PictureRead& r
 
 }  // namespace
 
-PictureRead ReadPictureFile(std::string_view name, ReadMode mode, int startAttribute) {
-  return ReadPictureAt(HostPath(name), mode, startAttribute, name);
-}
-
 PictureRead ReadDrawingFile(Console& console, EditorState& state, ReadMode mode, std::string_view name) {
   const PictureRead read =
       ReadPictureAt(HostPathOfName(state, name), mode, mode == ReadMode::Load ? 7 : state.CurrentAttribute, name);

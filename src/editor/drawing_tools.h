@@ -14,6 +14,8 @@
 
 namespace kelip {
 
+struct Editor;
+
 // --- Half-block painting ---------------------------------------------------
 // The colours a viewer shows in the two halves of a cell: ▀ ▄ █ and the
 // blanks are read as two pixels; any other glyph as its background in both.
@@ -29,27 +31,27 @@ HalfColours HalvesOf(Cell cell, bool ice);
 // counterpart.
 Cell PaintedHalf(Cell cell, bool lowerHalf, int colour, bool ice);
 
-void ToggleHalfBlocks(Console&, EditorState&);
+void ToggleHalfBlocks(Console&, Editor&);
 // The mode's keys first while it is on; false for a key it leaves to the
 // dispatch table.
-bool HalfBlockKey(Console&, EditorState&, KeyCode key);
-void DrawHalfBlockField(Console&, const EditorState&);
+bool HalfBlockKey(Console&, Editor&, KeyCode key);
+void DrawHalfBlockField(Console&, const Editor&);
 
 // --- The other tools --------------------------------------------------------
-void PickGlyphCommand(Console&, EditorState&);
-void FloodFill(Console&, EditorState&);
-void GoToCell(Console&, EditorState&);
+void PickGlyphCommand(Console&, Editor&);
+void FloodFill(Console&, Editor&);
+void GoToCell(Console&, Editor&);
 
 // A marked block on the move: M starts it; while it moves, MovingBlockKey
 // takes the keys (false for one it leaves to the dispatch table, after the
 // block is put down and the marking ended).
-void StartMovingBlock(Console&, EditorState&);
-bool MovingBlockKey(Console&, EditorState&, KeyCode key);
-void MoveBlockTo(Console&, EditorState&, int top, int left);
+void StartMovingBlock(Console&, Editor&);
+bool MovingBlockKey(Console&, Editor&, KeyCode key);
+void MoveBlockTo(Console&, Editor&, int top, int left);
 // Puts the block down where it stands: marked there (what is on the page of
 // it), or not.
-void PutMovingBlockDown(Console&, EditorState&, bool staysMarked);
+void PutMovingBlockDown(Console&, Editor&, bool staysMarked);
 // Row 25's text while it moves: its size and the keys.
-std::string MovingBlockStatus(const EditorState&);
+std::string MovingBlockStatus(const Editor&);
 
 }  // namespace kelip

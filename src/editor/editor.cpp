@@ -21,7 +21,7 @@ std::string AbsoluteHostPath(std::string_view path) {
   return JoinHostPath(here, std::string(path));
 }
 
-void LoadStartFile(Console& console, EditorState& state, std::string_view name) {
+void LoadStartFile(Console& console, Editor& state, std::string_view name) {
   state.CommandLineName = std::string(name);
   state.CommandLineFile = AbsoluteHostPath(name);
   struct stat st {};
@@ -66,9 +66,9 @@ const DispatchRow& FindDispatchRow(KeyCode key) {
   return kDispatchTable[kLastRow];
 }
 
-void Dispatch(Console& console, EditorState& state, KeyCode key) {
+void Dispatch(Console& console, Editor& state, KeyCode key) {
   const DispatchRow& row = FindDispatchRow(key);
-  const StepWatch watch = BeginStep(console, state, row.command == dispatch::Run<FileBrowser>);
+  const StepWatch watch = BeginStep(console, state, row.mayLoad);
   row.command(console, state, key);
   if (state.QuitRequested) return;
   const unsigned after = row.afterwards;
@@ -81,7 +81,7 @@ void Dispatch(Console& console, EditorState& state, KeyCode key) {
   FinishStep(console, state, watch);
 }
 
-void KeyLoopTurn(Console& console, EditorState& state) {
+void KeyLoopTurn(Console& console, Editor& state) {
   if (state.BlockMarked) {
     DrawBlockStatus(console, state);
   } else {
@@ -107,14 +107,14 @@ void KeyLoopTurn(Console& console, EditorState& state) {
   Dispatch(console, state, key);
 }
 
-void StartEditor(Console& console, EditorState& state, std::string_view startFile) {
+void StartEditor(Console& console, Editor& state, std::string_view startFile) {
   // The tables are constant data and the page images live in the state.
   console.ClearWindow();
   const bool isColour = console.IsColourAdapter() != 0;
   // Where the clipboard is kept is the caller's to say (the program names
   // the user's state directory; tests a directory of their own).
   std::string clipboardFile = std::move(state.ClipboardFile);
-  state = EditorState{};
+  state = Editor{};
   state.IsColour = isColour;
   state.ClipboardFile = std::move(clipboardFile);
   console.SetKeyRepeat(0, 8);

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "editor/drawing_tools.h"
+#include "editor/editor.h"
 
 namespace kelip {
 
-void FloodFill(Console& console, EditorState& s) {
+void FloodFill(Console& console, Editor& s) {
   const std::uint8_t glyph = console.ReadPageByte(s.CursorOffset);
   const std::uint8_t attribute = console.ReadPageByte(s.CursorOffset + 1);
   const auto newAttribute = static_cast<std::uint8_t>(s.CurrentAttribute);

@@ -5,6 +5,7 @@
 
 #include "console/question_row.h"
 #include "editor/drawing_tools.h"
+#include "editor/editor.h"
 
 namespace kelip {
 namespace {
@@ -27,7 +28,7 @@ int AskPlace(Console& console, std::string_view question, int current, int highe
 
 }  // namespace
 
-void GoToCell(Console& console, EditorState& s) {
+void GoToCell(Console& console, Editor& s) {
   QuestionRow question(console);
   question.Clear(7, 1);
   console.Tone(kQuestionHertz, kQuestionTicks);

@@ -27,16 +27,16 @@ Cell MakeCell(std::uint8_t glyph, int foreground, int background) {
   return {glyph, static_cast<std::uint8_t>((foreground & 15) | ((background & 7) << 4) | (background >= 8 ? 0x80 : 0))};
 }
 
-int PixelRow(const EditorState& s) { return (s.Row - 1) * 2 + (s.Tools.LowerHalf ? 1 : 0); }
+int PixelRow(const Editor& s) { return (s.Row - 1) * 2 + (s.Tools.LowerHalf ? 1 : 0); }
 
-void PlacePixel(EditorState& s, int pixelRow, int column) {
+void PlacePixel(Editor& s, int pixelRow, int column) {
   PlaceCursor(s, pixelRow / 2 + 1, column);
   s.Tools.LowerHalf = pixelRow % 2 == 1;
 }
 
 // The brush's square of pixels from the pixel cursor right and down, in the
 // current foreground; the stroke's changes make one undo step.
-void PaintBrush(Console& console, EditorState& s) {
+void PaintBrush(Console& console, Editor& s) {
   const bool ice = console.IceColours();
   const int colour = s.CurrentAttribute & 15;
   for (int pixelRow = PixelRow(s); pixelRow < std::min(PixelRow(s) + s.Tools.Brush, kPixelRows); ++pixelRow) {
@@ -53,26 +53,26 @@ void PaintBrush(Console& console, EditorState& s) {
   s.UndoRun = "half-blocks " + std::to_string(s.Tools.Strokes);
 }
 
-void StepPixel(Console& console, EditorState& s, int rowStep, int columnStep) {
+void StepPixel(Console& console, Editor& s, int rowStep, int columnStep) {
   PlacePixel(s, std::clamp(PixelRow(s) + rowStep, 0, kPixelRows - 1), std::clamp(s.Column + columnStep, 1, kColumns));
   if (s.Tools.PenDown) PaintBrush(console, s);
 }
 
-void PixelUp(Console& c, EditorState& s, KeyCode) { StepPixel(c, s, -1, 0); }
-void PixelDown(Console& c, EditorState& s, KeyCode) { StepPixel(c, s, 1, 0); }
-void PixelLeft(Console& c, EditorState& s, KeyCode) { StepPixel(c, s, 0, -1); }
-void PixelRight(Console& c, EditorState& s, KeyCode) { StepPixel(c, s, 0, 1); }
+void PixelUp(Console& c, Editor& s, KeyCode) { StepPixel(c, s, -1, 0); }
+void PixelDown(Console& c, Editor& s, KeyCode) { StepPixel(c, s, 1, 0); }
+void PixelLeft(Console& c, Editor& s, KeyCode) { StepPixel(c, s, 0, -1); }
+void PixelRight(Console& c, Editor& s, KeyCode) { StepPixel(c, s, 0, 1); }
 
-void TogglePen(Console& console, EditorState& s, KeyCode) {
+void TogglePen(Console& console, Editor& s, KeyCode) {
   s.Tools.PenDown = !s.Tools.PenDown;
   if (!s.Tools.PenDown) return;
   ++s.Tools.Strokes;
   PaintBrush(console, s);
 }
 
-void StepBrush(Console&, EditorState& s, KeyCode) { s.Tools.Brush = s.Tools.Brush % kLargestBrush + 1; }
+void StepBrush(Console&, Editor& s, KeyCode) { s.Tools.Brush = s.Tools.Brush % kLargestBrush + 1; }
 
-void EndHalfBlocks(Console&, EditorState& s, KeyCode) {
+void EndHalfBlocks(Console&, Editor& s, KeyCode) {
   s.Tools.HalfBlocks = false;
   s.Tools.PenDown = false;
 }
@@ -80,7 +80,7 @@ void EndHalfBlocks(Console&, EditorState& s, KeyCode) {
 // The terminal tells the mouse's cell, not its half: the mouse paints the
 // half the pixel cursor is on (with a brush of 2 or more, whole cells). A
 // drag paints every cell on its way, so a fast move leaves no gaps.
-void PaintWithMouse(Console& console, EditorState& s, KeyCode key) {
+void PaintWithMouse(Console& console, Editor& s, KeyCode key) {
   const MouseEvent& event = key.mouse();
   if (event.button != 0 || event.row < 1 || event.column < 1) return;
   const int row = std::min<int>(event.row, kDrawingRows);
@@ -145,13 +145,13 @@ Cell PaintedHalf(Cell cell, bool lowerHalf, int colour, bool ice) {
 
 std::span<const DispatchRow> HalfBlockKeyTable() { return kHalfBlockKeys; }
 
-void ToggleHalfBlocks(Console&, EditorState& s) {
+void ToggleHalfBlocks(Console&, Editor& s) {
   s.Tools.HalfBlocks = !s.Tools.HalfBlocks;
   s.Tools.LowerHalf = false;
   s.Tools.PenDown = false;
 }
 
-bool HalfBlockKey(Console& console, EditorState& s, KeyCode key) {
+bool HalfBlockKey(Console& console, Editor& s, KeyCode key) {
   const KeyCode upper = UpperCaseKey(key);
   for (const DispatchRow& row : kHalfBlockKeys) {
     if (!row.match.Matches(upper)) continue;
@@ -163,7 +163,7 @@ bool HalfBlockKey(Console& console, EditorState& s, KeyCode key) {
 
 // Row 25, the insert field's three columns: the half the pixel cursor is on
 // (▀ or ▄), the brush, and + while the pen is down.
-void DrawHalfBlockField(Console& console, const EditorState& s) {
+void DrawHalfBlockField(Console& console, const Editor& s) {
   if (!s.Tools.HalfBlocks) return;
   std::string field;
   field += static_cast<char>(s.Tools.LowerHalf ? kLowerHalf : kUpperHalf);

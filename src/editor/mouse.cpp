@@ -8,7 +8,7 @@
 
 namespace kelip {
 
-void MouseOnDrawing(Console& console, EditorState& s, KeyCode key) {
+void MouseOnDrawing(Console& console, Editor& s, KeyCode key) {
   const MouseEvent& event = key.mouse();
   if (event.button != 0 || event.row < 1 || event.column < 1) return;  // only the left button acts
   const int row = std::min<int>(event.row, kDrawingRows);

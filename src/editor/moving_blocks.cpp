@@ -17,14 +17,14 @@ namespace {
 constexpr std::string_view kMovingKeys = "Arrows Move  M/Enter Put down  ESC Put down and end";
 
 // The part of the moving block that is on the page.
-CellRect OnPage(const EditorState& s) {
+CellRect OnPage(const Editor& s) {
   const DrawingTools& t = s.Tools;
   return {std::max(1, t.MovingTop), std::max(1, t.MovingLeft),
           std::min(kDrawingRows, t.MovingTop + t.MovingCells.rows - 1),
           std::min(kColumns, t.MovingLeft + t.MovingCells.columns - 1)};
 }
 
-void ShowMovingBlock(Console& console, EditorState& s) {
+void ShowMovingBlock(Console& console, Editor& s) {
   const CellRect rect = OnPage(s);
   console.ShowInverse(rect.top, rect.left, rect.bottom, rect.right);
   PlaceCursor(s, rect.top, rect.left);
@@ -32,7 +32,7 @@ void ShowMovingBlock(Console& console, EditorState& s) {
 
 }  // namespace
 
-void StartMovingBlock(Console& console, EditorState& s) {
+void StartMovingBlock(Console& console, Editor& s) {
   DrawingTools& t = s.Tools;
   const CellRect rect = MarkedBlock(s);
   const PageImage& page = std::as_const(console).Page();
@@ -52,7 +52,7 @@ void StartMovingBlock(Console& console, EditorState& s) {
 }
 
 // At least one of the block's Cells stays on the page.
-void MoveBlockTo(Console& console, EditorState& s, int top, int left) {
+void MoveBlockTo(Console& console, Editor& s, int top, int left) {
   DrawingTools& t = s.Tools;
   top = std::clamp(top, 2 - t.MovingCells.rows, kDrawingRows);
   left = std::clamp(left, 2 - t.MovingCells.columns, kColumns);
@@ -67,7 +67,7 @@ void MoveBlockTo(Console& console, EditorState& s, int top, int left) {
   ShowMovingBlock(console, s);
 }
 
-void PutMovingBlockDown(Console& console, EditorState& s, bool staysMarked) {
+void PutMovingBlockDown(Console& console, Editor& s, bool staysMarked) {
   DrawingTools& t = s.Tools;
   if (!t.Moving) return;
   const CellRect rect = OnPage(s);
@@ -83,7 +83,7 @@ void PutMovingBlockDown(Console& console, EditorState& s, bool staysMarked) {
   console.ShowInverse(rect.top, rect.left, rect.bottom, rect.right);
 }
 
-bool MovingBlockKey(Console& console, EditorState& s, KeyCode key) {
+bool MovingBlockKey(Console& console, Editor& s, KeyCode key) {
   if (key.IsMouse()) return false;
   const DrawingTools& t = s.Tools;
   if (key == keys::Up || key == keys::ShiftUp) {
@@ -105,7 +105,7 @@ bool MovingBlockKey(Console& console, EditorState& s, KeyCode key) {
   return true;
 }
 
-std::string MovingBlockStatus(const EditorState& s) {
+std::string MovingBlockStatus(const Editor& s) {
   const CellBlock& block = s.Tools.MovingCells;
   return " Moving " + std::to_string(block.columns) + "x" + std::to_string(block.rows) + ": " + std::string(kMovingKeys);
 }

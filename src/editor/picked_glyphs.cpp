@@ -20,7 +20,7 @@ bool IsCommandCharacter(std::uint8_t glyph) {
 
 }  // namespace
 
-void PickGlyphCommand(Console& console, EditorState& s) {
+void PickGlyphCommand(Console& console, Editor& s) {
   const std::optional<PickedGlyph> picked = PickGlyph(console, s, s.Tools.CurrentGlyph, PickerUse::Cursor);
   if (!picked) return;
   s.Tools.CurrentGlyph = picked->glyph;

@@ -66,7 +66,7 @@ constexpr int kLabelColumns[9] = {50, 53, 56, 59, 62, 65, 68, 71, 74};
 
 // The template's own characters, with the glyphs the user picked into its
 // slots (ALT-J) in their places.
-void MakeCurrent(EditorState& s, int n) {
+void MakeCurrent(Editor& s, int n) {
   const auto index = static_cast<std::size_t>(n - 1);
   s.TemplateIndex = n;
   s.TemplateCodes = kTemplateCodes[index];
@@ -82,14 +82,14 @@ void MakeCurrent(EditorState& s, int n) {
 
 }  // namespace
 
-void SelectTemplate(Console& console, EditorState& s, KeyCode key) {
+void SelectTemplate(Console& console, Editor& s, KeyCode key) {
   const int n = key.scan() - 83;
   if (n < 1 || n > kTemplates) return;
   MakeCurrent(s, n);
   ApplyTemplate(console, s);
 }
 
-void ApplyTemplate(Console& console, EditorState& s) {
+void ApplyTemplate(Console& console, Editor& s) {
   console.SetColours(14, 1);
   console.MoveCursor(kStatusRow, 51);
   console.WriteText(s.TemplateDisplay);
@@ -103,7 +103,7 @@ void ApplyTemplate(Console& console, EditorState& s) {
   BindTemplateKeys(console, s);
 }
 
-void ReapplyTemplate(Console& console, EditorState& s) {
+void ReapplyTemplate(Console& console, Editor& s) {
   const int n = (s.TemplateIndex >= 1 && s.TemplateIndex <= kTemplates) ? s.TemplateIndex : 1;
   MakeCurrent(s, n);
   ApplyTemplate(console, s);

@@ -27,8 +27,8 @@ Rgb XtermColour(int index) {
   return {grey, grey, grey};
 }
 
-AnsiInterpreter::AnsiInterpreter(PageImage& page, int row, int column)
-    : page_(page), row_(std::clamp(row, 1, kRowLimit)), column_(std::clamp(column, 1, kColumns + 1)) {
+AnsiInterpreter::AnsiInterpreter(Picture& picture, int row, int column, int keptRows)
+    : picture_(picture), keptRows_(std::clamp(keptRows, 1, kRowLimit)), row_(std::clamp(row, 1, kRowLimit)), column_(std::clamp(column, 1, kColumns + 1)) {
   if (column_ > kColumns) LineFeed();
 }
 
@@ -115,14 +115,13 @@ void AnsiInterpreter::LineFeed() {
 }
 
 void AnsiInterpreter::PutGlyph(std::uint8_t byte) {
-  if (row_ >= 1 && row_ <= kLastRow) {
-    const int offset = CellOffset(row_, column_);
-    ByteAt(page_, offset) = byte;
-    ByteAt(page_, offset + 1) = Attribute();
+  lowestRow_ = std::max(lowestRow_, row_);
+  if (row_ <= keptRows_) {
+    picture_.GrowTo(row_);
+    picture_.Char(row_, column_) = byte;
+    picture_.Attr(row_, column_) = Attribute();
   } else {
     droppedText_ = true;
-    if (row_ != lastDroppedRow_) ++droppedRows_;
-    lastDroppedRow_ = row_;
   }
   if (column_ == kColumns) {
     LineFeed();
@@ -245,28 +244,31 @@ void AnsiInterpreter::SelectGraphicRendition() {
 }
 
 void AnsiInterpreter::Blank(int row, int firstColumn, int lastColumn) {
-  if (row < 1 || row > kLastRow) return;
+  if (row < 1 || row > std::min(picture_.rows(), keptRows_)) return;
   firstColumn = std::max(1, firstColumn);
   lastColumn = std::min(kColumns, lastColumn);
   if (firstColumn > lastColumn) return;
   const std::uint8_t attribute = Attribute();
-  std::uint8_t* cell = &ByteAt(page_, CellOffset(row, firstColumn));
+  std::uint8_t* cell = &picture_.Char(row, firstColumn);
   for (int c = firstColumn; c <= lastColumn; ++c, cell += 2) {
     cell[0] = 32;
     cell[1] = attribute;
   }
 }
 
+// The display is the screen a drawing is made for, rows 1 to 24: the rows
+// below it are the picture's, not the screen's, and stay (erasing them all
+// on every sequence would also make a long file slow to read).
 void AnsiInterpreter::EraseDisplay(int mode) {
   const int column = column_;
   if (mode == 0) {
     Blank(row_, column, kColumns);
-    for (int r = row_ + 1; r <= kLastRow; ++r) Blank(r, 1, kColumns);
+    for (int r = row_ + 1; r <= kDrawingRows; ++r) Blank(r, 1, kColumns);
   } else if (mode == 1) {
-    for (int r = 1; r < row_ && r <= kLastRow; ++r) Blank(r, 1, kColumns);
+    for (int r = 1; r < row_ && r <= kDrawingRows; ++r) Blank(r, 1, kColumns);
     Blank(row_, 1, column);
   } else if (mode == 2) {
-    for (int r = 1; r <= kLastRow; ++r) Blank(r, 1, kColumns);
+    for (int r = 1; r <= kDrawingRows; ++r) Blank(r, 1, kColumns);
     row_ = 1;  // as the PC console does, the whole-screen erase homes the cursor
     column_ = 1;
   }

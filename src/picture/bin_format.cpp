@@ -14,7 +14,7 @@ PictureRead PictureOfCells(std::string_view cellBytes, int width, int height) {
   PictureRead read;
   read.format = DrawingFormat::Bin;
   read.picture = BlankPicture();
-  const int rowsHeld = std::min(height, PictureRows(read.picture));
+  const int rowsHeld = std::min(height, read.picture.rows());
   const int columnsHeld = std::min(width, kColumns);
   for (int row = 1; row <= rowsHeld; ++row) {
     for (int column = 1; column <= columnsHeld; ++column) {
@@ -46,7 +46,7 @@ PictureRead ReadBinPicture(std::string_view bytes, const std::optional<Sauce>& s
 }
 
 std::string BinFileBytes(const Picture& picture, int rows, int columns) {
-  rows = std::clamp(rows, 0, PictureRows(picture));
+  rows = std::clamp(rows, 0, picture.rows());
   columns = std::clamp(columns, 0, kColumns);
   std::string file;
   file.reserve(static_cast<std::size_t>(rows) * kRowBytes);

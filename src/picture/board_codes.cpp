@@ -15,7 +15,6 @@ namespace kelip {
 namespace {
 
 constexpr char kTextEnd = 26;
-constexpr int kDrawingEnd = kDrawingRows * kRowBytes;  // 3840: no Cell is placed from here on
 // What the first piece of a file is judged by.
 constexpr std::size_t kContentWindow = std::size_t{64} << 10;
 
@@ -55,7 +54,7 @@ std::string BuildFile(const BoardCodes& codes, const Picture& picture, int rows,
 // Blanks in the attribute from column `from` to 80 of the row, where the
 // picture has it.
 void BlankRow(Picture& picture, int row, int from, int attribute) {
-  if (row < 1 || row > PictureRows(picture)) return;
+  if (row < 1 || row > picture.rows()) return;
   for (int column = std::max(from, 1); column <= kColumns; ++column) {
     picture.Char(row, column) = ' ';
     picture.Attr(row, column) = static_cast<std::uint8_t>(attribute);
@@ -63,7 +62,7 @@ void BlankRow(Picture& picture, int row, int from, int attribute) {
 }
 
 bool RowIsBlank(const Picture& picture, int row) {
-  if (row < 1 || row > PictureRows(picture)) return true;
+  if (row < 1 || row > picture.rows()) return true;
   for (int column = 1; column <= kColumns; ++column) {
     if (picture.Char(row, column) != ' ') return false;
   }
@@ -92,13 +91,13 @@ void MoveOrClear(Picture& picture, const LayoutMove& move, int attribute, int& r
       break;
     case LayoutMove::Home: row = column = 1; break;
     case LayoutMove::ClearScreen:
-      for (int r = 1; r <= PictureRows(picture); ++r) BlankRow(picture, r, 1, attribute);
+      for (int r = 1; r <= picture.rows(); ++r) BlankRow(picture, r, 1, attribute);
       row = column = 1;
       break;
     case LayoutMove::ClearToLineEnd: BlankRow(picture, row, std::min(column, kColumns), attribute); break;
     case LayoutMove::ClearToScreenEnd:
       BlankRow(picture, row, std::min(column, kColumns), attribute);
-      for (int r = row + 1; r <= PictureRows(picture); ++r) BlankRow(picture, r, 1, attribute);
+      for (int r = row + 1; r <= picture.rows(); ++r) BlankRow(picture, r, 1, attribute);
       break;
     case LayoutMove::None:
     case LayoutMove::EndOfText:
@@ -110,14 +109,15 @@ void MoveOrClear(Picture& picture, const LayoutMove& move, int attribute, int& r
 
 PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes, int startAttribute) {
   PictureRead read;
+  read.picture = BlankPicture();
   read.format = codes.format;
-  for (std::size_t offset = 0; offset < read.picture.cells.size(); offset += 2) {
-    read.picture.cells[offset] = ' ';
-    read.picture.cells[offset + 1] = 7;
-  }
   CodeColours colours{startAttribute, startAttribute};
+  // The colour the editor takes from the file is the one in force where
+  // text first goes below row 24, the end of the part it keeps.
+  std::optional<int> attributeAtDrawingEnd;
   int row = 1;
   int column = 1;
+  int lowestRow = 0;
   std::size_t at = 0;
   while (at < bytes.size()) {
     const char b = bytes[at];
@@ -125,7 +125,7 @@ PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes
     if (b == '\r') {
       // The byte after a CR is its LF, unless it ends the file.
       at += at + 1 < bytes.size() && bytes[at + 1] != kTextEnd ? 2 : 1;
-      row = std::min(row + 1, kDrawingRows + 1);
+      row = std::min(row + 1, kPictureRowLimit + 1);
       column = 1;
       continue;
     }
@@ -148,18 +148,21 @@ PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes
     // A character after column 80 goes to the next row, as on a terminal;
     // a CR right after column 80 ends the row it filled.
     if (column > kColumns) {
-      row = std::min(row + 1, kDrawingRows + 1);
+      row = std::min(row + 1, kPictureRowLimit + 1);
       column = 1;
     }
-    const int offset = CellOffset(row, column);
-    if (offset >= kDrawingEnd) break;
-    read.picture.cells[static_cast<std::size_t>(offset)] = cell;
-    read.picture.cells[static_cast<std::size_t>(offset) + 1] = static_cast<std::uint8_t>(colours.attribute);
+    if (row > kDrawingRows && !attributeAtDrawingEnd) attributeAtDrawingEnd = colours.attribute;
+    if (row > kPictureRowLimit) break;
+    read.picture.GrowTo(row);
+    read.picture.Char(row, column) = cell;
+    read.picture.Attr(row, column) = static_cast<std::uint8_t>(colours.attribute);
+    lowestRow = row;
     ++column;
     ++at;
   }
-  if (at < bytes.size()) read.picture.readEnd = ReadEnd::MoreThanDrawing;
-  read.attribute = colours.attribute;
+  if (at < bytes.size() || lowestRow > kDrawingRows) read.picture.readEnd = ReadEnd::MoreThanDrawing;
+  read.losses.rowsBelow = std::max(0, lowestRow - kDrawingRows);
+  read.attribute = attributeAtDrawingEnd.value_or(colours.attribute);
   return read;
 }
 

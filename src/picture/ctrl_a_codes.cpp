@@ -2,7 +2,6 @@
 
 #include "picture/ctrl_a_codes.h"
 
-#include "picture/reader.h"
 #include "page/text.h"
 
 namespace kelip {
@@ -91,15 +90,5 @@ std::string CtrlAChange(int from, int to) {
 }  // namespace
 
 const BoardCodes kCtrlACodes{DrawingFormat::CtrlA, ReadCtrlACode, EveryColour, CtrlAChange, ReadCtrlALayout};
-
-PictureRead ReadCtrlAPicture(std::string_view bytes, int startAttribute) {
-  return ReadBoardCodePicture(kCtrlACodes, bytes, startAttribute);
-}
-std::string CtrlAFileBytes(const Picture& picture, int rows, int columns) {
-  return BoardCodeFileBytes(kCtrlACodes, picture, rows, columns);
-}
-BoardCodeLosses CtrlALosses(const Picture& picture, int rows, int columns) {
-  return BoardCodeLossesIn(kCtrlACodes, picture, rows, columns);
-}
 
 }  // namespace kelip

@@ -20,20 +20,10 @@
 // and flag codes, the pushed and popped colours (+ -), the theme and
 // rainbow colours (U X), the bright background (E, F) and the file include.
 
-#include <string>
-#include <string_view>
-
 #include "picture/board_codes.h"
 
 namespace kelip {
 
 extern const BoardCodes kCtrlACodes;
-
-struct PictureRead;
-PictureRead ReadCtrlAPicture(std::string_view bytes, int startAttribute = 7);
-std::string CtrlAFileBytes(const Picture& picture, int rows, int columns);
-// Ctrl-A codes hold every colour; what they cannot hold is a byte 1 before
-// one of the colour characters in the picture's text.
-BoardCodeLosses CtrlALosses(const Picture& picture, int rows, int columns);
 
 }  // namespace kelip

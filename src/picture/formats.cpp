@@ -171,8 +171,11 @@ std::string PictureFileBytes(const Picture& picture, DrawingFormat format, int r
                                                      : BuildFile(picture, format, rows, columns);
   if (!IsCellFormat(format)) file = SpeltIn(file, picture.encoding);
   // A BIN file's width is known only from its record: one goes with every such file.
-  const std::optional<Sauce> record =
-      picture.sauce || format != DrawingFormat::Bin ? picture.sauce : std::optional(Sauce{.date = TodaysSauceDate()});
+  std::optional<Sauce> record = picture.sauce;
+  if (!record && format == DrawingFormat::Bin) {
+    record.emplace();
+    record->date = TodaysSauceDate();
+  }
   if (record) {
     const Sauce sauce = SauceForSave(*record, format, file.size(), rows, columns);
     file += '\x1a';

@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <optional>
+#include <vector>
 
 #include "picture/colour_tables.h"
 #include "picture/ansi_interpreter.h"
@@ -25,7 +26,6 @@ constexpr std::uint8_t kEsc = 27;
 constexpr std::uint8_t kHeartMark = 3;
 constexpr std::uint8_t kTextEnd = 26;
 constexpr std::uint8_t kLineFeed = 10;
-constexpr int kDrawingEnd = kDrawingRows * kRowBytes;  // 3840: no Cell is written from here on
 
 // The bytes of a drawing, one at a time: a string in memory, or an open file
 // read a piece at a time. A byte 26 counts as the end, and so does the read
@@ -147,12 +147,11 @@ std::pair<int, int> TerminalPosition(int row, int column) {
 // Everything from the first ESC on goes to our ANSI interpretation, which
 // starts where the plain bytes left off. The file's last byte is not sent
 // when it is the LF that ends a saved file, so that the CR before it leaves
-// the cursor on the row after the picture. Returns whether text went below
-// the page; the rows it reached there and the colours shown in the nearest
-// go to the losses.
-bool PassThrough(PageImage& page, DrawingInput& input, int row, int column, ReadLosses& losses) {
+// the cursor on the row after the picture. Returns the lowest row text
+// reached; the colours shown in the nearest go to the losses.
+int PassThrough(Picture& picture, DrawingInput& input, int row, int column, ReadLosses& losses) {
   const auto [startRow, startColumn] = TerminalPosition(row, column);
-  AnsiInterpreter ansi(page, startRow, startColumn);
+  AnsiInterpreter ansi(picture, startRow, startColumn, kPictureRowLimit);
   ansi.Put(kEsc);
   bool heldLineFeed = false;
   while (const std::optional<std::uint8_t> b = input.Read()) {
@@ -160,42 +159,29 @@ bool PassThrough(PageImage& page, DrawingInput& input, int row, int column, Read
     heldLineFeed = *b == kLineFeed;
     if (!heldLineFeed) ansi.Put(*b);
   }
-  losses.rowsBelow = ansi.DroppedRows();
   losses.coloursApproximated = ansi.ApproximatedColours();
-  return ansi.DroppedText();
+  return ansi.LowestRow();
 }
 
-// After plain text reached below row 24: the rest of the file is counted,
-// not placed. Returns the rows below row 24 that text would have reached.
-// The byte that got there stands at row, column.
-int CountRowsBelow(DrawingInput& input, int row, int column, bool lineFeedEndsLines, int& linesPastColumn80) {
-  int rowsBelow = 1;
-  int lastRow = row + (column - 1) / kColumns;
-  if (column == kColumns + 1) ++linesPastColumn80;
-  ++column;
-  for (;;) {
-    std::optional<std::uint8_t> b = input.Read();
-    if (!b) break;
-    if (*b == 13 || (*b == kLineFeed && lineFeedEndsLines)) {
-      if (*b == 13) input.Read();
-      row = std::min(row + 1, AnsiInterpreter::kRowLimit);
-      column = 1;
-      continue;
-    }
-    if (*b == kHeartMark) {
-      const std::optional<std::uint8_t> k = input.Read();
-      if (!k) break;
-      if (FindHeartRowByCode(static_cast<char>(*k)) <= kHeartRows) continue;
-    }
-    const int placedRow = row + (column - 1) / kColumns;
-    if (placedRow != lastRow) {
-      ++rowsBelow;
-      lastRow = placedRow;
-    }
-    if (column == kColumns + 1) ++linesPastColumn80;
-    ++column;
+// How the reading of the input ended, given whether text went below row 24.
+void SetReadEnd(Picture& picture, DrawingInput& input, bool textBelowTheDrawing) {
+  if (input.Failed()) picture.readEnd = ReadEnd::Failed;
+  else if (input.LimitReached()) picture.readEnd = ReadEnd::ReadLimit;
+  else if (textBelowTheDrawing || input.BytesLeft()) picture.readEnd = ReadEnd::MoreThanDrawing;
+}
+
+// A plain byte placed at row, column; a line longer than 80 columns runs on
+// into the rows below. Returns the row it went to (kept down to
+// kPictureRowLimit).
+int PlacePlain(Picture& picture, int row, int column, std::uint8_t byte, int attribute) {
+  const int placedRow = row + (column - 1) / kColumns;
+  if (placedRow <= kPictureRowLimit) {
+    picture.GrowTo(placedRow);
+    const auto offset = static_cast<std::size_t>(CellOffset(row, column));
+    picture.cells[offset] = byte;
+    picture.cells[offset + 1] = static_cast<std::uint8_t>(attribute);
   }
-  return rowsBelow;
+  return placedRow;
 }
 
 PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute);
@@ -213,9 +199,7 @@ std::string RestOf(DrawingInput& input) {
 
 // How reading the whole input at once ended, unless the picture says more.
 void NoteInputEnd(DrawingInput& input, PictureRead& read) {
-  if (input.Failed()) read.picture.readEnd = ReadEnd::Failed;
-  else if (input.LimitReached()) read.picture.readEnd = ReadEnd::ReadLimit;
-  else if (input.BytesLeft()) read.picture.readEnd = ReadEnd::MoreThanDrawing;
+  SetReadEnd(read.picture, input, read.picture.readEnd == ReadEnd::MoreThanDrawing);
 }
 
 // The format of a file of Cells (by its first bytes, its SAUCE record's data
@@ -285,13 +269,33 @@ void KeepSauce(PictureRead& read, const std::optional<SauceFound>& sauce) {
   if (ice) read.picture.sauce->flags |= kSauceIceColours;
 }
 
+// What a read has of the editor's part of a picture at one moment.
+struct KeptPart {
+  std::vector<std::uint8_t> cells;  // rows 1 to 24
+  DrawingFormat format;
+  int attribute;
+
+  static KeptPart Of(const Picture& picture, DrawingFormat format, int attribute) {
+    return {{picture.cells.begin(), picture.cells.begin() + kPictureBytes}, format, attribute};
+  }
+  void PutBack(PictureRead& read) const {
+    std::copy(cells.begin(), cells.end(), read.picture.cells.begin());
+    read.format = format;
+    read.attribute = attribute;
+  }
+};
+
 PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
-  PageImage page{};
-  PutPicture(BlankPicture(), page);
   PictureRead read;
+  read.picture = BlankPicture();
   int row = 1;
   int column = 1;
-  bool stoppedEarly = false;
+  int lowestRow = 0;  // the lowest row a Cell went to
+  // Plain text that first goes below row 24 ends the part the editor keeps:
+  // rows 1 to 24, the format and the colour stay as they are then, whatever
+  // the bytes after it do (a line end and a long line would run on over them
+  // again, an ESC make the file Ansi).
+  std::optional<KeptPart> keptPart;
   // A file whose first LF comes before any CR is Unix text: LF ends its
   // lines. Files with CR LF line ends keep an LF as a Cell.
   bool carriageReturnSeen = false;
@@ -315,7 +319,7 @@ PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
     if (*b == 13) {
       carriageReturnSeen = true;
       input.Read();  // the LF
-      // Rows far below the page are never drawn; counting on would let the
+      // Rows far below the picture are never kept; counting on would let the
       // Cell offset of a file with millions of line ends overflow.
       row = std::min(row + 1, AnsiInterpreter::kRowLimit);
       column = 1;
@@ -334,28 +338,21 @@ PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
       }
       b = k;  // the mark is dropped; the byte after it is a Cell, whatever it is
     } else if (*b == kEsc) {
-      stoppedEarly = PassThrough(page, input, row, column, read.losses);
+      lowestRow = std::max(lowestRow, PassThrough(read.picture, input, row, column, read.losses));
       break;
     }
-    const int offset = CellOffset(row, column);
-    if (offset >= kDrawingEnd) {
-      stoppedEarly = true;
-      read.losses.rowsBelow =
-          CountRowsBelow(input, row, column, lineFeedEndsLines, read.losses.linesPastColumn80);
-      break;
-    }
+    const int placedRow = PlacePlain(read.picture, row, column, *b, attribute);
+    if (placedRow > kDrawingRows && !keptPart) keptPart = KeptPart::Of(read.picture, read.format, attribute);
+    lowestRow = std::max(lowestRow, placedRow);
     if (column == kColumns + 1) ++read.losses.linesPastColumn80;
-    ByteAt(page, offset) = *b;
-    ByteAt(page, offset + 1) = static_cast<std::uint8_t>(attribute);
     ++column;
   }
 
-  read.picture = PictureOf(page);
   read.attribute = attribute;
+  if (keptPart) keptPart->PutBack(read);
+  read.losses.rowsBelow = std::max(0, lowestRow - kDrawingRows);
   (input.LimitReached() ? read.losses.bytesPastLimit : read.losses.bytesAfterEnd) = input.BytesNotTaken();
-  if (input.Failed()) read.picture.readEnd = ReadEnd::Failed;
-  else if (input.LimitReached()) read.picture.readEnd = ReadEnd::ReadLimit;
-  else if (stoppedEarly || input.BytesLeft()) read.picture.readEnd = ReadEnd::MoreThanDrawing;
+  SetReadEnd(read.picture, input, lowestRow > kDrawingRows);
   return read;
 }
 

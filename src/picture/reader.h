@@ -22,10 +22,13 @@ enum class ReadMode { Load, View };
 
 // 1 MiB.
 inline constexpr std::size_t kReadLimit = std::size_t{1} << 20;
+// The rows a picture read from a file holds at most: as many as the read
+// limit fills with text 80 columns wide. Text below them is counted, not kept.
+inline constexpr int kPictureRowLimit = static_cast<int>(kReadLimit / kColumns);
 
 // What of a file did not come into its picture.
 struct ReadLosses {
-  int rowsBelow = 0;               // rows of text below row 24
+  int rowsBelow = 0;               // rows below row 24 down to the lowest that text reached
   int linesPastColumn80 = 0;       // plain lines longer than 80 columns, run on into the rows below
   std::size_t bytesAfterEnd = 0;   // bytes after the byte 26 that ended the reading, a SAUCE record aside
   std::size_t bytesPastLimit = 0;  // bytes past the read limit
@@ -40,7 +43,10 @@ struct ReadLosses {
 // A picture read from a file's bytes, the format found, and the colour in
 // force at the end (a Heart code's).
 struct PictureRead {
-  Picture picture;  // readEnd says whether everything the file holds is in it
+  // Every row down to the lowest that text reached (24 at least, at most
+  // kPictureRowLimit); readEnd says whether everything the file holds is in
+  // its rows 1 to 24.
+  Picture picture;
   DrawingFormat format = DrawingFormat::Ascii;
   int attribute = 7;
   ReadLosses losses;

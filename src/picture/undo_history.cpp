@@ -13,6 +13,7 @@ namespace {
 // more than four bytes longer than the 3,840 bytes of a picture.
 using Difference = std::vector<std::uint8_t>;
 using PictureBytes = std::array<std::uint8_t, kPictureBytes>;
+using DrawingBytes = std::span<std::uint8_t, kPictureBytes>;
 constexpr std::size_t kLeastSkip = 4;
 
 void Put16(std::vector<std::uint8_t>& out, std::size_t value) {
@@ -55,7 +56,7 @@ struct Span {
 // XORs a packed difference into picture bytes, widening `touched` to the
 // bytes it changes. False when the packing is not well made (a history file
 // read back); the bytes may then be half changed.
-bool Apply(const Difference& packed, PictureBytes& bytes, Span* touched = nullptr) {
+bool Apply(const Difference& packed, DrawingBytes bytes, Span* touched = nullptr) {
   std::size_t at = 0;
   std::size_t i = 0;
   while (i < packed.size()) {
@@ -73,6 +74,9 @@ bool Apply(const Difference& packed, PictureBytes& bytes, Span* touched = nullpt
   }
   return true;
 }
+
+// The rows of the editor's drawing in a picture of the history.
+DrawingBytes DrawingOf(Picture& picture) { return DrawingBytes(picture.cells.data(), kPictureBytes); }
 
 // Where two pictures differ: from the first differing byte to just after the
 // last; empty when they are the same. Found block by block, 768 bytes and
@@ -172,7 +176,7 @@ std::optional<HistoryLanding> UndoHistory::Undo(Picture& picture) {
   EndRun();
   if (present_ == 0) return std::nullopt;
   const Step& step = steps_[--present_];
-  Apply(step.difference, picture.cells);
+  Apply(step.difference, DrawingOf(picture));
   return HistoryLanding{step.from, step.files ? &step.files->before : nullptr, ModifiedAtPresent()};
 }
 
@@ -180,7 +184,7 @@ std::optional<HistoryLanding> UndoHistory::Redo(Picture& picture) {
   EndRun();
   if (present_ == steps_.size()) return std::nullopt;
   const Step& step = steps_[present_++];
-  Apply(step.difference, picture.cells);
+  Apply(step.difference, DrawingOf(picture));
   return HistoryLanding{step.to, step.files ? &step.files->after : nullptr, ModifiedAtPresent()};
 }
 
@@ -193,8 +197,8 @@ std::optional<Picture> UndoHistory::KeptPicture(const Picture& present) const {
   if (kept_ < 0) return std::nullopt;
   Picture picture = present;
   const auto kept = static_cast<std::size_t>(kept_);
-  for (std::size_t i = present_; i > kept; --i) Apply(StepDifference(i - 1), picture.cells);
-  for (std::size_t i = present_; i < kept; ++i) Apply(StepDifference(i), picture.cells);
+  for (std::size_t i = present_; i > kept; --i) Apply(StepDifference(i - 1), DrawingOf(picture));
+  for (std::size_t i = present_; i < kept; ++i) Apply(StepDifference(i), DrawingOf(picture));
   return picture;
 }
 
@@ -307,7 +311,7 @@ std::string UndoHistory::FileBytes(const Picture& present, const FileIdentity& f
   Put32(out, static_cast<std::uint32_t>(present_));
   Put32(out, static_cast<std::uint32_t>(static_cast<std::int32_t>(kept_)));
   PutFile(out, file);
-  out.append(present.cells.begin(), present.cells.end());
+  out.append(present.cells.begin(), present.cells.begin() + kPictureBytes);
   for (std::size_t i = 0; i < steps_.size(); ++i) {
     const Step& step = steps_[i];
     const Difference difference = StepDifference(i);

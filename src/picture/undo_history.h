@@ -36,6 +36,8 @@ struct FileIdentity {
 // A picture's 3,840 bytes where they are: in a Picture, or rows 1 to 24 of
 // a page image.
 using PictureCells = std::span<const std::uint8_t, kPictureBytes>;
+// Rows 1 to 24 of a picture of at least that many rows.
+inline PictureCells DrawingCells(const Picture& picture) { return PictureCells(picture.cells.data(), kPictureBytes); }
 
 // One change as the key loop saw it.
 struct PictureChange {
@@ -84,7 +86,6 @@ class UndoHistory {
   std::optional<Picture> KeptPicture(const Picture& present) const;
 
   std::size_t Steps() const { return steps_.size(); }
-  std::size_t UndoableSteps() const { return present_; }
   // The heap and record bytes the history holds.
   std::size_t HeldBytes() const;
 

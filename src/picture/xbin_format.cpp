@@ -121,7 +121,7 @@ PictureRead ReadXBinPicture(std::string_view bytes) {
   const std::string_view data = bytes.substr(std::min(at, bytes.size()));
   // Only the rows the picture holds are unpacked: a header's sizes reach
   // 65535 × 65535 Cells.
-  const int rowsKept = std::min(height, PictureRows(BlankPicture()));
+  const int rowsKept = std::min(height, BlankPicture().rows());
   const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(rowsKept);
   const std::string decompressed = (flags & kCompressed) ? Decompress(data, cells) : std::string();
   PictureRead read = PictureOfCells((flags & kCompressed) ? std::string_view(decompressed) : data, width, height);

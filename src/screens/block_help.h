@@ -26,7 +26,7 @@ inline constexpr std::array<std::string_view, 21> kBlockHelpRows = {
     "      Del......Delete                  B..............Box along its edge",
     "      F........Fill                    S..............Save the block",
     "      R........Re-Color                ESC or ALT-M...End the block",
-    "",
+    "      M........Move the block",
     "      Lines join the lines they meet: \xc4 over \xb3 gives \xc5, \xcd ending on \xba gives \xb9.",
     "      SHIFT-F1 to F4 choose single, double or mixed lines.",
     "",

@@ -80,7 +80,7 @@ TEST_F(Recovery, GoesToTheStartDirectoryElseHomeElseTmp) {
   PageImage page{};
   {
     // Asked at start-up: the directory the program is in, then $HOME, then /tmp.
-    test::InDirectory here(start.path());
+    test::InDirectory inStart(start.path());
     const char* oldHome = std::getenv("HOME");
     const std::string keptHome = oldHome ? oldHome : "";
     setenv("HOME", home.path().c_str(), 1);

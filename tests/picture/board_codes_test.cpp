@@ -16,7 +16,7 @@
 #include "picture/formats.h"
 #include "picture/pcboard_codes.h"
 #include "picture/pipe_codes.h"
-#include "drawfiles/load.h"
+#include "picture/reader.h"
 #include "harness.h"
 #include "temp_dir.h"
 
@@ -84,10 +84,10 @@ TEST(BoardCodes, PCBoardCannotHoldBlackOnBlackNorBlinkingWhiteOnGrey) {
   Picture picture = BlankPicture();
   Put(picture, 1, 1, " a", 0);
   Put(picture, 1, 3, "b", 255);
-  EXPECT_EQ(PCBoardFileBytes(picture, 1, 80), "@X08 a@X7Fb\r\n");
-  EXPECT_EQ(PCBoardLosses(picture, 1, 80), (BoardCodeLosses{3, 0}));
+  EXPECT_EQ(BoardCodeFileBytes(kPCBoardCodes, picture, 1, 80), "@X08 a@X7Fb\r\n");
+  EXPECT_EQ(BoardCodeLossesIn(kPCBoardCodes, picture, 1, 80), (BoardCodeLosses{3, 0}));
   // Read: @X00 keeps the colour in force, @XFF brings it back.
-  const PictureRead read = ReadPCBoardPicture("@X1Ea@X00@X4Fb@XFFc\r\n");
+  const PictureRead read = ReadBoardCodePicture(kPCBoardCodes, "@X1Ea@X00@X4Fb@XFFc\r\n", 7);
   EXPECT_EQ(read.picture.Attr(1, 1), 0x1e);
   EXPECT_EQ(read.picture.Attr(1, 2), 0x4f);
   EXPECT_EQ(read.picture.Attr(1, 3), 0x1e);
@@ -193,7 +193,7 @@ TEST(BoardCodes, AFileIsKnownByItsExtensionElseByItsCodes) {
   test::InDirectory here(dir.path());
   for (const Case& c : cases) {
     dir.Write(c.name, c.bytes);
-    EXPECT_EQ(ReadPictureFile(c.name).format, c.format) << c.name << " " << c.bytes;
+    EXPECT_EQ(ReadPictureAt(std::string(c.name)).format, c.format) << c.name << " " << c.bytes;
   }
   // Codes after the first 64 KiB do not count.
   EXPECT_EQ(ReadPicture(std::string(64 << 10, 'x') + "|07").format, DrawingFormat::Ascii);
@@ -251,8 +251,8 @@ TEST(BoardCodes, LossesCountTheTextThatWouldBeReadAsCodes) {
   Picture broken = BlankPicture();
   Put(broken, 1, 1, "|0", 7);
   Put(broken, 1, 3, "7", 14);
-  EXPECT_EQ(PipeLosses(broken, 1, kColumns), BoardCodeLosses{});
-  EXPECT_TRUE(ReadPicture(PipeFileBytes(broken, 1, kColumns)).picture == broken);
+  EXPECT_EQ(BoardCodeLossesIn(kPipeCodes, broken, 1, kColumns), BoardCodeLosses{});
+  EXPECT_TRUE(ReadPicture(BoardCodeFileBytes(kPipeCodes, broken, 1, kColumns)).picture == broken);
 }
 
 // Random pictures with code-like text now and then: a picture comes back

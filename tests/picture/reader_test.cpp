@@ -383,6 +383,37 @@ TEST(Reader, LoadsAnsiArtFromTheWild) {
 namespace kelip {
 namespace {
 
+// A picture read holds every row down to the lowest that text reached; the
+// editor's rows 1 to 24 are what they were when only those were read.
+TEST(Reader, ThePictureHoldsTheRowsBelowRow24) {
+  const PictureRead jump = ReadPicture("\x1b[0mtop\x1b[45;3Hdown\x1b[50;1H\r\n");
+  EXPECT_EQ(jump.picture.rows(), 45);
+  EXPECT_EQ(jump.picture.Char(45, 3), 'd');
+  EXPECT_EQ(jump.picture.Char(45, 7), ' ');
+  EXPECT_EQ(jump.picture.readEnd, ReadEnd::MoreThanDrawing);
+
+  // A plain line that ran on below row 24 ends the part the editor keeps:
+  // what comes after it goes into the rows below only.
+  const std::string line(24 * 80 + 5, 'x');
+  const PictureRead plain = ReadPicture(line + "\r\n\x1b[1;1HEsc\x03\x34Heart");
+  EXPECT_EQ(plain.format, DrawingFormat::Ascii);
+  EXPECT_EQ(plain.attribute, 7);
+  EXPECT_EQ(plain.picture.Char(1, 1), 'x');
+  EXPECT_EQ(plain.picture.rows(), 25);
+  EXPECT_EQ(plain.picture, [&] {
+    Picture expected = BlankPicture(25);
+    for (int r = 1; r <= 25; ++r) {
+      for (int c = 1; c <= (r == 25 ? 5 : 80); ++c) expected.Char(r, c) = 'x';
+    }
+    expected.readEnd = ReadEnd::MoreThanDrawing;
+    return expected;
+  }());
+
+  const PictureRead small = ReadPicture("Hi\r\n");
+  EXPECT_EQ(small.picture.rows(), kDrawingRows);
+  EXPECT_EQ(small.picture.readEnd, ReadEnd::Whole);
+}
+
 // What of a file stays out of its picture, counted.
 TEST(Reader, CountsWhatIsNotInThePicture) {
   std::string thirty;
@@ -402,6 +433,9 @@ TEST(Reader, CountsWhatIsNotInThePicture) {
       {"a SAUCE record is no loss", "AB\r\n\x1a" + SauceBytes(Sauce{}), {}},
       {"27 Ansi rows", ansiBelow, {3, 0, 0, 0}},
       {"a long plain row that runs below the page", std::string(24 * 80 + 170, 'x'), {3, 1, 0, 0}},
+      // Down to the lowest row text reached, empty rows between included.
+      {"plain rows below with empty rows between", thirty + "\r\n\r\n\r\nlow\r\n", {10, 0, 0, 0}},
+      {"an Ansi jump below", "\x1b[0mtop\x1b[45;3Hdown\x1b[50;1H\r\n", {21, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

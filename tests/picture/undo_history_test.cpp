@@ -29,7 +29,7 @@ Built Build() {
   Picture p = Noise(1);
   b.pictures.push_back(p);
   auto change = [&](Picture next, std::string_view run = {}, bool load = false) {
-    PictureChange c{p.cells, next.cells, {1, 1}, {2, static_cast<int>(b.pictures.size())}, 1, {}, {}, run};
+    PictureChange c{DrawingCells(p), DrawingCells(next), {1, 1}, {2, static_cast<int>(b.pictures.size())}, 1, {}, {}, run};
     if (load) {
       c.fileBefore = FileIdentity{"  No Name!", DrawingFormat::Ascii, ""};
       c.fileAfter = FileIdentity{"MENU.ANS", DrawingFormat::Ansi, "MENU.ANS"};
@@ -81,10 +81,10 @@ TEST(UndoHistory, SmallChangesTakeLittleAndAWholePictureNoMoreThanItsBytes) {
   UndoHistory history;
   Picture a = Noise(3), b = a;
   b.Char(12, 40) ^= 1;
-  history.Record({a.cells, b.cells, {}, {}, 0, {}, {}, {}});
+  history.Record({DrawingCells(a), DrawingCells(b), {}, {}, 0, {}, {}, {}});
   const std::size_t small = history.HeldBytes();
   const Picture c = Noise(4);
-  history.Record({b.cells, c.cells, {}, {}, 0, {}, {}, {}});
+  history.Record({DrawingCells(b), DrawingCells(c), {}, {}, 0, {}, {}, {}});
   EXPECT_LE(small, sizeof(UndoHistory) + 100);
   EXPECT_LE(history.HeldBytes() - small, 100 + kPictureBytes + 4);
 }
