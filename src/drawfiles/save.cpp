@@ -10,6 +10,7 @@
 #include "picture/formats.h"
 #include "picture/losses.h"
 #include "drawfiles/file_names.h"
+#include "drawfiles/recovery.h"
 #include "host/dos_names.h"
 
 namespace kelip {
@@ -26,6 +27,11 @@ FileWriteResult WriteDrawingFile(Console& console, EditorState& state, int rows,
   if (result.written) {
     state.Modified = false;
     NoteDrawingKept(console, state);
+    // The recovered work is kept now: its recovery pair has done its job.
+    if (!state.RecoveryFile.empty()) {
+      RemoveRecoveryPair(state.RecoveryFile, NamesCommandLineFile(state, state.FileName));
+      state.RecoveryFile.clear();
+    }
   }
   return result;
 }

@@ -125,7 +125,7 @@ void StartEditor(Console& console, EditorState& state, std::string_view startFil
     LoadStartFile(console, state, startFile);
   }
   NoteDrawingKept(console, state);
-  if (!startFile.empty()) RestoreHistory(console, state, startFile);
+  if (!startFile.empty()) RestoreHistory(console, state);
   ReapplyTemplate(console, state);
   while (!state.QuitRequested) KeyLoopTurn(console, state);
 }

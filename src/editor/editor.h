@@ -92,7 +92,7 @@ void RecordInterruptedStep(const Console&, EditorState&);
 // drawing, its name and format and its history brought back from the file
 // beside a start file that is a recovery file (KELIP.UND beside KELIP.SAV).
 std::string HistoryFileBytes(const Console&, const EditorState&);
-void RestoreHistory(Console&, EditorState&, std::string_view startFile);
+void RestoreHistory(Console&, EditorState&);
 // Graphic templates.
 void SelectTemplate(Console&, EditorState&, KeyCode key);
 void ApplyTemplate(Console&, EditorState&);

@@ -74,14 +74,18 @@ OwnFileRead ReadOwnFile(const std::string& path, std::size_t limit, bool followL
 std::string PrivateDirectoryFault(const std::string& directory) {
   struct stat st {};
   if (lstat(directory.c_str(), &st) != 0) return std::strerror(errno);
-  if (S_ISLNK(st.st_mode)) return directory + " is a symbolic link";
-  if (!S_ISDIR(st.st_mode)) return directory + " is not a directory";
-  if (st.st_uid != geteuid()) return directory + " belongs to another user";
-  if ((st.st_mode & 077) != 0) return directory + " is open to other users";
+  if (S_ISLNK(st.st_mode)) return "its directory is a symbolic link";
+  if (!S_ISDIR(st.st_mode)) return "its directory is no directory";
+  if (st.st_uid != geteuid()) return "its directory belongs to another user";
+  if ((st.st_mode & 077) != 0) return "its directory is open to other users";
   return {};
 }
 
 std::string WritePrivateFile(const std::string& directory, const std::string& name, std::string_view bytes) {
+  // The levels on the way as any directory; only the last one private.
+  for (std::size_t at = 1; at < directory.size(); ++at) {
+    if (directory[at] == '/') mkdir(directory.substr(0, at).c_str(), 0755);
+  }
   if (mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) return std::strerror(errno);
   if (std::string fault = PrivateDirectoryFault(directory); !fault.empty()) return fault;
   // The directory checked is the one written into, whatever is renamed
@@ -91,7 +95,7 @@ std::string WritePrivateFile(const std::string& directory, const std::string& na
   struct stat st {};
   if (fstat(dir, &st) != 0 || st.st_uid != geteuid() || (st.st_mode & 077) != 0) {
     close(dir);
-    return directory + " is not the user's own";
+    return "its directory is not the user's own";
   }
   static std::atomic<unsigned> serial{0};
   std::string failure;
@@ -121,9 +125,10 @@ std::string WritePrivateFile(const std::string& directory, const std::string& na
       close(dir);
       return {};
     }
-    if (failure.empty()) failure = std::strerror(errno);
+    const int error = errno;
+    if (failure.empty()) failure = std::strerror(error);
     unlinkat(dir, temporary.c_str(), 0);
-    if (errno == ENOSPC || errno == EDQUOT || errno == EROFS) break;
+    if (error == ENOSPC || error == EDQUOT || error == EROFS) break;
   }
   close(dir);
   return failure.empty() ? "the file could not be made" : failure;
