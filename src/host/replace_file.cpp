@@ -162,7 +162,7 @@ FileWriteResult WriteInPlace(const std::string& target, std::string_view bytes) 
   const std::optional<OldCopy> copy = KeepOldCopy(target, old);
   if (!copy) {
     close(fd);
-    return {false, "no copy of the old file could be kept while it is written over"};
+    return {false, "no copy of the old file could be kept"};
   }
   if (WriteAllAt(fd, bytes, 0) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0) {
     if (close(fd) != 0) {

@@ -13,10 +13,12 @@
 #include <functional>
 #include <string>
 
+#include "console/question_row.h"
 #include "drawfiles/clipboard.h"
 #include "drawfiles/recovery.h"
 #include "editor/editor.h"
 #include "host/replace_file.h"
+#include "picture/recovery_bytes.h"
 #include "harness.h"
 #include "temp_dir.h"
 
@@ -174,6 +176,40 @@ TEST(OwnFiles, AStoredNameOutsideTheRecoveryFilesDirectoryIsNotTaken) {
     again.Key(keys::Alt('S')).Type("a").Key(keys::Enter).Key(keys::Enter).Continue();
     EXPECT_EQ(dir.Read("important.ans"), "important");
     EXPECT_NE(dir.Read(c.restored).find("work"), std::string::npos);
+  }
+}
+
+// Every notice about a file, with a 12-character name, stands whole on row
+// 25 within 79 columns; a longer name is shortened, never the end.
+TEST(RowMessages, EveryNoticeFitsWholeWithATwelveCharacterName) {
+  const std::string longestRead = " not read: larger than " + std::to_string(HistoryFileLimit()) + " bytes";
+  const std::string messages[] = {
+      " Not saved: no copy of the old file could be kept",
+      " Not copied: a file cannot be copied onto itself",
+      " Not copied: the destination is not a plain file",
+      " Not saved: Invalid or incomplete multibyte or wide character",
+      " Not copied: Value too large for defined data type",
+      " is over 1 MiB: the rest was not read",
+      " not written: its directory belongs to another user",
+      " not written: its directory is open to other users",
+      longestRead,
+      " not read: a symbolic link",
+  };
+  for (const std::string& message : messages) {
+    for (const std::string& name : {std::string("ABCDEFGH.ANS"), std::string(60, 'N')}) {
+      test::EditorHarness h;
+      try {
+        TellAboutFile(h.console, name, message);
+      } catch (const SessionEnd&) {  // the key it waits for
+      }
+      std::string row = h.Text(25);
+      row.erase(row.find_last_not_of(' ') + 1);
+      EXPECT_LE(row.size(), kTellWidth) << row;
+      EXPECT_TRUE(row.ends_with(kPressAnyKey)) << row;
+      const bool fitsWhole = 1 + 12 + message.size() + kPressAnyKey.size() <= kTellWidth;
+      if (name.size() == 12 && fitsWhole) EXPECT_EQ(row, " " + name + message + std::string(kPressAnyKey));
+      if (fitsWhole) EXPECT_NE(row.find(message), std::string::npos) << row;
+    }
   }
 }
 
