@@ -15,7 +15,6 @@ namespace kelip {
 namespace {
 
 constexpr char kTextEnd = 26;
-constexpr int kDrawingEnd = kDrawingRows * kRowBytes;  // 3840: no Cell is placed from here on
 // What the first piece of a file is judged by.
 constexpr std::size_t kContentWindow = std::size_t{64} << 10;
 
@@ -64,6 +63,10 @@ PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes
   CodeColours colours{startAttribute, startAttribute};
   int row = 1;
   int column = 1;
+  // Text below row 24 is not placed but counted, row by row, as for every
+  // other format.
+  int lastRowBelow = 0;
+  bool lineRanOn = false;  // this line of the file ran past column 80
   std::size_t at = 0;
   while (at < bytes.size()) {
     const char b = bytes[at];
@@ -71,8 +74,9 @@ PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes
     if (b == '\r') {
       // The byte after a CR is its LF, unless it ends the file.
       at += at + 1 < bytes.size() && bytes[at + 1] != kTextEnd ? 2 : 1;
-      row = std::min(row + 1, kDrawingRows + 1);
+      ++row;
       column = 1;
+      lineRanOn = false;
       continue;
     }
     if (const std::size_t length = codes.read(bytes.substr(at), colours)) {
@@ -82,17 +86,23 @@ PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes
     // A character after column 80 goes to the next row, as on a terminal;
     // a CR right after column 80 ends the row it filled.
     if (column > kColumns) {
-      row = std::min(row + 1, kDrawingRows + 1);
+      if (!lineRanOn) ++read.losses.linesPastColumn80;
+      lineRanOn = true;
+      ++row;
       column = 1;
     }
-    const int offset = CellOffset(row, column);
-    if (offset >= kDrawingEnd) break;
-    read.picture.cells[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(b);
-    read.picture.cells[static_cast<std::size_t>(offset) + 1] = static_cast<std::uint8_t>(colours.attribute);
+    if (row > kDrawingRows) {
+      if (row != lastRowBelow) ++read.losses.rowsBelow;
+      lastRowBelow = row;
+    } else {
+      const int offset = CellOffset(row, column);
+      read.picture.cells[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(b);
+      read.picture.cells[static_cast<std::size_t>(offset) + 1] = static_cast<std::uint8_t>(colours.attribute);
+    }
     ++column;
     ++at;
   }
-  if (at < bytes.size()) read.picture.readEnd = ReadEnd::MoreThanDrawing;
+  if (at < bytes.size() || read.losses.rowsBelow > 0) read.picture.readEnd = ReadEnd::MoreThanDrawing;
   read.attribute = colours.attribute;
   return read;
 }

@@ -200,6 +200,7 @@ PictureRead ReadInput(DrawingInput& input, ReadMode mode, int attribute, std::st
   std::string bytes;
   while (const std::optional<std::uint8_t> b = input.Read()) bytes.push_back(static_cast<char>(*b));
   PictureRead read = ReadBoardCodePicture(*BoardCodesOf(*board), bytes, attribute);
+  (input.LimitReached() ? read.losses.bytesPastLimit : read.losses.bytesAfterEnd) = input.BytesNotTaken();
   if (input.Failed()) read.picture.readEnd = ReadEnd::Failed;
   else if (input.LimitReached()) read.picture.readEnd = ReadEnd::ReadLimit;
   else if (input.BytesLeft()) read.picture.readEnd = ReadEnd::MoreThanDrawing;
