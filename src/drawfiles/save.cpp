@@ -234,6 +234,13 @@ void SaveDrawing(Console& console, EditorState& state) { RunSaveDialog(console, 
 
 SaveOutcome SaveBlockDialog(Console& console, EditorState& state, const CellBlock& block) {
   const std::string drawingName = state.FileName;
+  // The format answered is the block file's: the drawing keeps its own,
+  // however the dialog ends.
+  struct KeepFormat {
+    EditorState& state;
+    DrawingFormat drawing = state.FormatName;
+    ~KeepFormat() { state.FormatName = drawing; }
+  } keepFormat{state};
   QuestionRow question(console, QuestionRow::Afterwards::EditorColours);
   question.Clear(0, 7);
   if (!AskFormat(console, state)) return SaveOutcome::Abandoned;
@@ -245,7 +252,9 @@ SaveOutcome SaveBlockDialog(Console& console, EditorState& state, const CellBloc
   if (state.FormatName == DrawingFormat::Ascii && !AsciiAccepted(console)) return SaveOutcome::Abandoned;
   PageImage page{};
   PutBlock(page, block, 1, 1);
-  const Picture picture = PictureOf(page);
+  // With the drawing's SAUCE record, if it has one, sized to the block.
+  Picture picture = PictureOf(page);
+  picture.sauce = state.DrawingSauce;
   if (!LossesAccepted(console, state, picture, block.rows, block.columns)) return SaveOutcome::Abandoned;
   console.ClearWindow();
   console.SetColours(4, 7);

@@ -156,13 +156,13 @@ void AppendCell(std::string& line, DrawingFormat format, std::uint8_t character,
   line.push_back(static_cast<char>(character));
 }
 
-std::string PictureFileBytes(const Picture& picture, DrawingFormat format, int rows, int columns) {
+std::string PictureFileBytes(const Picture& picture, DrawingFormat format, int rows, int columns, int sauceColumns) {
   rows = std::clamp(rows, 0, kDrawingRows);
   columns = std::clamp(columns, 0, kColumns);
   const BoardCodes* codes = BoardCodesOf(format);
   std::string file = codes ? BoardCodeFileBytes(*codes, picture, rows, columns) : BuildFile(picture, format, rows, columns);
   if (picture.sauce) {
-    const Sauce sauce = SauceForSave(*picture.sauce, format, file.size(), rows, columns);
+    const Sauce sauce = SauceForSave(*picture.sauce, format, file.size(), rows, sauceColumns > 0 ? sauceColumns : columns);
     file += '\x1a';
     file += SauceBytes(sauce);
   }
