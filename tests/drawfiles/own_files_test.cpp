@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -92,6 +94,30 @@ TEST(OwnFiles, EveryHostileFileIsRefusedAtOnceAndTheEditorGoesOn) {
       EXPECT_EQ(h.Text(25, 1, 21), " Clipboard not read: ") << h.Text(25);
       ExpectEditorWorks(h);
     }
+    // The record of where a kept copy's file is, read at the start.
+    {
+      test::TempDir dir;
+      const char* saved = std::getenv("XDG_STATE_HOME");
+      const std::string kept = saved ? saved : "";
+      setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
+      fs::create_directories(dir / "state/kelip");
+      fs::permissions(dir / "state/kelip", fs::perms::owner_all, fs::perm_options::replace);
+      dir.Write("state/kelip/.MENU.ANS.1.kelip-old", "old bytes");
+      const fs::path where = dir / "state/kelip/.MENU.ANS.1.kelip-old.where";
+      if (kind == Hostile::ForeignDirectory) {
+        fs::create_directories(dir / "elsewhere");
+        std::ofstream(dir / "elsewhere/record") << dir.path();
+        fs::create_symlink(dir / "elsewhere/record", where);  // a link is no record either
+      } else {
+        Plant(kind, where);
+      }
+      const auto start = Clock::now();
+      const std::vector<KeptOldFile> found = KeptOldFiles(dir.path());
+      EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+      ASSERT_EQ(found.size(), 1u);
+      EXPECT_NE(found[0].refused.find(".where not read: "), std::string::npos) << found[0].refused;
+      if (saved) setenv("XDG_STATE_HOME", kept.c_str(), 1); else unsetenv("XDG_STATE_HOME");
+    }
     // The recovery pair, read at the start.
     for (const char* which : {"KELIP.SAV", "KELIP.UND"}) {
       if (kind == Hostile::ForeignDirectory) continue;  // the user names its directory
@@ -139,6 +165,44 @@ TEST(OwnFiles, TheClipboardIsNeverWrittenThroughALinkOrIntoAForeignDirectory) {
   EXPECT_FALSE(WriteClipboardFile(dir / "foreign/kelip/clipboard.ans", block, &failure));
   EXPECT_NE(failure.find("its directory"), std::string::npos) << failure;
   EXPECT_NE(dir.Read("foreign/kelip/clipboard.ans").find("X"), std::string::npos);
+}
+
+// Runs copying at once: every write leaves one whole clipboard, and none
+// fails unseen.
+TEST(OwnFiles, RunsCopyingAtOnceEachWriteAWholeClipboard) {
+  test::TempDir dir;
+  const std::string file = dir / "state/kelip/clipboard.ans";
+  CellBlock block = BlankBlock(3, 30);
+  for (int c = 1; c <= 30; ++c) block.Char(2, c) = static_cast<std::uint8_t>('A' + c % 26);
+  constexpr int kRuns = 4;
+  constexpr int kWrites = 200;
+  pid_t children[kRuns];
+  for (pid_t& child : children) {
+    child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int failures = 0;
+      for (int i = 0; i < kWrites; ++i) failures += WriteClipboardFile(file, block) ? 0 : 1;
+      _exit(failures == 0 ? 0 : 1);
+    }
+  }
+  int faults = 0;
+  // Read meanwhile: never a part of a file (nothing, before the first one).
+  for (int i = 0; i < kWrites; ++i) {
+    const std::optional<CellBlock> back = ReadClipboardFile(file);
+    if (back && *back != block) ++faults;
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(faults, 0);
+  EXPECT_EQ(ReadClipboardFile(file), block);
+  // No temporary file is left behind.
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir / "state/kelip")) ++entries;
+  EXPECT_EQ(entries, 1);
 }
 
 // A history whose stored name leads elsewhere: the drawing comes back under
