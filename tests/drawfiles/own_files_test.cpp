@@ -258,6 +258,10 @@ TEST(RowMessages, EveryNoticeFitsWholeWithATwelveCharacterName) {
       " not written: its directory is open to other users",
       longestRead,
       " not read: a symbolic link",
+      " a name that begins with a dot is always hidden",
+      " a directory keeps its attributes",
+      " Not copied: the pattern makes no usable name",
+      " Not copied: the name is a DOS device",
   };
   for (const std::string& message : messages) {
     for (const std::string& name : {std::string("ABCDEFGH.ANS"), std::string(60, 'N')}) {
@@ -271,8 +275,12 @@ TEST(RowMessages, EveryNoticeFitsWholeWithATwelveCharacterName) {
       EXPECT_LE(row.size(), kTellWidth) << row;
       EXPECT_TRUE(row.ends_with(kPressAnyKey)) << row;
       const bool fitsWhole = 1 + 12 + message.size() + kPressAnyKey.size() <= kTellWidth;
-      if (name.size() == 12 && fitsWhole) EXPECT_EQ(row, " " + name + message + std::string(kPressAnyKey));
-      if (fitsWhole) EXPECT_NE(row.find(message), std::string::npos) << row;
+      if (name.size() == 12 && fitsWhole) {
+        EXPECT_EQ(row, " " + name + message + std::string(kPressAnyKey));
+      }
+      if (fitsWhole) {
+        EXPECT_NE(row.find(message), std::string::npos) << row;
+      }
     }
   }
 }
