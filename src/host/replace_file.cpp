@@ -190,7 +190,7 @@ std::vector<KeptOldFile> KeptOldFiles(const std::string& directory) {
     std::string_view rest = std::string_view(name).substr(1, name.size() - 1 - kOldCopySuffix.size());
     const std::size_t dot = rest.rfind('.');
     if (dot == std::string_view::npos) continue;
-    kept.push_back({JoinHostPath(directory, std::string(rest.substr(0, dot))), JoinHostPath(directory, name)});
+    kept.push_back({JoinHostPath(directory, std::string(rest.substr(0, dot))), JoinHostPath(directory, name), {}});
   }
   const std::optional<std::string> state = UserStateDirectory(false);
   if (!state) return kept;
