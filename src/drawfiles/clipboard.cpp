@@ -1,7 +1,5 @@
 #include "drawfiles/clipboard.h"
 
-#include <sys/stat.h>
-
 #include "picture/ansi_interpreter.h"
 #include "picture/sauce.h"
 #include "host/own_files.h"
@@ -104,16 +102,8 @@ bool WriteClipboardFile(const std::string& path, const CellBlock& block, std::st
 
 std::optional<CellBlock> ReadClipboardFile(const std::string& path, std::string* refused) {
   if (path.empty()) return std::nullopt;
-  const std::string directory = DirectoryOf(path);
-  struct stat st {};
-  if (lstat(directory.c_str(), &st) != 0) return std::nullopt;  // nothing copied yet
-  std::string fault = PrivateDirectoryFault(directory);
-  OwnFileRead read;
-  if (fault.empty()) {
-    read = ReadOwnFile(path, kClipboardReadLimit, false);
-    fault = read.refused;
-  }
-  if (refused) *refused = fault;
+  const OwnFileRead read = ReadPrivateFile(DirectoryOf(path), path.substr(path.rfind('/') + 1), kClipboardReadLimit);
+  if (refused) *refused = read.refused;
   if (!read.bytes) return std::nullopt;
   return BlockFromClipboardBytes(*read.bytes);
 }

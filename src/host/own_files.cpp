@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 namespace kelip {
 namespace {
@@ -32,16 +33,11 @@ bool ReadUpTo(int fd, std::string& bytes, std::size_t limit) {
 
 std::string TooLarge(std::size_t limit) { return "larger than " + std::to_string(limit) + " bytes"; }
 
-}  // namespace
-
-OwnFileRead ReadOwnFile(const std::string& path, std::size_t limit, bool followLinks) {
+// The bytes of a file looked at (`st`) and then opened by `open`: refused
+// unless both are one plain file within the limit.
+OwnFileRead ReadLookedAt(struct stat st, const std::function<int()>& open, std::size_t limit) {
   OwnFileRead read;
-  struct stat st {};
   // Looked at before it is opened: opening a device can do things.
-  if ((followLinks ? stat(path.c_str(), &st) : lstat(path.c_str(), &st)) != 0) {
-    if (errno != ENOENT) read.refused = std::strerror(errno);
-    return read;
-  }
   if (!S_ISREG(st.st_mode)) {
     read.refused = NotPlain(st.st_mode);
     return read;
@@ -50,8 +46,7 @@ OwnFileRead ReadOwnFile(const std::string& path, std::size_t limit, bool followL
     read.refused = TooLarge(limit);
     return read;
   }
-  const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW);
-  const int fd = open(path.c_str(), flags);
+  const int fd = open();
   if (fd < 0) {
     read.refused = errno == ELOOP ? "a symbolic link" : std::strerror(errno);
     return read;
@@ -68,6 +63,47 @@ OwnFileRead ReadOwnFile(const std::string& path, std::size_t limit, bool followL
     read.bytes = std::move(bytes);
   }
   close(fd);
+  return read;
+}
+
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+}  // namespace
+
+OwnFileRead ReadOwnFile(const std::string& path, std::size_t limit, bool followLinks) {
+  struct stat st {};
+  if ((followLinks ? stat(path.c_str(), &st) : lstat(path.c_str(), &st)) != 0) {
+    OwnFileRead read;
+    if (errno != ENOENT) read.refused = std::strerror(errno);
+    return read;
+  }
+  const int flags = kReadFlags | (followLinks ? 0 : O_NOFOLLOW);
+  return ReadLookedAt(st, [&] { return open(path.c_str(), flags); }, limit);
+}
+
+OwnFileRead ReadPrivateFile(const std::string& directory, const std::string& name, std::size_t limit) {
+  OwnFileRead read;
+  const int dir = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir < 0) {
+    const int error = errno;
+    if (error == ENOENT) return read;  // nothing kept there yet
+    read.refused = PrivateDirectoryFault(directory);
+    if (read.refused.empty()) read.refused = std::strerror(error);
+    return read;
+  }
+  struct stat st {};
+  if (fstat(dir, &st) != 0 || st.st_uid != geteuid() || (st.st_mode & 077) != 0) {
+    close(dir);
+    read.refused = PrivateDirectoryFault(directory);
+    if (read.refused.empty()) read.refused = "its directory is not the user's own";
+    return read;
+  }
+  if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT) read.refused = std::strerror(errno);
+  } else {
+    read = ReadLookedAt(st, [&] { return openat(dir, name.c_str(), kReadFlags | O_NOFOLLOW); }, limit);
+  }
+  close(dir);
   return read;
 }
 

@@ -23,6 +23,11 @@ struct OwnFileRead {
 // with `followLinks` false a symbolic link at the path is refused too.
 OwnFileRead ReadOwnFile(const std::string& path, std::size_t limit, bool followLinks = true);
 
+// The same for the file `name` of a private directory (see below), reached
+// through the directory itself once it is checked: refused, with why, when
+// the directory is not the user's own, or the file is a link.
+OwnFileRead ReadPrivateFile(const std::string& directory, const std::string& name, std::size_t limit);
+
 // Why a directory is no place for the program's private files (not there,
 // not a directory of this user's own, a symbolic link, open to others);
 // empty when it is one.
