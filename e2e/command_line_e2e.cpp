@@ -738,6 +738,15 @@ TEST(CommandLine, ConvertKeepsSetsOrDropsTheSauce) {
   EXPECT_EQ(kept.substr(kept.size() - 128, 7 + 9), "SAUCE00Old Title");
   EXPECT_EQ(kept[kept.size() - 129], '\x1a');
   EXPECT_EQ(kept.substr(kept.size() - 128 + 42, 6), "Artist");
+  // Its sizes as every save gives them: the rows saved, and the 80 columns
+  // of the screen (the editor's save of the same picture says 80 too)
+  // unless --columns asks for fewer.
+  EXPECT_EQ(static_cast<unsigned char>(kept[kept.size() - 128 + 96]), 80u);
+  EXPECT_EQ(static_cast<unsigned char>(kept[kept.size() - 128 + 98]), 1u);
+  ASSERT_EQ(RunKelip(dir, {"-c", "--columns=40", "ART.ANS", "NARROW.ANS"}).status, 0);
+  const std::string narrow = ReadFile(dir + "/NARROW.ANS");
+  ASSERT_GE(narrow.size(), 128u);
+  EXPECT_EQ(static_cast<unsigned char>(narrow[narrow.size() - 128 + 96]), 40u);
 
   ASSERT_EQ(RunKelip(dir, {"-c", "--no-sauce", "ART.ANS", "BARE.MNU"}).status, 0);
   EXPECT_EQ(ReadFile(dir + "/BARE.MNU").find("SAUCE"), std::string::npos);

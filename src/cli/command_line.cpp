@@ -274,7 +274,10 @@ bool ConvertOne(const CommandLine& commandLine, const std::string& input, const 
   const std::vector<std::string> losses = ConversionLosses(named, picture, format, rows, columns);
   TellLosses(input, losses);
   if (!LossesAllowWriting(commandLine, input, output, losses)) return false;
-  const std::string bytes = PictureFileBytes(picture, format, rows, columns);
+  // Written up to the picture's extent, described as the 80-column screen
+  // it is drawn on unless --columns chose fewer, as the editor's save does.
+  const std::string bytes =
+      PictureFileBytes(picture, format, rows, columns, commandLine.columns > 0 ? commandLine.columns : kColumns);
   const FileWriteResult written = batch ? ReplaceFileInBatch(output, bytes, *batch) : ReplaceHostFile(output, bytes);
   if (!written.written) {
     Complain(output, written.reason);

@@ -33,14 +33,7 @@ void ShowRead(Console& console, EditorState& state, ReadMode mode, const Picture
 // the read limit) and waits for a key.
 void TellReadLimit(Console& console, std::string_view name, const PictureRead& read) {
   if (read.picture.readEnd != ReadEnd::ReadLimit) return;
-  QuestionRow row(console);
-  row.Clear(4, 7);
-  constexpr std::string_view kRest = " is over 1 MiB: the rest was not read - Press any key.";
-  console.WriteText(" " + std::string(name.substr(0, kColumns - 2 - kRest.size())));
-  console.SetColours(0, 7);
-  console.WriteText(kRest);
-  console.Tone(2000, 2);
-  console.WaitKey();
+  TellAboutFile(console, name, " is over 1 MiB: the rest was not read");
 }
 
 }  // namespace

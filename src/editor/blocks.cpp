@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "console/question_row.h"
 #include "drawfiles/clipboard.h"
 #include "editor/editor.h"
 #include "page/box_glyphs.h"
@@ -60,11 +61,16 @@ void FlipUpDown(Console& console, const CellRect& rect) {
   PutBlock(console.Page(), flipped, rect.top, rect.left);
 }
 
+constexpr std::string_view kClipboardShownName = "Clipboard";
+
 // The block's Cells as the clipboard: kept here, in the clipboard file for
 // other runs, and as text on the system clipboard where the terminal takes it.
 void CopyBlock(Console& console, Editor& s, const CellRect& rect) {
   s.Clipboard = LiftBlock(console.Page(), rect);
-  WriteClipboardFile(s.ClipboardFile, s.Clipboard);
+  std::string failure;
+  if (!WriteClipboardFile(s.ClipboardFile, s.Clipboard, &failure) && !failure.empty()) {
+    TellAboutFile(console, kClipboardShownName, " not written: " + failure);
+  }
   console.CopyToSystemClipboard(BlockText(s.Clipboard));
 }
 
@@ -168,7 +174,14 @@ bool BlockKey(Console& console, Editor& s, KeyCode key) {
 
 void PasteBlock(Console& console, Editor& s) {
   // Another run may have copied since: the file has the last copy.
-  if (std::optional<CellBlock> shared = ReadClipboardFile(s.ClipboardFile)) s.Clipboard = std::move(*shared);
+  std::string refused;
+  if (std::optional<CellBlock> shared = ReadClipboardFile(s.ClipboardFile, &refused)) s.Clipboard = std::move(*shared);
+  // A file that is not the program's to read is told; this run's own copy
+  // still pastes.
+  if (!refused.empty()) {
+    TellAboutFile(console, kClipboardShownName, " not read: " + refused);
+    DrawStatusFrame(console, s);
+  }
   if (s.Clipboard.empty()) {
     console.Tone(kRefusedHertz, kRefusedTicks);
     return;

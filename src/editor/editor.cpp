@@ -129,7 +129,7 @@ void StartEditor(Console& console, Editor& state, std::string_view startFile) {
     LoadStartFile(console, state, startFile);
   }
   NoteDrawingKept(console, state);
-  if (!startFile.empty()) RestoreHistory(console, state, startFile);
+  if (!startFile.empty()) RestoreHistory(console, state);
   ReapplyTemplate(console, state);
   while (!state.QuitRequested) KeyLoopTurn(console, state);
 }

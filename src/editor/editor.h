@@ -132,7 +132,7 @@ void RecordInterruptedStep(const Console&, Editor&);
 // drawing, its name and format and its history brought back from the file
 // beside a start file that is a recovery file (KELIP.UND beside KELIP.SAV).
 std::string HistoryFileBytes(const Console&, const Editor&);
-void RestoreHistory(Console&, Editor&, std::string_view startFile);
+void RestoreHistory(Console&, Editor&);
 // Graphic templates.
 void SelectTemplate(Console&, Editor&, KeyCode key);
 void ApplyTemplate(Console&, Editor&);

@@ -2,10 +2,14 @@
 // step of the history: the key loop takes the drawing before each command
 // and compares it afterwards.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 
+#include "console/question_row.h"
 #include "drawfiles/recovery.h"
+#include "host/replace_file.h"
 #include "editor/editor.h"
 #include "host/dos_names.h"
 
@@ -122,22 +126,54 @@ void RecordInterruptedStep(const Console& console, Editor& s) {
 }
 
 std::string HistoryFileBytes(const Console& console, const Editor& s) {
-  return s.History.FileBytes(CurrentPicture(console, s), FileOf(s));
+  return s.History.FileBytes(CurrentPicture(console, s), FileOf(s), {s.Row, s.Column});
 }
 
-void RestoreHistory(Console& console, Editor& s, std::string_view startFile) {
-  const std::optional<std::string> path = HostPath(startFile);
-  const std::optional<std::string> bytes = path ? ReadRecoveryHistory(*path) : std::nullopt;
-  std::optional<UndoHistory::Saved> saved = bytes ? UndoHistory::FromFileBytes(*bytes) : std::nullopt;
-  if (!saved) return;
-  // The drawing exactly as it was, under the name and format it had; its
-  // work is in the recovery file only.
+namespace {
+
+bool SameDirectory(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+// A name read from a history file is data from outside: it may name a file
+// only as a plain name in the recovery file's own directory (which is then
+// the current one). Any other becomes the recovery file's name.
+void JudgeStoredName(FileIdentity& file, const EditorState& s) {
+  const auto plain = [&](const std::string& name) {
+    return name.find_first_of("/\\:") == std::string::npos && name != "." && name != ".." &&
+           name.find('\0') == std::string::npos && SameDirectory(HostDirectoryOf(s.CommandLineFile), ".");
+  };
+  if (!file.FileName.empty() && file.FileName != kNoName && !plain(file.FileName)) file.FileName = s.CommandLineName;
+  if (!file.PartlyReadFile.empty() && !plain(file.PartlyReadFile)) file.PartlyReadFile.clear();
+}
+
+}  // namespace
+
+void RestoreHistory(Console& console, Editor& s) {
+  const RecoveryHistoryRead read = ReadRecoveryHistory(s.CommandLineFile);
+  if (!read.refused.empty()) {
+    TellAboutFile(console, ShownName(read.refusedFile.substr(read.refusedFile.rfind('/') + 1)),
+                  " not read: " + read.refused);
+  }
+  std::optional<UndoHistory::Saved> saved = read.history ? UndoHistory::FromFileBytes(*read.history) : std::nullopt;
+  if (!saved) {
+    DrawStatusFrame(console, s);
+    return;
+  }
+  // The drawing exactly as it was, under the name and format it had, with
+  // the cursor where it was; its work is in the recovery file only.
+  JudgeStoredName(saved->file, s);
+  saved->history.ChangeFiles([&](FileIdentity& file) { JudgeStoredName(file, s); });
   ShowPicture(console, s, saved->present);
   s.History = std::move(saved->history);
   s.FileName = saved->file.FileName;
   s.FormatName = saved->file.FormatName;
   s.PartlyReadFile = saved->file.PartlyReadFile;
   s.Modified = 1;
+  s.RecoveryFile = s.CommandLineFile;
+  PlaceCursor(s, saved->cursor.row, saved->cursor.column);
   if (const std::optional<Picture> kept = s.History.KeptPicture(saved->present)) PutPicture(*kept, s.KeptDrawing);
   DrawStatusFrame(console, s);
 }

@@ -9,6 +9,7 @@
 #include "picture/pcboard_codes.h"
 #include "picture/pipe_codes.h"
 #include "picture/reader.h"
+#include "page/attribute.h"
 #include "page/text.h"
 
 namespace kelip {
@@ -18,32 +19,42 @@ constexpr char kTextEnd = 26;
 // What the first piece of a file is judged by.
 constexpr std::size_t kContentWindow = std::size_t{64} << 10;
 
-// The last column of the row up to `columns` that is no blank; 0 for none.
-int LastNonBlank(const Picture& picture, int row, int columns) {
+// The last column of the row up to `columns` that a reader would miss if
+// it were cut: no blank, or a blank whose background shows; 0 for none.
+int LastShown(const Picture& picture, int row, int columns, bool ice) {
   for (int column = columns; column >= 1; --column) {
-    if (picture.Char(row, column) != ' ') return column;
+    if (picture.Char(row, column) != ' ' || BlankShows(picture.Attr(row, column), ice)) return column;
   }
   return 0;
 }
 
+// A written cell and where its byte stands in the file.
+struct PlacedCell {
+  std::size_t at;
+  int row;
+  int column;
+};
+
 // The file, and where each written cell's byte stands in it.
 std::string BuildFile(const BoardCodes& codes, const Picture& picture, int rows, int columns,
-                      std::vector<std::size_t>* cellPositions, int* uncoloured) {
+                      std::vector<PlacedCell>* cellPositions) {
   rows = std::clamp(rows, 0, kDrawingRows);
   columns = std::clamp(columns, 0, kColumns);
   std::string file;
   int inForce = 7;
+  const bool ice = IceColours(picture);
   for (int row = 1; row <= rows; ++row) {
-    const int last = LastNonBlank(picture, row, columns);
+    // Blanks that show at the end of a row are kept: a colour code, then
+    // the blanks.
+    const int last = LastShown(picture, row, columns, ice);
     for (int column = 1; column <= last; ++column) {
       const int attribute = picture.Attr(row, column);
       const int written = codes.writable(attribute);
-      if (uncoloured && written != attribute) ++*uncoloured;
       if (written != inForce) {
         file += codes.change(inForce, written);
         inForce = written;
       }
-      if (cellPositions) cellPositions->push_back(file.size());
+      if (cellPositions) cellPositions->push_back({file.size(), row, column});
       file.push_back(static_cast<char>(picture.Char(row, column)));
     }
     file += "\r\n";
@@ -118,6 +129,7 @@ PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes
   int row = 1;
   int column = 1;
   int lowestRow = 0;
+  bool lineRanOn = false;  // this line of the file ran past column 80
   std::size_t at = 0;
   while (at < bytes.size()) {
     const char b = bytes[at];
@@ -127,6 +139,7 @@ PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes
       at += at + 1 < bytes.size() && bytes[at + 1] != kTextEnd ? 2 : 1;
       row = std::min(row + 1, kPictureRowLimit + 1);
       column = 1;
+      lineRanOn = false;
       continue;
     }
     if (const std::size_t length = codes.read(bytes.substr(at), colours)) {
@@ -148,6 +161,8 @@ PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes
     // A character after column 80 goes to the next row, as on a terminal;
     // a CR right after column 80 ends the row it filled.
     if (column > kColumns) {
+      if (!lineRanOn) ++read.losses.linesPastColumn80;
+      lineRanOn = true;
       row = std::min(row + 1, kPictureRowLimit + 1);
       column = 1;
     }
@@ -167,20 +182,35 @@ PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes
 }
 
 std::string BoardCodeFileBytes(const BoardCodes& codes, const Picture& picture, int rows, int columns) {
-  return BuildFile(codes, picture, rows, columns, nullptr, nullptr);
+  return BuildFile(codes, picture, rows, columns, nullptr);
 }
 
 BoardCodeLosses BoardCodeLossesIn(const BoardCodes& codes, const Picture& picture, int rows, int columns) {
+  rows = std::clamp(rows, 0, kDrawingRows);
+  columns = std::clamp(columns, 0, kColumns);
   BoardCodeLosses losses;
-  std::vector<std::size_t> cells;
-  const std::string file = BuildFile(codes, picture, rows, columns, &cells, &losses.colours);
-  for (const std::size_t at : cells) {
+  std::vector<PlacedCell> cells;
+  const std::string file = BuildFile(codes, picture, rows, columns, &cells);
+  // Bytes read as codes move what follows them; with a plain letter in their
+  // place the colours are compared Cell for Cell.
+  Picture plain = picture;
+  for (const PlacedCell& cell : cells) {
     CodeColours scratch;
+    const char b = file[cell.at];
     LayoutMove move;
-    const char b = file[at];
-    const std::string_view rest = std::string_view(file).substr(at);
+    const std::string_view rest = std::string_view(file).substr(cell.at);
     if (b == '\x1b' || b == '\x03' || codes.read(rest, scratch) > 0 || (codes.layout && codes.layout(rest, move) > 0)) {
       ++losses.readAsCodes;
+      plain.Char(cell.row, cell.column) = 'x';
+    }
+  }
+  // Colours by how the cells look when the file is read back, as for every
+  // format: a colour without a code, or a blank that showed and was cut.
+  const Picture back = ReadBoardCodePicture(codes, BuildFile(codes, plain, rows, columns, nullptr), 7).picture;
+  const bool ice = IceColours(picture);
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= columns; ++c) {
+      if (!LooksSame(plain.Char(r, c), plain.Attr(r, c), back.Attr(r, c), ice)) ++losses.colours;
     }
   }
   return losses;

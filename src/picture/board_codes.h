@@ -76,7 +76,7 @@ struct BoardCodes {
 // which every format reads as a line end or the end of the file, are not
 // counted here.
 struct BoardCodeLosses {
-  int colours = 0;      // written cells whose colour the format has no code for
+  int colours = 0;      // cells that look otherwise when the file is read back (no code for their colour)
   int readAsCodes = 0;  // cells whose byte would be read back as the start of a code (or of an Ansi or Heart file)
   friend bool operator==(const BoardCodeLosses&, const BoardCodeLosses&) = default;
 };

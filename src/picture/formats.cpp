@@ -161,7 +161,7 @@ void AppendCell(std::string& line, DrawingFormat format, std::uint8_t character,
   line.push_back(static_cast<char>(character));
 }
 
-std::string PictureFileBytes(const Picture& picture, DrawingFormat format, int rows, int columns) {
+std::string PictureFileBytes(const Picture& picture, DrawingFormat format, int rows, int columns, int sauceColumns) {
   rows = std::clamp(rows, 0, kDrawingRows);
   columns = std::clamp(columns, 0, kColumns);
   const BoardCodes* codes = BoardCodesOf(format);
@@ -177,7 +177,7 @@ std::string PictureFileBytes(const Picture& picture, DrawingFormat format, int r
     record->date = TodaysSauceDate();
   }
   if (record) {
-    const Sauce sauce = SauceForSave(*record, format, file.size(), rows, columns);
+    const Sauce sauce = SauceForSave(*record, format, file.size(), rows, sauceColumns > 0 ? sauceColumns : columns);
     file += '\x1a';
     file += SauceBytes(sauce);
   }

@@ -257,6 +257,7 @@ PictureRead ReadInput(DrawingInput& input, ReadMode mode, int attribute, std::st
   if (!board) return ReadFrom(input, mode, attribute);
   PictureRead read = ReadBoardCodePicture(*BoardCodesOf(*board), RestOf(input), attribute);
   NoteInputEnd(input, read);
+  (input.LimitReached() ? read.losses.bytesPastLimit : read.losses.bytesAfterEnd) = input.BytesNotTaken();
   return read;
 }
 

@@ -188,6 +188,16 @@ std::optional<HistoryLanding> UndoHistory::Redo(Picture& picture) {
   return HistoryLanding{step.to, step.files ? &step.files->after : nullptr, ModifiedAtPresent()};
 }
 
+void UndoHistory::ChangeFiles(const std::function<void(FileIdentity&)>& change) {
+  for (Step& step : steps_) {
+    if (!step.files) continue;
+    LoadedFiles files = *step.files;
+    change(files.before);
+    change(files.after);
+    step.files = std::make_shared<const LoadedFiles>(std::move(files));
+  }
+}
+
 void UndoHistory::NoteKept() {
   EndRun();
   kept_ = static_cast<std::ptrdiff_t>(present_);
@@ -235,8 +245,8 @@ std::size_t UndoHistory::HeldBytes() const {
 
 namespace {
 
-constexpr std::string_view kMagic = "KELIP-UNDO 1\n";
-constexpr std::size_t kLongestText = 4096;
+constexpr std::string_view kMagic = "KELIP-UNDO 2\n";
+constexpr std::size_t kLongestText = UndoHistory::kLongestText;
 
 void Put32(std::string& out, std::uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
@@ -305,12 +315,13 @@ struct FileReader {
 
 }  // namespace
 
-std::string UndoHistory::FileBytes(const Picture& present, const FileIdentity& file) const {
+std::string UndoHistory::FileBytes(const Picture& present, const FileIdentity& file, CursorPlace cursor) const {
   std::string out(kMagic);
   Put32(out, static_cast<std::uint32_t>(steps_.size()));
   Put32(out, static_cast<std::uint32_t>(present_));
   Put32(out, static_cast<std::uint32_t>(static_cast<std::int32_t>(kept_)));
   PutFile(out, file);
+  PutPlace(out, cursor);
   out.append(present.cells.begin(), present.cells.begin() + kPictureBytes);
   for (std::size_t i = 0; i < steps_.size(); ++i) {
     const Step& step = steps_[i];
@@ -339,6 +350,7 @@ std::optional<UndoHistory::Saved> UndoHistory::FromFileBytes(std::string_view by
   }
   Saved saved;
   saved.file = in.File();
+  saved.cursor = in.Place();
   const std::string_view cells = in.Take(kPictureBytes);
   if (!in.ok) return std::nullopt;
   std::copy(cells.begin(), cells.end(), saved.present.cells.begin());

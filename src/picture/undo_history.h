@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -69,6 +70,12 @@ class UndoHistory {
  public:
   // The steps kept; the oldest goes when one more is recorded.
   static constexpr std::size_t kSteps = 1000;
+  // The longest name a history file holds, and the most bytes such a file
+  // can have: a file of more is none.
+  static constexpr std::size_t kLongestText = 4096;
+  static constexpr std::size_t kLongestFileBytes =
+      64 + 3 * (2 + kLongestText) + 2 + kPictureBytes +
+      kSteps * (4 + 1 + 6 * (2 + kLongestText) + 4 + kPictureBytes + 8);
 
   void Record(const PictureChange& change);
   // The next change starts a step of its own, whatever its run.
@@ -93,7 +100,10 @@ class UndoHistory {
   // the picture at its present place and the file name and format then; and
   // back. Nothing when the bytes are not such a history.
   struct Saved;
-  std::string FileBytes(const Picture& present, const FileIdentity& file) const;
+  std::string FileBytes(const Picture& present, const FileIdentity& file, CursorPlace cursor) const;
+  // Every file name and format the history holds, changed in place (names
+  // read from a file are the caller's to judge).
+  void ChangeFiles(const std::function<void(FileIdentity&)>& change);
   static std::optional<Saved> FromFileBytes(std::string_view bytes);
 
  private:
@@ -129,6 +139,7 @@ struct UndoHistory::Saved {
   UndoHistory history;
   Picture present;
   FileIdentity file;
+  CursorPlace cursor;  // the editor's cursor at the present
 };
 
 }  // namespace kelip

@@ -99,6 +99,9 @@ struct EditorState {
   // wherever the browser has moved. Empty for none.
   std::string CommandLineName;
   std::string CommandLineFile;
+  // The recovery file (a host path) the drawing was brought back from with
+  // its history: the pair goes once the drawing is saved. Empty for none.
+  std::string RecoveryFile;
   // The browser has not been opened yet: the first time it lists the
   // directory of the command-line file.
   bool BrowserNeverOpened = true;

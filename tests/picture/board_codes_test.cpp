@@ -85,7 +85,8 @@ TEST(BoardCodes, PCBoardCannotHoldBlackOnBlackNorBlinkingWhiteOnGrey) {
   Put(picture, 1, 1, " a", 0);
   Put(picture, 1, 3, "b", 255);
   EXPECT_EQ(BoardCodeFileBytes(kPCBoardCodes, picture, 1, 80), "@X08 a@X7Fb\r\n");
-  EXPECT_EQ(BoardCodeLossesIn(kPCBoardCodes, picture, 1, 80), (BoardCodeLosses{3, 0}));
+  // The blank on black looks the same in dark grey: two cells lose their colour.
+  EXPECT_EQ(BoardCodeLossesIn(kPCBoardCodes, picture, 1, 80), (BoardCodeLosses{2, 0}));
   // Read: @X00 keeps the colour in force, @XFF brings it back.
   const PictureRead read = ReadBoardCodePicture(kPCBoardCodes, "@X1Ea@X00@X4Fb@XFFc\r\n", 7);
   EXPECT_EQ(read.picture.Attr(1, 1), 0x1e);
@@ -93,13 +94,15 @@ TEST(BoardCodes, PCBoardCannotHoldBlackOnBlackNorBlinkingWhiteOnGrey) {
   EXPECT_EQ(read.picture.Attr(1, 3), 0x1e);
 }
 
-// The exact bytes: only what changes, trailing blanks and the codes before
-// them cut, CR LF after every row, nothing after the last.
+// The exact bytes: only what changes, trailing blanks that show nothing cut
+// (blanks on a background kept, after their code), CR LF after every row,
+// nothing after the last.
 TEST(BoardCodes, FilesAreWrittenWithTheFewestCodes) {
   Picture worked = BlankPicture();
   Put(worked, 1, 1, "Hi", 15);
-  Put(worked, 1, 3, "   ", 0x1f);  // trailing blanks on blue: cut with their code
+  Put(worked, 1, 3, "   ", 0x1f);  // trailing blanks on blue: kept, after their code
   Put(worked, 2, 1, "ok", 7);
+  Put(worked, 2, 3, "  ", 0x0e);  // trailing blanks on black: cut with their code
   Picture blinking = BlankPicture();
   Put(blinking, 1, 1, "A", 0x9e);  // blinking yellow on blue
   Put(blinking, 1, 2, "B", 0x1e);  // the blink off
@@ -113,10 +116,10 @@ TEST(BoardCodes, FilesAreWrittenWithTheFewestCodes) {
     std::string bytes;
   };
   const Case cases[] = {
-      {worked, 2, DrawingFormat::Pipe, "|15Hi\r\n|07ok\r\n"},
-      {worked, 2, DrawingFormat::CtrlA, "\x01HHi\r\n\x01Nok\r\n"},
-      {worked, 2, DrawingFormat::PCBoard, "@X0FHi\r\n@X07ok\r\n"},
-      {worked, 3, DrawingFormat::Pipe, "|15Hi\r\n|07ok\r\n\r\n"},
+      {worked, 2, DrawingFormat::Pipe, "|15Hi|17   \r\n|07|16ok\r\n"},
+      {worked, 2, DrawingFormat::CtrlA, "\x01HHi\x01" "4   \r\n\x01Nok\r\n"},
+      {worked, 2, DrawingFormat::PCBoard, "@X0FHi@X1F   \r\n@X07ok\r\n"},
+      {worked, 3, DrawingFormat::Pipe, "|15Hi|17   \r\n|07|16ok\r\n\r\n"},
       {blinking, 1, DrawingFormat::Pipe, "|14|25A|17B|03|21C|07|16D|01E\r\n"},
       {blinking, 1, DrawingFormat::CtrlA, "\x01H\x01I\x01Y\x01" "4A\x01N\x01H\x01Y\x01" "4B\x01N\x01" "C\x01" "5C\x01ND\x01" "BE\r\n"},
       {blinking, 1, DrawingFormat::PCBoard, "@X9EA@X1EB@X53C@X07D@X01E\r\n"},
@@ -125,8 +128,7 @@ TEST(BoardCodes, FilesAreWrittenWithTheFewestCodes) {
     EXPECT_EQ(PictureFileBytes(c.picture, c.format, c.rows, kColumns), c.bytes) << FormatText(c.format);
     const PictureRead read = ReadPicture(c.bytes);
     for (int column = 1; column <= 5; ++column) {
-      EXPECT_EQ(read.picture.Attr(1, column), c.picture.Char(1, column) == ' ' ? 7 : c.picture.Attr(1, column))
-          << FormatText(c.format) << " column " << column;
+      EXPECT_EQ(read.picture.Attr(1, column), c.picture.Attr(1, column)) << FormatText(c.format) << " column " << column;
     }
   }
 }

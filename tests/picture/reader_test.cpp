@@ -447,6 +447,34 @@ TEST(Reader, CountsWhatIsNotInThePicture) {
   }
   std::string big(kReadLimit + 500, 'x');
   EXPECT_EQ(ReadPicture("\x1b[0m" + big).losses.bytesPastLimit, 504u);
+
+  // The board formats count the same, through the same fields.
+  const Case boardCases[] = {
+      {"nothing", "|07Hi\r\nok\r\n", {}},
+      {"30 rows", "|07" + thirty, {6, 0, 0, 0}},
+      {"40 rows", [] {
+         std::string forty;
+         for (int i = 1; i <= 40; ++i) forty += "|0" + std::to_string(1 + i % 7) + "row\r\n";
+         return forty;
+       }(),
+       {16, 0, 0, 0}},
+      {"two lines past column 80", std::string(85, 'x') + "\r\ny\r\n" + std::string(81, 'z') + "\r\n", {0, 2, 0, 0}},
+      {"bytes after a byte 26", "AB\x1a" "CDE", {0, 0, 3, 0}},
+      {"a long plain row that runs below the page", std::string(24 * 80 + 170, 'x'), {3, 1, 0, 0}},
+  };
+  test::TempDir dir;
+  for (const std::string_view extension : {".PIP", ".MSG", ".PCB"}) {
+    for (const Case& c : boardCases) {
+      SCOPED_TRACE(std::string(extension) + ": " + c.what);
+      const std::string name = "BOARD" + std::string(extension);
+      dir.Write(name, c.bytes);
+      const PictureRead read = ReadPictureAt(dir / name, ReadMode::Load, 7, name);
+      EXPECT_TRUE(IsBoardCodeFormat(read.format));
+      EXPECT_EQ(read.losses, c.losses);
+      // Lines run on into the rows below are in the picture; the rest is not.
+      EXPECT_EQ(read.picture.readEnd == ReadEnd::Whole, c.losses.rowsBelow == 0 && c.losses.bytesAfterEnd == 0);
+    }
+  }
 }
 
 }  // namespace

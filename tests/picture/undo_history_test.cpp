@@ -95,12 +95,13 @@ TEST(UndoHistory, TheFileBringsBackTheHistoryAndRefusesAnyDamage) {
   b.history.Undo(p);  // one step to redo, too
   b.history.NoteKept();
   const FileIdentity file{"MENU.ANS", DrawingFormat::Ansi, ""};
-  const std::string bytes = b.history.FileBytes(p, file);
+  const std::string bytes = b.history.FileBytes(p, file, {7, 33});
 
   std::optional<UndoHistory::Saved> saved = UndoHistory::FromFileBytes(bytes);
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->present, p);
   EXPECT_EQ(saved->file, file);
+  EXPECT_EQ(saved->cursor, (CursorPlace{7, 33}));
   EXPECT_EQ(saved->history.KeptPicture(p), p);
   Picture q = saved->present;
   saved->history.Redo(q);
@@ -115,7 +116,7 @@ TEST(UndoHistory, TheFileBringsBackTheHistoryAndRefusesAnyDamage) {
   EXPECT_FALSE(UndoHistory::FromFileBytes(bytes + "x"));
   // A cursor off the drawing.
   std::string damaged = bytes;
-  const std::size_t firstStep = 13 + 12 + (2 + 8) + (2 + 4) + 2 + kPictureBytes;
+  const std::size_t firstStep = 13 + 12 + (2 + 8) + (2 + 4) + 2 + 2 + kPictureBytes;
   damaged[firstStep] = 25;
   EXPECT_FALSE(UndoHistory::FromFileBytes(damaged));
 }
