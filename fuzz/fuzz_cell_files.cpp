@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "picture/bin_format.h"
+#include "picture/board_codes.h"
 #include "picture/ctrl_a_codes.h"
 #include "picture/reader.h"
 #include "picture/utf8_text.h"
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)kelip::Utf8EncodingOf(bytes);
 
   // Ctrl-A codes.
-  const kelip::PictureRead ctrlA = kelip::ReadCtrlAPicture(bytes);
+  const kelip::PictureRead ctrlA = kelip::ReadBoardCodePicture(kelip::kCtrlACodes, bytes, 7);
   Check(ctrlA.attribute >= 0 && ctrlA.attribute <= 255);
   return 0;
 }
