@@ -9,6 +9,7 @@
 
 #include "cli/conversion_losses.h"
 #include "picture/formats.h"
+#include "picture/reader.h"
 #include "terminal/terminal_capabilities.h"
 
 namespace kelip {
@@ -34,6 +35,8 @@ struct CommandLine {
   bool strict = false;
   // --no-sauce, --title, --author, --group.
   SauceOptions sauce;
+  // --codes and --lf: how the files named are read.
+  ReadOptions read;
 
   // The file the editor starts with; empty for none.
   std::string StartFile() const;

@@ -10,6 +10,7 @@
 #include "colour/chooser.h"
 #include "colour/format_cycle.h"
 #include "picture/colour_tables.h"
+#include "picture/reader.h"
 #include "colour/recolour.h"
 #include "console/page_regions.h"
 #include "console/console.h"
@@ -29,7 +30,9 @@ namespace kelip {
 // A start file (named on the command line) is loaded after the title as Enter
 // on it in the file manager loads it; a name with no file yet is a new
 // drawing under that name, in the format its extension names.
-void StartEditor(Console& console, EditorState& state, std::string_view startFile = {});
+// The start file is read as the options say (--codes, --lf).
+void StartEditor(Console& console, EditorState& state, std::string_view startFile = {},
+                 const ReadOptions& startOptions = {});
 // One turn of the key loop: redraw the status fields, read a key, run its
 // command.
 void KeyLoopTurn(Console& console, EditorState& state);

@@ -27,9 +27,9 @@ Rgb XtermColour(int index) {
   return {grey, grey, grey};
 }
 
-AnsiInterpreter::AnsiInterpreter(PageImage& page, int row, int column)
-    : page_(page), row_(std::clamp(row, 1, kRowLimit)), column_(std::clamp(column, 1, kColumns + 1)) {
-  if (column_ > kColumns) LineFeed();
+AnsiInterpreter::AnsiInterpreter(PageImage& page, int row, int column, Wrap wrap)
+    : page_(page), wrap_(wrap), row_(std::clamp(row, 1, kRowLimit)), column_(std::clamp(column, 1, kColumns + 1)) {
+  if (column_ > kColumns && wrap_ == Wrap::Immediate) LineFeed();
 }
 
 std::uint8_t AnsiInterpreter::Attribute() const {
@@ -115,6 +115,7 @@ void AnsiInterpreter::LineFeed() {
 }
 
 void AnsiInterpreter::PutGlyph(std::uint8_t byte) {
+  if (column_ > kColumns) LineFeed();  // the deferred wrap, taken now
   if (row_ >= 1 && row_ <= kLastRow) {
     const int offset = CellOffset(row_, column_);
     ByteAt(page_, offset) = byte;
@@ -124,7 +125,7 @@ void AnsiInterpreter::PutGlyph(std::uint8_t byte) {
     if (row_ != lastDroppedRow_) ++droppedRows_;
     lastDroppedRow_ = row_;
   }
-  if (column_ == kColumns) {
+  if (column_ == kColumns && wrap_ == Wrap::Immediate) {
     LineFeed();
   } else {
     ++column_;
@@ -137,7 +138,7 @@ int AnsiInterpreter::Parameter(int index, int fallback) const {
 }
 
 void AnsiInterpreter::RunSequence(char final) {
-  const int column = column_;
+  const int column = ActiveColumn();
   switch (final) {
     case 'm': SelectGraphicRendition(); break;
     case 'A': row_ = std::max(1, row_ - Parameter(0, 1)); column_ = column; break;
@@ -238,7 +239,7 @@ void AnsiInterpreter::Blank(int row, int firstColumn, int lastColumn) {
 }
 
 void AnsiInterpreter::EraseDisplay(int mode) {
-  const int column = column_;
+  const int column = ActiveColumn();
   if (mode == 0) {
     Blank(row_, column, kColumns);
     for (int r = row_ + 1; r <= kLastRow; ++r) Blank(r, 1, kColumns);
@@ -253,7 +254,7 @@ void AnsiInterpreter::EraseDisplay(int mode) {
 }
 
 void AnsiInterpreter::EraseLine(int mode) {
-  const int column = column_;
+  const int column = ActiveColumn();
   if (mode == 0) Blank(row_, column, kColumns);
   if (mode == 1) Blank(row_, 1, column);
   if (mode == 2) Blank(row_, 1, kColumns);

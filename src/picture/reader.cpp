@@ -72,7 +72,8 @@ class DrawingInput {
   // before anything is read), without taking them.
   std::string_view PieceInHand() {
     if (!ended_ && !Available()) return {};
-    return memory_.substr(position_);
+    const std::string_view piece = memory_.substr(position_);
+    return end_ == kNoEnd ? piece : piece.substr(0, end_ > taken_ ? end_ - taken_ : 0);
   }
 
   // Whether a file failed to open or a read failed for another reason than
@@ -142,9 +143,10 @@ std::pair<int, int> TerminalPosition(int row, int column) {
 // when it is the LF that ends a saved file, so that the CR before it leaves
 // the cursor on the row after the picture. Returns whether text went below
 // the page.
-bool PassThrough(PageImage& page, DrawingInput& input, int row, int column, int& rowsBelow) {
+bool PassThrough(PageImage& page, DrawingInput& input, int row, int column, AnsiInterpreter::Wrap wrap,
+                 int& rowsBelow) {
   const auto [startRow, startColumn] = TerminalPosition(row, column);
-  AnsiInterpreter ansi(page, startRow, startColumn);
+  AnsiInterpreter ansi(page, startRow, startColumn, wrap);
   ansi.Put(kEsc);
   bool heldLineFeed = false;
   while (const std::optional<std::uint8_t> b = input.Read()) {
@@ -189,52 +191,65 @@ int CountRowsBelow(DrawingInput& input, int row, int column, bool lineFeedEndsLi
   return rowsBelow;
 }
 
-PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute);
+PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute, bool lineFeedEndsLines);
 
-// A file of BBS colour codes (BoardFormatOf tells) is read whole, up to the
-// read limit, and handed to its format's reader; any other goes through the
-// reader of Ascii, Ansi and Heart files.
-PictureRead ReadInput(DrawingInput& input, ReadMode mode, int attribute, std::string_view name) {
-  const std::optional<DrawingFormat> board = BoardFormatOf(name, input.PieceInHand());
-  if (!board) return ReadFrom(input, mode, attribute);
+// Whether the line ends of these bytes (a file's first piece) are LF alone:
+// its first LF comes before any CR.
+bool LineFeedsOnly(std::string_view bytes) {
+  const std::size_t lineFeed = bytes.find('\n');
+  return lineFeed != std::string_view::npos && bytes.substr(0, lineFeed).find('\r') == std::string_view::npos;
+}
+
+// Whether a file's first piece holds an ESC or a Heart mark before any byte
+// 26: it is an Ansi or a Heart file, whatever its name.
+bool HoldsAnsiOrHeart(std::string_view bytes) {
+  const std::size_t mark = bytes.find_first_of("\x1b\x03\x1a");
+  return mark != std::string_view::npos && bytes[mark] != kTextEnd;
+}
+
+// A file of BBS colour codes (as the user asked; or by its name's
+// extension, unless it holds an ESC or a Heart mark) is read whole, up to
+// the read limit, and handed to its format's reader; any other goes through
+// the reader of Ascii, Ansi and Heart files.
+PictureRead ReadInput(DrawingInput& input, ReadMode mode, int attribute, std::string_view name,
+                      const ReadOptions& options) {
+  std::optional<DrawingFormat> board = options.codes;
+  if (!board && !HoldsAnsiOrHeart(input.PieceInHand())) board = BoardFormatOfName(name);
+  const BoardCodes* codes = board ? BoardCodesOf(*board) : nullptr;
+  if (!codes) return ReadFrom(input, mode, attribute, options.lineFeedEndsLines);
   std::string bytes;
   while (const std::optional<std::uint8_t> b = input.Read()) bytes.push_back(static_cast<char>(*b));
-  PictureRead read = ReadBoardCodePicture(*BoardCodesOf(*board), bytes, attribute);
+  PictureRead read = ReadBoardCodePicture(*codes, bytes, attribute, options.lineFeedEndsLines);
   if (input.Failed()) read.picture.readEnd = ReadEnd::Failed;
   else if (input.LimitReached()) read.picture.readEnd = ReadEnd::ReadLimit;
   else if (input.BytesLeft()) read.picture.readEnd = ReadEnd::MoreThanDrawing;
   return read;
 }
 
-PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
+PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute, bool lineFeedEndsLines) {
   PageImage page{};
   PutPicture(BlankPicture(), page);
   PictureRead read;
   int row = 1;
   int column = 1;
   bool stoppedEarly = false;
-  // A file whose first LF comes before any CR is Unix text: LF ends its
-  // lines. Files with CR LF line ends keep an LF as a Cell.
-  bool carriageReturnSeen = false;
-  bool lineFeedSeen = false;
-  bool lineFeedEndsLines = false;
+  // ANSI art made on Unix terminals (LF line ends, often 80 columns and then
+  // the LF) shows as those terminals wrap; files with CR LF as the DOS
+  // console wraps.
+  const AnsiInterpreter::Wrap wrap =
+      LineFeedsOnly(input.PieceInHand()) ? AnsiInterpreter::Wrap::Deferred : AnsiInterpreter::Wrap::Immediate;
 
   for (;;) {
     std::optional<std::uint8_t> b = input.Read();
     if (!b) break;
     if (*b == kEsc) read.format = DrawingFormat::Ansi;
     if (*b == kHeartMark) read.format = DrawingFormat::Heart;
-    if (*b == kLineFeed && !lineFeedSeen) {
-      lineFeedSeen = true;
-      lineFeedEndsLines = !carriageReturnSeen;
-    }
     if (*b == kLineFeed && lineFeedEndsLines) {
       row = std::min(row + 1, AnsiInterpreter::kRowLimit);
       column = 1;
       continue;
     }
     if (*b == 13) {
-      carriageReturnSeen = true;
       input.Read();  // the LF
       // Rows far below the page are never drawn; counting on would let the
       // Cell offset of a file with millions of line ends overflow.
@@ -255,7 +270,7 @@ PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
       }
       b = k;  // the mark is dropped; the byte after it is a Cell, whatever it is
     } else if (*b == kEsc) {
-      stoppedEarly = PassThrough(page, input, row, column, read.losses.rowsBelow);
+      stoppedEarly = PassThrough(page, input, row, column, wrap, read.losses.rowsBelow);
       break;
     }
     const int offset = CellOffset(row, column);
@@ -282,11 +297,11 @@ PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
 
 }  // namespace
 
-PictureRead ReadPicture(std::string_view bytes, ReadMode mode, int startAttribute) {
+PictureRead ReadPicture(std::string_view bytes, ReadMode mode, int startAttribute, const ReadOptions& options) {
   DrawingInput input(bytes);
   const std::optional<SauceFound> sauce = FindSauce(bytes);
   if (sauce) input.EndAt(sauce->start);
-  PictureRead read = ReadInput(input, mode, startAttribute, {});
+  PictureRead read = ReadInput(input, mode, startAttribute, {}, options);
   if (sauce) read.picture.sauce = sauce->sauce;
   return read;
 }
@@ -320,7 +335,7 @@ std::optional<SauceFound> FileSauce(int fd, std::size_t size) {
 }  // namespace
 
 PictureRead ReadPictureAt(const std::optional<std::string>& hostPath, ReadMode mode, int startAttribute,
-                          std::string_view name) {
+                          std::string_view name, const ReadOptions& options) {
   const int fd = OpenDrawing(hostPath);
   const std::optional<std::size_t> size = FileSize(fd);
   const std::optional<SauceFound> sauce = size ? FileSauce(fd, *size) : std::nullopt;
@@ -328,7 +343,7 @@ PictureRead ReadPictureAt(const std::optional<std::string>& hostPath, ReadMode m
   if (size) input.SizeIs(*size);
   if (sauce) input.EndAt(sauce->start);
   PictureRead read =
-      ReadInput(input, mode, startAttribute, name.empty() && hostPath ? std::string_view(*hostPath) : name);
+      ReadInput(input, mode, startAttribute, name.empty() && hostPath ? std::string_view(*hostPath) : name, options);
   if (sauce) read.picture.sauce = sauce->sauce;
   return read;
 }
