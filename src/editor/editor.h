@@ -280,6 +280,8 @@ inline constexpr DispatchRow kDispatchTable[] = {
      {"Mouse", "Mouse", "Click places the cursor"}},
     {dispatch::Key(keys::Alt('O')), dispatch::Run<EditSauce>, kFrame | kTemplate,
      {"ALT-O", "ALT-O", "SAUCE: Title, Author, Group and iCE colours"}},
+    {dispatch::Key(keys::Alt('B')), dispatch::Run<SaveInBoardCodes>, kFrame | kTemplate,
+     {"ALT-B", "ALT-B", "Save in a board's codes"}},
     {{KeyMatch::Any, {}, {}}, PlaceCharacter, kNothing,
      {"F1", "F1 to F10", "Place graphic char on screen"}},
 };
