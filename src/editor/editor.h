@@ -282,6 +282,8 @@ inline constexpr DispatchRow kDispatchTable[] = {
      {"ALT-O", "ALT-O", "SAUCE: Title, Author, Group and iCE colours"}},
     {dispatch::Key(keys::Alt('B')), dispatch::Run<SaveInBoardCodes>, kFrame | kTemplate,
      {"ALT-B", "ALT-B", "Save in a board's codes"}},
+    {dispatch::Key(keys::Alt('K')), dispatch::Run<ShowKeyPages>, kNothing,
+     {"ALT-K", "ALT-K", "More keys"}},
     {{KeyMatch::Any, {}, {}}, PlaceCharacter, kNothing,
      {"F1", "F1 to F10", "Place graphic char on screen"}},
 };
