@@ -16,11 +16,13 @@ void PlaceCursor(EditorState& state, int row, int column) {
 void CoverDrawing(Console& console, EditorState& state) {
   SCRSAVE(console, state.DrawingBackup);
   state.DrawingCovered = true;
+  console.SetPictureCovered(true);
 }
 
 void UncoverDrawing(Console& console, EditorState& state) {
   SCRREST(console, state.DrawingBackup);
   state.DrawingCovered = false;
+  console.SetPictureCovered(false);
 }
 
 const PageImage& CurrentDrawing(const Console& console, const EditorState& state) {
