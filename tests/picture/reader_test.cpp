@@ -168,7 +168,7 @@ TEST(Reader, UnixAnsiArtOf80ColumnLinesHasNoBlankRowsBetweenThem) {
 // Asked to (--lf), LF alone ends the lines of a plain file; else it is a
 // Cell, and a CR LF file is read the same either way.
 TEST(Reader, LineFeedsEndLinesOnlyWhenAsked) {
-  const ReadOptions lf{.lineFeedEndsLines = true};
+  const ReadOptions lf{.codes = {}, .lineFeedEndsLines = true};
   const Picture asked = ReadPicture("ab\ncd\n\x03" "2ef\n", ReadMode::Load, 7, lf).picture;
   EXPECT_EQ(asked.Char(1, 3), ' ');
   EXPECT_EQ(asked.Char(2, 1), 'c');

@@ -128,7 +128,9 @@ TEST_F(ScreensTest, AltKShowsTheKeyPagesAndPgDnPgUpGoBetweenThem) {
       for (int c = 1; c <= 80; ++c) ASSERT_EQ(e.Attr(r, c), 0x20) << r << "," << c;
     }
     EXPECT_EQ(e.Text(25, 1, 51), std::string(HelpExitLine()));
-    if (page == 0) EXPECT_EQ(e.Text(6, 7, 24), "ALT-K....More keys");
+    if (page == 0) {
+      EXPECT_EQ(e.Text(6, 7, 24), "ALT-K....More keys");
+    }
   }
   EXPECT_EQ(pagesAfter({keys::PgDn, keys::PgUp}), pagesAfter({}));
   EXPECT_EQ(pagesAfter({keys::PgDn, keys::PgDn}), pagesAfter({keys::PgDn}));
