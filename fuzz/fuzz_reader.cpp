@@ -51,10 +51,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(viewed.format == loaded.format);
   Check(viewed.attribute >= 0 && viewed.attribute <= 255);
 
+  // The same bytes in a board's codes, as a user asks for them, with LF
+  // line ends or without.
+  constexpr kelip::DrawingFormat kBoards[] = {kelip::DrawingFormat::Pipe, kelip::DrawingFormat::CtrlA,
+                                              kelip::DrawingFormat::PCBoard};
+  const kelip::DrawingFormat board = kBoards[size % 3];
+  const kelip::PictureRead coded =
+      kelip::ReadPicture(bytes, kelip::ReadMode::Load, 7, {.codes = board, .lineFeedEndsLines = size % 2 == 0});
+  Check(coded.format == board);
+  Check(coded.attribute >= 0 && coded.attribute <= 255);
+
   // The interpretation itself, with its position checked after every byte.
   // A page of its own on the heap, so that AddressSanitizer sees a write past it.
   auto page = std::make_unique<kelip::PageImage>(Pattern());
-  kelip::AnsiInterpreter interpreter(*page);
+  // Both wraps: the DOS console's, and the one of Unix terminals.
+  kelip::AnsiInterpreter interpreter(*page, 1, 1,
+                                     size % 2 == 0 ? kelip::AnsiInterpreter::Wrap::Immediate
+                                                   : kelip::AnsiInterpreter::Wrap::Deferred);
   for (std::size_t i = 0; i < size; ++i) {
     interpreter.Put(data[i]);
     Check(interpreter.Row() >= 1);
