@@ -203,8 +203,12 @@ bool LineFeedsOnly(std::string_view bytes) {
 // Whether a file's first piece holds an ESC or a Heart mark before any byte
 // 26: it is an Ansi or a Heart file, whatever its name.
 bool HoldsAnsiOrHeart(std::string_view bytes) {
-  const std::size_t mark = bytes.find_first_of("\x1b\x03\x1a");
-  return mark != std::string_view::npos && bytes[mark] != kTextEnd;
+  for (const char c : bytes) {
+    const auto b = static_cast<std::uint8_t>(c);
+    if (b == kEsc || b == kHeartMark) return true;
+    if (b == kTextEnd) return false;
+  }
+  return false;
 }
 
 // A file of BBS colour codes (as the user asked; or by its name's
@@ -214,7 +218,10 @@ bool HoldsAnsiOrHeart(std::string_view bytes) {
 PictureRead ReadInput(DrawingInput& input, ReadMode mode, int attribute, std::string_view name,
                       const ReadOptions& options) {
   std::optional<DrawingFormat> board = options.codes;
-  if (!board && !HoldsAnsiOrHeart(input.PieceInHand())) board = BoardFormatOfName(name);
+  if (!board) {
+    board = BoardFormatOfName(name);
+    if (board && HoldsAnsiOrHeart(input.PieceInHand())) board.reset();
+  }
   const BoardCodes* codes = board ? BoardCodesOf(*board) : nullptr;
   if (!codes) return ReadFrom(input, mode, attribute, options.lineFeedEndsLines);
   std::string bytes;
