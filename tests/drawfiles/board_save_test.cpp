@@ -170,5 +170,24 @@ TEST(BoardStart, ANewBoardFileStartsInItsFormat) {
   }
 }
 
+// kelip --codes=pipe P2.ASC: the start file in the codes asked for; without
+// them the same file is Ascii text.
+TEST(BoardStart, TheStartFileIsReadInTheCodesAskedFor) {
+  test::TempDir dir;
+  test::InDirectory here(dir.path());
+  dir.Write("P2.ASC", "Win |05 and |14 done\r\n");
+  for (const bool asked : {true, false}) {
+    test::EditorHarness h;
+    h.Key(KeyCode::Char(' '));
+    try {
+      StartEditor(h.console, h.state, "P2.ASC", asked ? ReadOptions{.codes = DrawingFormat::Pipe} : ReadOptions{});
+    } catch (const SessionEnd&) {
+    }
+    EXPECT_EQ(FormatText(h.state.FormatName), asked ? "Pipe" : "Ascii");
+    EXPECT_EQ(h.Text(1, 1, asked ? 14 : 20), asked ? "Win  and  done" : "Win |05 and |14 done");
+    EXPECT_EQ(h.Attr(1, 6), asked ? 5 : 7);
+  }
+}
+
 }  // namespace
 }  // namespace kelip
