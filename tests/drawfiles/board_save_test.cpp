@@ -43,10 +43,13 @@ TEST_F(BoardSave, AltSWritesTheFormatAnsweredWhateverTheExtension) {
     e.Type("Hi");
     e.Key(keys::Alt('S')).Type("a").Type(std::string(typed) + "\r").Type("\r").Type("\r").Continue();
     const std::string file = AsciiUpper(typed);
-    const std::string written = dir.Read(file);
-    EXPECT_TRUE(written.starts_with("\x1b[40;37m\r\n")) << typed;
-    EXPECT_NE(written.find(std::string(39, ' ') + "\x1b[40;1;33mHi\x1b[0;40;37m\r\n"), std::string::npos) << typed;
-    EXPECT_TRUE(written.ends_with("\r\n\x1b[0m")) << typed;
+    // Row 1's blanks in light grey need a code (the colour row starts at
+    // black on black), "Hi" in yellow one, the blank after it another.
+    std::string ansi = "\x1b[40;37m\r\n";
+    for (int r = 2; r <= 11; ++r) ansi += "\r\n";
+    ansi += std::string(39, ' ') + "\x1b[40;1;33mHi\x1b[0;40;37m\r\n";
+    for (int r = 13; r <= 24; ++r) ansi += "\r\n";
+    EXPECT_EQ(dir.Read(file), ansi + "\x1b[0m") << typed;
     EXPECT_EQ(e.state.FileName, file);
     EXPECT_EQ(FormatText(e.state.FormatName), "Ansi");
   }
