@@ -75,7 +75,7 @@ TEST(CommandLine, StatusesAndMessagesOfEachForm) {
   ASSERT_EQ(mkfifo((dir + "/PIPE.ANS").c_str(), 0644), 0);
   WriteFile(dir + "/P2.ASC", "Win |05 and |14 done\r\n");
   WriteFile(dir + "/UNIX.TXT", "ab\ncd\n");
-  const std::string usage = "Usage: kelip [--blink=WHO] [--no-mouse] [READING] [FILE]\n";
+  const std::string usage = "Usage: kelip [--blink=WHO] [--mouse|--no-mouse] [READING] [FILE]\n";
 
   struct Case {
     std::vector<std::string> arguments;
@@ -107,15 +107,21 @@ TEST(CommandLine, StatusesAndMessagesOfEachForm) {
       {{"-pc", "PIC.MNU", "X.ANS"}, 2, "", "kelip: --print and --convert do not go together\n" + usage + "..."},
       {{"-c", "--rows=25", "PIC.MNU", "X.ANS"}, 2, "", "kelip: --rows takes a number from 1 to 24\n" + usage + "..."},
       {{"-c", "--format=rtf", "PIC.MNU", "X.ANS"}, 2, "",
-       "kelip: --format takes ascii, ansi, heart, pipe, ctrl-a or pcboard, not 'rtf'\n" + usage + "..."},
+       "kelip: --format takes ascii, ansi, heart, pipe, ctrl-a, pcboard, bin or xbin, not 'rtf'\n" + usage + "..."},
       {{"-p", "--color=sometimes", "PIC.MNU"}, 2, "",
        "kelip: --color takes auto, always or never, not 'sometimes'\n" + usage + "..."},
-      {{"-f", "PIC.MNU"}, 2, "", "kelip: --format, --rows, --columns and --force go with --convert\n" + usage + "..."},
+      {{"-p", "--mouse", "PIC.MNU"}, 2, "", "kelip: --mouse and --no-mouse go with the editor\n" + usage + "..."},
+      {{"-f", "PIC.MNU"}, 2, "", "kelip: --format, --rows, --columns, --force and --utf8 go with --convert\n" + usage + "..."},
       {{"--codes=ansi", "PIC.MNU"}, 2, "", "kelip: --codes takes pipe, ctrl-a or pcboard, not 'ansi'\n" + usage + "..."},
       {{"--lf"}, 2, "", "kelip: --codes and --lf go with a file to read\n" + usage + "..."},
       {{"-c", "PIC.MNU", "X.TXT"}, 2, "",
-       "kelip: X.TXT: the format is not known from the name (.ASC, .ANS, .MNU, .PIP, .MSG or .PCB); give --format\n"},
+       "kelip: X.TXT: the format is not known from the name (.ASC, .ANS, .MNU, .PIP, .MSG, .PCB, .BIN or .XB); give --format\n"},
       {{"-c", "PIC.MNU", "SUB"}, 2, "", "kelip: converting into a directory needs --format\n" + usage + "..."},
+      {{"--png", "PIC.MNU"}, 2, "", "kelip: --png needs a picture and the PNG file to write\n" + usage + "..."},
+      {{"--png", "-c", "PIC.MNU", "X.PNG"}, 2, "", "kelip: --png goes with neither --print nor --convert\n" + usage + "..."},
+      {{"--utf8", "PIC.MNU"}, 2, "", "kelip: --format, --rows, --columns, --force and --utf8 go with --convert\n" + usage + "..."},
+      {{"--png", "PIC.MNU", "SUB/PIC.PNG"}, 0, "", ""},
+      {{"--png", "MISSING.ANS", "X.PNG"}, 1, "", "kelip: MISSING.ANS: No such file or directory\n"},
       // Files that cannot be read: the file and the reason, status 1.
       {{"-p", "MISSING.ANS"}, 1, "", "kelip: MISSING.ANS: No such file or directory\n"},
       {{"-p", "SUB"}, 1, "", "kelip: SUB: Is a directory\n"},
@@ -748,6 +754,15 @@ TEST(CommandLine, ConvertKeepsSetsOrDropsTheSauce) {
   EXPECT_EQ(kept.substr(kept.size() - 128, 7 + 9), "SAUCE00Old Title");
   EXPECT_EQ(kept[kept.size() - 129], '\x1a');
   EXPECT_EQ(kept.substr(kept.size() - 128 + 42, 6), "Artist");
+  // Its sizes as every save gives them: the rows saved, and the 80 columns
+  // of the screen (the editor's save of the same picture says 80 too)
+  // unless --columns asks for fewer.
+  EXPECT_EQ(static_cast<unsigned char>(kept[kept.size() - 128 + 96]), 80u);
+  EXPECT_EQ(static_cast<unsigned char>(kept[kept.size() - 128 + 98]), 1u);
+  ASSERT_EQ(RunKelip(dir, {"-c", "--columns=40", "ART.ANS", "NARROW.ANS"}).status, 0);
+  const std::string narrow = ReadFile(dir + "/NARROW.ANS");
+  ASSERT_GE(narrow.size(), 128u);
+  EXPECT_EQ(static_cast<unsigned char>(narrow[narrow.size() - 128 + 96]), 40u);
 
   ASSERT_EQ(RunKelip(dir, {"-c", "--no-sauce", "ART.ANS", "BARE.MNU"}).status, 0);
   EXPECT_EQ(ReadFile(dir + "/BARE.MNU").find("SAUCE"), std::string::npos);

@@ -12,15 +12,14 @@
 #include <string>
 #include <vector>
 
-#ifdef KELIP_HAVE_PNG
-#include <png.h>
-#endif
 
 #include "page/attribute.h"
 #include "console/memory_backend.h"
 #include "page/page.h"
 #include "picture/formats.h"
 #include "drawfiles/load.h"
+#include "picture/reader.h"
+#include "png_oracle.h"
 #include "tmux_session.h"
 
 namespace kelip::e2e {
@@ -93,67 +92,6 @@ std::string Describe(const PageImage& page, int row, int column) {
 }
 
 #ifdef KELIP_HAVE_PNG
-
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;
-  // Outside the image is black: ansilove stops at the last row it drew.
-  Rgb At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0};
-    const std::size_t o = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
-    return {rgb[o], rgb[o + 1], rgb[o + 2]};
-  }
-};
-
-bool ReadPng(const std::string& path, Image& image) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-  png.format = PNG_FORMAT_RGB;
-  image.width = static_cast<int>(png.width);
-  image.height = static_cast<int>(png.height);
-  image.rgb.resize(PNG_IMAGE_SIZE(png));
-  const bool ok = png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
-  png_image_free(&png);
-  return ok;
-}
-
-// The page written so that no display can place it wrong: every row starts
-// with its own cursor position, every cell with its full colour.
-std::string PositionedAnsi(const PageImage& page) {
-  std::string bytes;
-  for (int row = 1; row <= kDrawingRows; ++row) {
-    bytes += "\x1b[" + std::to_string(row) + ";1H";
-    for (int column = 1; column <= kColumns; ++column) {
-      const std::uint8_t a = AttrAt(page, row, column);
-      bytes += "\x1b[0;";
-      if (a & 8) bytes += "1;";
-      if (a & 128) bytes += "5;";
-      bytes += std::to_string(30 + PcToAnsiColour(a & 7)) + ";" + std::to_string(40 + PcToAnsiColour((a >> 4) & 7)) + "m";
-      bytes.push_back(static_cast<char>(CharAt(page, row, column)));
-    }
-  }
-  return bytes + "\x1b[0m";
-}
-
-// ansilove's font is 8 x 16 pixels a cell.
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
-
-// Whether a cell (1-based) shows the same pixels in both pictures.
-bool SameCell(const Image& a, const Image& b, int row, int column) {
-  for (int y = 0; y < kCellHeight; ++y) {
-    for (int x = 0; x < kCellWidth; ++x) {
-      const int px = (column - 1) * kCellWidth + x;
-      const int py = (row - 1) * kCellHeight + y;
-      const Rgb p = a.At(px, py);
-      const Rgb q = b.At(px, py);
-      if (p.r != q.r || p.g != q.g || p.b != q.b) return false;
-    }
-  }
-  return true;
-}
 
 // Renders the page's saved Ansi file and the page itself with ansilove
 // (given its options, such as -i for iCE colours) and counts the cells that
@@ -273,7 +211,7 @@ TEST(DisplayOracles, AnsiloveShowsRealArtAsLoadedAfterASave) {
     SCOPED_TRACE(entry.path().string());
     ++files;
     PageImage page{};
-    PutPicture(ReadPictureFile(entry.path().string()).picture, page);
+    PutPicture(ReadPictureAt(entry.path().string()).picture, page);
     EXPECT_EQ(CellsAnsiloveShowsWrong(page, dir, [](int, int) { return true; }), 0);
   }
   EXPECT_GT(files, 0);
@@ -295,25 +233,31 @@ std::vector<std::pair<std::string, std::string>> WrapCases() {
 
 // ansilove's own example art, and the files above, as the reader places
 // them: rows 1 to 24 of the page are what ansilove draws from the file
-// itself, cell for cell.
+// itself, cell for cell, and the picture read is as tall as ansilove draws
+// it, rows below row 24 with no text on them included.
 TEST(DisplayOracles, RealArtReadsAsAnsiloveShowsIt) {
   const std::filesystem::path examples = "/usr/share/doc/ansilove/examples";
   std::error_code error;
   if (!Installed("ansilove")) GTEST_SKIP() << "ansilove is not installed";
   const std::string dir = MakeTempDirectory();
-  std::vector<std::pair<std::string, std::string>> art = WrapCases();
+  std::vector<std::pair<std::string, std::string>> cases = WrapCases();
+  std::string gaps = "top\r\n";
+  for (int i = 0; i < 30; ++i) gaps += "\r\n";
+  cases.emplace_back("plain rows below row 24 with empty rows between", gaps + "low\r\n\r\n\r\nlower\r\n");
+  cases.emplace_back("a cursor jump below row 24", "\x1b[0mtop\x1b[45;3Hdown\x1b[2Bend\r\n");
   for (const auto& entry : std::filesystem::recursive_directory_iterator(examples, error)) {
     if (entry.path().extension() != ".ans") continue;
     std::ifstream in(entry.path(), std::ios::binary);
-    art.emplace_back(entry.path().filename().string(), std::string(std::istreambuf_iterator<char>(in), {}));
+    cases.emplace_back(entry.path().filename().string(), std::string(std::istreambuf_iterator<char>(in), {}));
   }
   int files = 0;
   int filesEqual = 0;
-  for (const auto& [name, bytes] : art) {
+  for (const auto& [name, bytes] : cases) {
     SCOPED_TRACE(name);
     ++files;
     PageImage page{};
-    PutPicture(ReadPicture(bytes).picture, page);
+    const PictureRead picked = ReadPicture(bytes);
+    PutPicture(picked.picture, page);
     WriteBytes(dir + "/PAGE.ANS", PositionedAnsi(page));
     WriteBytes(dir + "/ART.ANS", bytes);
     Shell("cd " + Quote(dir) + " && rm -f art.png page.png && ansilove -q -o art.png ART.ANS >/dev/null 2>&1 && " +
@@ -328,7 +272,10 @@ TEST(DisplayOracles, RealArtReadsAsAnsiloveShowsIt) {
         }
       }
     }
-    std::printf("%s: %d cells of rows 1-24 differ from ansilove\n", name.c_str(), wrong);
+    const int drawnRows = std::max(kDrawingRows, art.height / kCellHeight);
+    EXPECT_EQ(picked.picture.rows(), drawnRows);
+    EXPECT_EQ(kDrawingRows + picked.losses.rowsBelow, drawnRows);
+    std::printf("%s: %d cells of rows 1-24 differ from ansilove; %d rows\n", name.c_str(), wrong, drawnRows);
     filesEqual += wrong == 0;
   }
   EXPECT_GT(files, 0);

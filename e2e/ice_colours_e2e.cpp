@@ -99,8 +99,8 @@ TEST(IceColours, XtermShowsTheBrightBackground) {
     const int width = image.width / 80, height = image.height / 25;
     int bright = 0, plain = 0;
     for (int y = (row - 1) * height; y < row * height; ++y) {
-      for (int x = 0; x < 20 * width; ++x) {
-        const std::uint32_t p = image.At(x, y);
+      for (int column = 0; column < 20 * width; ++column) {
+        const std::uint32_t p = image.At(column, y);
         const int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 255), b = static_cast<int>(p & 255);
         if (b > 180 && r > 60 && g > 60 && r < 140) ++bright;
         if (b > 120 && r < 30 && g < 30) ++plain;

@@ -1,7 +1,7 @@
 #pragma once
 // The command line: `kelip` alone starts the editor as it always has,
-// `kelip FILE` starts it with FILE loaded, and --print, --convert, --help and
-// --version do their work without the editor's screen.
+// `kelip FILE` starts it with FILE loaded, and --print, --convert, --png,
+// --help and --version do their work without the editor's screen.
 
 #include <optional>
 #include <string>
@@ -14,7 +14,7 @@
 
 namespace kelip {
 
-enum class CommandAction { Edit, Print, Convert, Help, Version, Usage };
+enum class CommandAction { Edit, Print, Convert, Png, Help, Version, Usage };
 enum class ColourChoice { Auto, Always, Never };
 
 struct CommandLine {
@@ -30,13 +30,17 @@ struct CommandLine {
   // Who blinks the editor's blinking cells: the terminal, the program, or
   // (Auto) the program where the terminal is known not to.
   BlinkChoice blink = BlinkChoice::Auto;
-  bool mouse = true;  // --no-mouse: the editor leaves the mouse to the terminal
+  // --mouse, --no-mouse (the editor leaves the mouse to the terminal), or
+  // Auto: the mouse's reports except inside GNU screen.
+  MouseChoice mouse = MouseChoice::Auto;
   // --strict: a loss is an error, and nothing is written or printed.
   bool strict = false;
   // --no-sauce, --title, --author, --group.
   SauceOptions sauce;
   // --codes and --lf: how the files named are read.
   ReadOptions read;
+  // --utf8: a conversion spells the output's characters in UTF-8.
+  bool utf8 = false;
 
   // The file the editor starts with; empty for none.
   std::string StartFile() const;

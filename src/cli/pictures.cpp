@@ -14,7 +14,6 @@
 #include "terminal/renderer.h"
 #include "page/text.h"
 #include "page/utf8.h"
-#include "drawfiles/file_names.h"
 #include "picture/reader.h"
 #include "host/dos_names.h"
 

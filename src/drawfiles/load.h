@@ -10,8 +10,6 @@
 
 namespace kelip {
 
-// ReadPictureAt for the named file (a DOS name), read a piece at a time.
-PictureRead ReadPictureFile(std::string_view name, ReadMode mode = ReadMode::Load, int startAttribute = 7);
 // Reads the named file into rows 1 to 24 of the page (cleared first). In load
 // mode the editor's FormatName, CurrentAttribute and Modified follow the
 // file; in view mode only CurrentAttribute does (through Heart codes). A file

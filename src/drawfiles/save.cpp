@@ -10,6 +10,7 @@
 #include "picture/formats.h"
 #include "picture/losses.h"
 #include "drawfiles/file_names.h"
+#include "drawfiles/recovery.h"
 #include "host/dos_names.h"
 
 namespace kelip {
@@ -26,6 +27,11 @@ FileWriteResult WriteDrawingFile(Console& console, EditorState& state, int rows,
   if (result.written) {
     state.Modified = false;
     NoteDrawingKept(console, state);
+    // The recovered work is kept now: its recovery pair has done its job.
+    if (!state.RecoveryFile.empty()) {
+      RemoveRecoveryPair(state.RecoveryFile, NamesCommandLineFile(state, state.FileName));
+      state.RecoveryFile.clear();
+    }
   }
   return result;
 }
@@ -52,28 +58,12 @@ int AskCount(Console& console, std::string_view question, int largest, bool setC
 
 // Row 25 says why the file was not written and waits for a key.
 void TellNotSaved(Console& console, std::string_view name, std::string_view reason) {
-  console.SetTextWindow(kStatusRow, kStatusRow);
-  console.SetColours(0, 7);
-  console.ClearWindow();
-  // A loaded file's name can be longer than a typed one; the row must hold it all.
-  name = name.substr(0, 40);
-  std::string message = " Not saved: " + std::string(reason);
-  constexpr std::string_view kPressAnyKey = " - Press any key.";
-  const std::size_t room = kColumns - 2 - name.size() - kPressAnyKey.size();
-  if (message.size() > room) message.resize(room);
-  console.SetColours(4, 7);
-  console.WriteText(" ");
-  console.WriteText(name);
-  console.SetColours(0, 7);
-  console.WriteText(message);
-  console.WriteText(kPressAnyKey);
-  console.Tone(2000, 2);
-  console.WaitKey();
+  TellAboutFile(console, name, " Not saved: " + std::string(reason));
 }
 
 }  // namespace
 
-bool AskSaveName(Console& console, EditorState& state) {
+bool AskSaveName(Console& console, EditorState& state, bool* declined) {
   for (;;) {
     console.SetColours(0, 7);
     console.ClearWindow();
@@ -83,8 +73,19 @@ bool AskSaveName(Console& console, EditorState& state) {
     const std::string answer = console.AskWord();
     if (answer.empty()) return false;
     const std::optional<std::string> name = NameRule(answer, state.FormatName);
-    if (!name || !OverwriteAllowed(console, *name, true)) continue;
+    if (!name) continue;
+    if (!OverwriteAllowed(console, *name, true)) {
+      if (declined) *declined = true;
+      continue;
+    }
     state.FileName = *name;
+    // BIN's extension typed with the name saves in BIN, whichever format
+    // was answered: a file of that name is read as Cells (XBin's two letters
+    // never pass the name rule).
+    const std::string_view bin = FormatExtension(DrawingFormat::Bin);
+    if (name->size() > bin.size() && SameIgnoringCase(std::string_view(*name).substr(name->size() - bin.size()), bin)) {
+      state.FormatName = DrawingFormat::Bin;
+    }
     console.SetColours(0, 7);
     return true;
   }
@@ -184,10 +185,11 @@ bool ReplacesPartlyReadFile(const EditorState& state) {
 bool PartlyReadFileReplaced(Console& console, std::string_view name) {
   console.ClearWindow();
   console.SetColours(4, 7);
+  constexpr std::string_view kQuestion = " holds more than the drawing - Overwrite it? [y/N]";
   console.WriteText("  ");
-  console.WriteText(AsciiUpper(DosSpelling(name).substr(0, 28)));
+  console.WriteText(NameInRoom(AsciiUpper(DosSpelling(name)), kTellWidth - 2 - kQuestion.size()));
   console.SetColours(0, 7);
-  console.WriteText(" holds more than the drawing - Overwrite it? [y/N]");
+  console.WriteText(kQuestion);
   console.Tone(800, 2);
   return AnswersYes(console.WaitKey(), DefaultAnswer::No);
 }
@@ -231,9 +233,19 @@ SaveOutcome RunSave(Console& console, EditorState& state, bool (*askFormat)(Cons
   const Picture drawing = CurrentPicture(console, state);
   if (!LossesAccepted(console, state, drawing, rows, columns)) return SaveOutcome::Abandoned;
 
-  if ((state.FileName.empty() || state.FileName == kNoName) && !AskSaveName(console, state)) {
-    state.FileName.clear();
-    return SaveOutcome::Abandoned;
+  if (state.FileName.empty() || state.FileName == kNoName) {
+    const DrawingFormat asked = state.FormatName;
+    bool declined = false;
+    if (!AskSaveName(console, state, &declined)) {
+      // The empty answer leaves no name; after a name was turned down for
+      // an existing file's sake, the name stays as it was.
+      if (!declined) state.FileName.clear();
+      return SaveOutcome::Abandoned;
+    }
+    // BIN's extension typed at the name question chose another format.
+    if (state.FormatName != asked && !LossesAccepted(console, state, drawing, rows, columns)) {
+      return SaveOutcome::Abandoned;
+    }
   }
   // Over the loaded file when it held more than the drawing: only after a Y;
   // otherwise another name, or none.
@@ -265,6 +277,13 @@ void SaveInBoardCodes(Console& console, EditorState& state) { RunSave(console, s
 
 SaveOutcome SaveBlockDialog(Console& console, EditorState& state, const CellBlock& block) {
   const std::string drawingName = state.FileName;
+  // The format answered is the block file's: the drawing keeps its own,
+  // however the dialog ends.
+  struct KeepFormat {
+    EditorState& state;
+    DrawingFormat drawing = state.FormatName;
+    ~KeepFormat() { state.FormatName = drawing; }
+  } keepFormat{state};
   QuestionRow question(console, QuestionRow::Afterwards::EditorColours);
   question.Clear(0, 7);
   if (!AskFormat(console, state)) return SaveOutcome::Abandoned;
@@ -276,7 +295,9 @@ SaveOutcome SaveBlockDialog(Console& console, EditorState& state, const CellBloc
   if (state.FormatName == DrawingFormat::Ascii && !AsciiAccepted(console)) return SaveOutcome::Abandoned;
   PageImage page{};
   PutBlock(page, block, 1, 1);
-  const Picture picture = PictureOf(page);
+  // With the drawing's SAUCE record, if it has one, sized to the block.
+  Picture picture = PictureOf(page);
+  picture.sauce = state.DrawingSauce;
   if (!LossesAccepted(console, state, picture, block.rows, block.columns)) return SaveOutcome::Abandoned;
   console.ClearWindow();
   console.SetColours(4, 7);

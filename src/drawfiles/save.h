@@ -34,8 +34,9 @@ std::optional<DrawingFormat> AskWhichBoard(Console& console, std::string_view ve
 SaveOutcome SaveBlockDialog(Console& console, EditorState& state, const CellBlock& block);
 
 // The file-name step: true when FileName holds the accepted new name, false
-// when the user gave the empty answer.
-bool AskSaveName(Console& console, EditorState& state);
+// when the user gave the empty answer; `declined`, when given, is set when
+// an overwrite question was answered no on the way.
+bool AskSaveName(Console& console, EditorState& state, bool* declined = nullptr);
 
 // "Current File Not Saved. Save it Now? [Y/n]" and the save dialog unless the
 // answer is N. Called with

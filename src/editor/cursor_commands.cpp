@@ -13,7 +13,7 @@ constexpr int kLastOffset = CellOffset(kDrawingRows, kColumns);  // 3838
 
 // Copies the Cells from the cursor to column 80 into LineText, LineChars and
 // LineAttrs, and gives the length of LineText once trailing blanks are cut.
-int CopyRowPart(Console& console, EditorState& s) {
+int CopyRowPart(Console& console, Editor& s) {
   s.LineText.clear();
   const int cells = 81 - s.Column;
   for (int i = 1; i <= cells; ++i) {
@@ -35,7 +35,7 @@ void WriteCell(Console& console, int offset, int character, int attribute) {
 }  // namespace
 
 // Left from column 1 goes to column 80 of the row above; row 1, column 1 stays.
-void CursorLeft(Console&, EditorState& s) {
+void CursorLeft(Console&, Editor& s) {
   if (s.Column > 1) {
     PlaceCursor(s, s.Row, s.Column - 1);
   } else if (s.Row > 1) {
@@ -44,7 +44,7 @@ void CursorLeft(Console&, EditorState& s) {
 }
 
 // Right from column 80 goes to column 1 of the row below; row 24, column 80 stays.
-void CursorRight(Console&, EditorState& s) {
+void CursorRight(Console&, Editor& s) {
   if (s.Column < kColumns) {
     PlaceCursor(s, s.Row, s.Column + 1);
   } else if (s.Row < kDrawingRows) {
@@ -52,26 +52,26 @@ void CursorRight(Console&, EditorState& s) {
   }
 }
 
-void CursorDown(Console&, EditorState& s) {
+void CursorDown(Console&, Editor& s) {
   if (s.Row < kDrawingRows) PlaceCursor(s, s.Row + 1, s.Column);
 }
 
-void CursorUp(Console&, EditorState& s) {
+void CursorUp(Console&, Editor& s) {
   if (s.Row > 1) PlaceCursor(s, s.Row - 1, s.Column);
 }
 
 // A tab that would pass column 80 is not taken.
-void TabRight(Console&, EditorState& s) {
+void TabRight(Console&, Editor& s) {
   if (s.Column + s.TabSpace <= kColumns) PlaceCursor(s, s.Row, s.Column + s.TabSpace);
 }
 
-void NextRow(Console&, EditorState& s) { PlaceCursor(s, std::min(s.Row + 1, kDrawingRows), 1); }
+void NextRow(Console&, Editor& s) { PlaceCursor(s, std::min(s.Row + 1, kDrawingRows), 1); }
 
-void RowStart(Console&, EditorState& s) { PlaceCursor(s, s.Row, 1); }
+void RowStart(Console&, Editor& s) { PlaceCursor(s, s.Row, 1); }
 
-void TopLeft(Console&, EditorState& s) { PlaceCursor(s, 1, 1); }
+void TopLeft(Console&, Editor& s) { PlaceCursor(s, 1, 1); }
 
-void RowEnd(Console& console, EditorState& s) {
+void RowEnd(Console& console, Editor& s) {
   s.LineText.clear();
   for (int column = 1; column <= 80; ++column) {
     s.LineText.push_back(static_cast<char>(console.ReadPageByte(CellOffset(s.Row, column))));
@@ -84,7 +84,7 @@ void RowEnd(Console& console, EditorState& s) {
   console.MoveCursor(s.Row, s.Column);
 }
 
-void ToggleInsert(Console& console, EditorState& s) {
+void ToggleInsert(Console& console, Editor& s) {
   s.InsertMode = !s.InsertMode;
   if (!s.InsertMode) {
     console.SetCursorShape(Visibility::Shown, 7, 7);
@@ -93,7 +93,7 @@ void ToggleInsert(Console& console, EditorState& s) {
   }
 }
 
-void DeleteBehind(Console& console, EditorState& s) {
+void DeleteBehind(Console& console, Editor& s) {
   const int from = s.Column;
   const int length = CopyRowPart(console, s);
   const Cell blank{32, static_cast<std::uint8_t>(s.CurrentAttribute)};
@@ -109,7 +109,7 @@ void DeleteBehind(Console& console, EditorState& s) {
   if (length >= 1) ShiftCells(console.Page(), s.Row, from, from + length - 1, -1, blank);
 }
 
-void DeleteUnder(Console& console, EditorState& s) {
+void DeleteUnder(Console& console, Editor& s) {
   const int length = CopyRowPart(console, s);
   const Cell blank{32, static_cast<std::uint8_t>(s.CurrentAttribute)};
   WriteCell(console, s.CursorOffset, blank.character, blank.attribute);
@@ -118,10 +118,11 @@ void DeleteUnder(Console& console, EditorState& s) {
   console.MoveCursor(s.Row, s.Column);
 }
 
-void PlaceCharacter(Console& console, EditorState& s, KeyCode key) {
+void PlaceCharacter(Console& console, Editor& s, KeyCode key) {
   // Typed characters make one undo step until another key; a graphic
   // character from F1 to F10 is a step of its own.
   if (!console.LastKeyFromSoftKey()) s.UndoRun = kTypingRun;
+  s.Tools.CurrentGlyph = key.first();  // what ALT-Q fills with
   if (s.InsertMode) {
     InsertCharacter(console, s, key);
     return;
@@ -140,7 +141,7 @@ void PlaceCharacter(Console& console, EditorState& s, KeyCode key) {
   }
 }
 
-void InsertCharacter(Console& console, EditorState& s, KeyCode key) {
+void InsertCharacter(Console& console, Editor& s, KeyCode key) {
   const int length = CopyRowPart(console, s);
   if (static_cast<int>(key.size()) + length + s.Column > 81) {
     console.Tone(1500, 2);

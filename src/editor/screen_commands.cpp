@@ -94,7 +94,7 @@ int AskRepeatCode(Console& console, QuestionRow& question, std::string_view text
 
 }  // namespace
 
-void ClearScreen(Console& console, EditorState& s) {
+void ClearScreen(Console& console, Editor& s) {
   console.SetColours(14, 4);
   console.SetCursorVisible(Visibility::Hidden);
   console.MoveCursor(kStatusRow, 1);
@@ -109,7 +109,7 @@ void ClearScreen(Console& console, EditorState& s) {
   PlaceCursor(s, kHomeRow, kHomeColumn);
 }
 
-void DeleteRow(Console& console, EditorState& s) {
+void DeleteRow(Console& console, Editor& s) {
   // Row 25 moves up into row 24: blank it first, so the status line does not.
   console.MoveCursor(kStatusRow, 1);
   console.SetColours(7, 0);
@@ -119,7 +119,7 @@ void DeleteRow(Console& console, EditorState& s) {
   DeleteScreenRow(console, s.Row, 7);
 }
 
-void InsertRow(Console& console, EditorState& s) {
+void InsertRow(Console& console, Editor& s) {
   MoveTone(console);
   InsertScreenRow(console, s.Row, 7);
 }
@@ -133,19 +133,19 @@ void ScrollPicture(Console& console, Direction direction) {
   WriteEdge(console, edges.isColumn, edges.writtenBack, cells);
 }
 
-void ScrollPictureLeft(Console& console, EditorState&) { ScrollPicture(console, Direction::Left); }
-void ScrollPictureRight(Console& console, EditorState&) { ScrollPicture(console, Direction::Right); }
-void ScrollPictureDown(Console& console, EditorState&) { ScrollPicture(console, Direction::Down); }
-void ScrollPictureUp(Console& console, EditorState&) { ScrollPicture(console, Direction::Up); }
+void ScrollPictureLeft(Console& console, Editor&) { ScrollPicture(console, Direction::Left); }
+void ScrollPictureRight(Console& console, Editor&) { ScrollPicture(console, Direction::Right); }
+void ScrollPictureDown(Console& console, Editor&) { ScrollPicture(console, Direction::Down); }
+void ScrollPictureUp(Console& console, Editor&) { ScrollPicture(console, Direction::Up); }
 
-void ShowAlternate(Console& console, EditorState& s) {
+void ShowAlternate(Console& console, Editor& s) {
   CoverDrawing(console, s);
   SCRREST(console, s.AlternatePage);
   WaitOnAlternate(console, s);
   UncoverDrawing(console, s);
 }
 
-void CommandShell(Console& console, EditorState& s) {
+void CommandShell(Console& console, Editor& s) {
   CoverDrawing(console, s);
   console.SetColours(7, 0);
   console.ClearWindow();
@@ -167,7 +167,7 @@ void CommandShell(Console& console, EditorState& s) {
   }
 }
 
-void SetTabSpace(Console& console, EditorState& s) {
+void SetTabSpace(Console& console, Editor& s) {
   const int oldTabSpace = s.TabSpace;
   QuestionRow question(console, QuestionRow::Afterwards::EditorColours);
   question.Clear(0, 7);
@@ -178,7 +178,7 @@ void SetTabSpace(Console& console, EditorState& s) {
   if (s.TabSpace < 1) s.TabSpace = oldTabSpace;
 }
 
-void SetCursorSpeed(Console& console, EditorState& s) {
+void SetCursorSpeed(Console& console, Editor& s) {
   QuestionRow question(console);
   s.CursorDelay = AskRepeatCode(console, question, kDelayQuestion, s.CursorDelayText, 58, 3, 1);
   s.CursorRate = AskRepeatCode(console, question, kRateQuestion, s.CursorRateText, 51, 31, 11);

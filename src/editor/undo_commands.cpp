@@ -2,20 +2,24 @@
 // step of the history: the key loop takes the drawing before each command
 // and compares it afterwards.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 
+#include "console/question_row.h"
 #include "drawfiles/recovery.h"
+#include "host/replace_file.h"
 #include "editor/editor.h"
 #include "host/dos_names.h"
 
 namespace kelip {
 namespace {
 
-FileIdentity FileOf(const EditorState& s) { return {s.FileName, s.FormatName, s.PartlyReadFile}; }
+FileIdentity FileOf(const Editor& s) { return {s.FileName, s.FormatName, s.PartlyReadFile}; }
 
 // Rows 1 to 24 of the drawing where it is now.
-PictureCells DrawingCells(const Console& console, const EditorState& s) {
+PictureCells DrawingCells(const Console& console, const Editor& s) {
   return PictureCells(CurrentDrawing(console, s).data(), kPictureBytes);
 }
 
@@ -23,12 +27,12 @@ PictureCells DrawingCells(const Console& console, const EditorState& s) {
 // unless StepBefore was taken from the page itself, when only the rows the
 // console was written to since then can (the key loop changes a row or two
 // a key, and most keys none).
-Console::RowSpan RowsToCompare(const Console& console, const EditorState& s) {
+Console::RowSpan RowsToCompare(const Console& console, const Editor& s) {
   if (s.DrawingCovered || !s.StepBeforeFromPage) return {1, kDrawingRows};
   return console.DrawingRowsWritten();
 }
 
-bool DrawingDiffers(const Console& console, const EditorState& s) {
+bool DrawingDiffers(const Console& console, const Editor& s) {
   const Console::RowSpan rows = RowsToCompare(console, s);
   if (rows.empty()) return false;
   const auto from = static_cast<std::size_t>(CellOffset(rows.top, 1));
@@ -37,7 +41,7 @@ bool DrawingDiffers(const Console& console, const EditorState& s) {
 }
 
 // StepBefore becomes the drawing as it is now.
-void TakeDrawing(Console& console, EditorState& s) {
+void TakeDrawing(Console& console, Editor& s) {
   const Console::RowSpan rows = RowsToCompare(console, s);
   if (!rows.empty()) {
     const PictureCells drawing = DrawingCells(console, s);
@@ -49,7 +53,7 @@ void TakeDrawing(Console& console, EditorState& s) {
   if (s.StepBeforeFromPage) console.ForgetDrawingWrites();
 }
 
-void MoveInHistory(Console& console, EditorState& s, bool undo) {
+void MoveInHistory(Console& console, Editor& s, bool undo) {
   s.StepOpen = false;  // this command moves in the history; it records nothing
   Picture picture = CurrentPicture(console, s);
   const std::optional<HistoryLanding> landing = undo ? s.History.Undo(picture) : s.History.Redo(picture);
@@ -70,13 +74,13 @@ void MoveInHistory(Console& console, EditorState& s, bool undo) {
 
 }  // namespace
 
-void UndoChange(Console& console, EditorState& s) { MoveInHistory(console, s, true); }
-void RedoChange(Console& console, EditorState& s) { MoveInHistory(console, s, false); }
+void UndoChange(Console& console, Editor& s) { MoveInHistory(console, s, true); }
+void RedoChange(Console& console, Editor& s) { MoveInHistory(console, s, false); }
 
 // StepBefore is kept equal to the drawing from one key to the next, so that
 // a key that changes nothing costs two comparisons and no copy; it is taken
 // again where something else wrote the page between keys.
-StepWatch BeginStep(Console& console, EditorState& s, bool mayLoad) {
+StepWatch BeginStep(Console& console, Editor& s, bool mayLoad) {
   if (DrawingDiffers(console, s)) TakeDrawing(console, s);
   s.StepFrom = {s.Row, s.Column};
   s.StepOpen = true;
@@ -86,14 +90,14 @@ StepWatch BeginStep(Console& console, EditorState& s, bool mayLoad) {
   return watch;
 }
 
-void FinishStep(Console& console, EditorState& s, const StepWatch& watch) {
+void FinishStep(Console& console, Editor& s, const StepWatch& watch) {
   if (!s.StepOpen) return;
   s.StepOpen = false;
   const bool kept = s.KeptCount != watch.keptCount;
   // A load is a step even where the picture stays: its file name and format.
   const bool loaded = watch.mayLoad && kept && FileOf(s) != watch.file;
   if (loaded || DrawingDiffers(console, s)) {
-    PictureChange change{s.StepBefore.cells, DrawingCells(console, s), s.StepFrom, {s.Row, s.Column}, s.Modified, {}, {},
+    PictureChange change{DrawingCells(s.StepBefore), DrawingCells(console, s), s.StepFrom, {s.Row, s.Column}, s.Modified, {}, {},
                          s.UndoRun};
     if (const Console::RowSpan rows = RowsToCompare(console, s); !rows.empty()) {
       change.mayDifferFrom = static_cast<std::size_t>(CellOffset(rows.top, 1));
@@ -111,33 +115,65 @@ void FinishStep(Console& console, EditorState& s, const StepWatch& watch) {
   if (kept) s.History.NoteKept();
 }
 
-void RecordInterruptedStep(const Console& console, EditorState& s) {
+void RecordInterruptedStep(const Console& console, Editor& s) {
   if (!s.StepOpen) return;
   s.StepOpen = false;
   if (!DrawingDiffers(console, s)) return;
-  s.History.Record({s.StepBefore.cells, DrawingCells(console, s), s.StepFrom, {s.Row, s.Column}, 1, {}, {}, {}});
+  s.History.Record({DrawingCells(s.StepBefore), DrawingCells(console, s), s.StepFrom, {s.Row, s.Column}, 1, {}, {}, {}});
   const PictureCells drawing = DrawingCells(console, s);
   std::copy(drawing.begin(), drawing.end(), s.StepBefore.cells.begin());
   s.StepBeforeFromPage = false;
 }
 
-std::string HistoryFileBytes(const Console& console, const EditorState& s) {
-  return s.History.FileBytes(CurrentPicture(console, s), FileOf(s));
+std::string HistoryFileBytes(const Console& console, const Editor& s) {
+  return s.History.FileBytes(CurrentPicture(console, s), FileOf(s), {s.Row, s.Column});
 }
 
-void RestoreHistory(Console& console, EditorState& s, std::string_view startFile) {
-  const std::optional<std::string> path = HostPath(startFile);
-  const std::optional<std::string> bytes = path ? ReadRecoveryHistory(*path) : std::nullopt;
-  std::optional<UndoHistory::Saved> saved = bytes ? UndoHistory::FromFileBytes(*bytes) : std::nullopt;
-  if (!saved) return;
-  // The drawing exactly as it was, under the name and format it had; its
-  // work is in the recovery file only.
+namespace {
+
+bool SameDirectory(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+// A name read from a history file is data from outside: it may name a file
+// only as a plain name in the recovery file's own directory (which is then
+// the current one). Any other becomes the recovery file's name.
+void JudgeStoredName(FileIdentity& file, const EditorState& s) {
+  const auto plain = [&](const std::string& name) {
+    return name.find_first_of("/\\:") == std::string::npos && name != "." && name != ".." &&
+           name.find('\0') == std::string::npos && SameDirectory(HostDirectoryOf(s.CommandLineFile), ".");
+  };
+  if (!file.FileName.empty() && file.FileName != kNoName && !plain(file.FileName)) file.FileName = s.CommandLineName;
+  if (!file.PartlyReadFile.empty() && !plain(file.PartlyReadFile)) file.PartlyReadFile.clear();
+}
+
+}  // namespace
+
+void RestoreHistory(Console& console, Editor& s) {
+  const RecoveryHistoryRead read = ReadRecoveryHistory(s.CommandLineFile);
+  if (!read.refused.empty()) {
+    TellAboutFile(console, ShownName(read.refusedFile.substr(read.refusedFile.rfind('/') + 1)),
+                  " not read: " + read.refused);
+  }
+  std::optional<UndoHistory::Saved> saved = read.history ? UndoHistory::FromFileBytes(*read.history) : std::nullopt;
+  if (!saved) {
+    DrawStatusFrame(console, s);
+    return;
+  }
+  // The drawing exactly as it was, under the name and format it had, with
+  // the cursor where it was; its work is in the recovery file only.
+  JudgeStoredName(saved->file, s);
+  saved->history.ChangeFiles([&](FileIdentity& file) { JudgeStoredName(file, s); });
   ShowPicture(console, s, saved->present);
   s.History = std::move(saved->history);
   s.FileName = saved->file.FileName;
   s.FormatName = saved->file.FormatName;
   s.PartlyReadFile = saved->file.PartlyReadFile;
   s.Modified = 1;
+  s.RecoveryFile = s.CommandLineFile;
+  PlaceCursor(s, saved->cursor.row, saved->cursor.column);
   if (const std::optional<Picture> kept = s.History.KeptPicture(saved->present)) PutPicture(*kept, s.KeptDrawing);
   DrawStatusFrame(console, s);
 }

@@ -1,16 +1,18 @@
 #pragma once
 // Our own interpretation of the ANSI escape sequences in a drawing file. It
-// writes Cells into a page image only, rows 1 to 24; nothing of the file ever
-// reaches the real terminal as a control sequence. Given the same bytes and
+// writes Cells into a picture only; nothing of the file ever reaches the real
+// terminal as a control sequence. Given the same bytes and
 // the same start it always writes the same Cells.
 //
 // It understands SGR 0, 1, 5, 7, 22, 25, 27, 30-37, 39, 40-47, 49, the bright
 // colours 90-97 and 100-107 and the 256-colour and 24-bit forms 38;5;n,
 // 48;5;n, 38;2;r;g;b and 48;2;r;g;b (several in one sequence; colours the
-// page cannot show become the nearest it can), CR, LF, and CSI n A, B, C, D,
-// H, f, J, K, s, u. Every other byte is printed as its glyph, 7, 8 and 9
-// included. The picture is as tall as the file makes it, but only rows 1 to
-// 24 are kept: output below them is dropped. A character written in column
+// page cannot show become the nearest it can), the 24-bit form CSI 0;r;g;b t
+// (background) and CSI 1;r;g;b t (foreground) that PabloDraw writes, again
+// in the nearest colour, CR, LF, and CSI n A, B, C, D, H, f, J, K, s, u. Every
+// other byte is printed as its glyph, 7, 8 and 9 included. The picture grows
+// as tall as the file makes it, up to the rows it is told to keep: output
+// below them is dropped. A character written in column
 // 80 moves the cursor to column 1 of the next row at once, as the DOS
 // console, BBS terminals and ansilove do, so a CR LF after a full row leaves
 // an empty row; with the deferred wrap of Unix terminals (xterm, for art made
@@ -25,6 +27,7 @@
 
 #include "page/attribute.h"
 #include "page/page.h"
+#include "picture/picture.h"
 
 namespace kelip {
 
@@ -34,8 +37,11 @@ class AnsiInterpreter {
 
   // Starts at row 1, column 1, or where it is told (column 81: after a
   // character in column 80, which is column 1 of the next row, or with the
-  // deferred wrap the place after column 80), in light grey on black.
-  explicit AnsiInterpreter(PageImage& page, int row = 1, int column = 1, Wrap wrap = Wrap::Immediate);
+  // deferred wrap the place after column 80), in light grey on black. Text
+  // on rows 1 to keptRows goes into the picture, which grows with blank rows
+  // to hold it.
+  explicit AnsiInterpreter(Picture& picture, int row = 1, int column = 1, int keptRows = kDrawingRows,
+                           Wrap wrap = Wrap::Immediate);
 
   void Write(std::string_view bytes);
   void Put(std::uint8_t byte);
@@ -44,13 +50,14 @@ class AnsiInterpreter {
   int Column() const { return column_; }
   // The attribute byte the next character gets.
   std::uint8_t Attribute() const;
-  // Whether a character went below row 24, where it is not kept.
+  // Whether a character went below the kept rows.
   bool DroppedText() const { return droppedText_; }
-  // How many times text went below row 24 on another row than the last time:
-  // the rows below the page that text reached.
-  int DroppedRows() const { return droppedRows_; }
+  // The lowest row a character reached, kept or not (0: none yet): the
+  // picture's height as viewers draw it.
+  int LowestRow() const { return lowestRow_; }
+  // How many 24-bit colours were none of the sixteen and became the nearest.
+  int ApproximatedColours() const { return approximatedColours_; }
 
-  static constexpr int kLastRow = 24;
   // Far below every row the page shows; keeps a long file's row count small.
   static constexpr int kRowLimit = 1 << 20;
 
@@ -62,9 +69,13 @@ class AnsiInterpreter {
   void LineFeed();
   void RunSequence(char final);
   void SelectGraphicRendition();
+  // CSI 0;r;g;b t and CSI 1;r;g;b t.
+  void TrueColour();
+  // The nearest of the first `count` colours, counted when it is not exact.
+  int Nearest(Rgb colour, int count);
   // The colour of a 38 or 48 parameter at index i (5;n or 2;r;g;b after it);
   // moves i past what it used. Nothing when the form is not one of these.
-  int ExtendedColour(int& i, bool background) const;
+  int ExtendedColour(int& i, bool background);
   void EraseDisplay(int mode);
   void EraseLine(int mode);
   void Blank(int row, int firstColumn, int lastColumn);
@@ -74,7 +85,8 @@ class AnsiInterpreter {
   // is column 80.
   int ActiveColumn() const { return std::min(column_, kColumns); }
 
-  PageImage& page_;
+  Picture& picture_;
+  int keptRows_;
   Wrap wrap_;
   int row_ = 1;
   int column_ = 1;  // 1-80; 81 with the deferred wrap after a character in column 80
@@ -86,8 +98,8 @@ class AnsiInterpreter {
   bool blink_ = false;
   bool reverse_ = false;
   bool droppedText_ = false;
-  int droppedRows_ = 0;
-  int lastDroppedRow_ = 0;
+  int lowestRow_ = 0;
+  int approximatedColours_ = 0;
 
   State state_ = State::Text;
   static constexpr int kMaxParameters = 16;

@@ -35,6 +35,27 @@ struct CodeColours {
   int saved = 7;
 };
 
+// What a code that only places text does (Synchronet's cursor codes).
+struct LayoutMove {
+  enum Kind : std::uint8_t {
+    None,
+    Right,              // `count` columns right, no further than column 80
+    Left,               // one column left
+    CarriageReturn,     // to column 1
+    LineFeed,           // to the next row
+    NewLineUnlessFirst, // to column 1 of the next row unless at column 1
+    BlankLineUnlessFirst,  // the same, and once more unless the row above is blank
+    Home,               // to row 1, column 1
+    ClearScreen,        // every Cell blank in the colour in force, then home
+    ClearToLineEnd,     // the row from the cursor on blank
+    ClearToScreenEnd,   // the rows from the cursor on blank
+    EndOfText,          // nothing more is shown
+    Character,          // the Cell `count` (a byte the code stands for)
+  };
+  Kind kind = None;
+  int count = 0;
+};
+
 // One format's colour codes.
 struct BoardCodes {
   DrawingFormat format;
@@ -46,13 +67,16 @@ struct BoardCodes {
   int (*writable)(int attribute);
   // The fewest codes that change the colour in force from `from` to `to`.
   std::string (*change)(int from, int to);
+  // The length of the layout code at the start of text, 0 when there is
+  // none; a code found says its move. None for the formats without them.
+  std::size_t (*layout)(std::string_view text, LayoutMove& move) = nullptr;
 };
 
 // What a format cannot hold of a saved rectangle. Cells holding 13 or 26,
 // which every format reads as a line end or the end of the file, are not
 // counted here.
 struct BoardCodeLosses {
-  int colours = 0;      // written cells whose colour the format has no code for
+  int colours = 0;      // cells that look otherwise when the file is read back (no code for their colour)
   int readAsCodes = 0;  // cells whose byte would be read back as the start of a code (or of an Ansi or Heart file)
   friend bool operator==(const BoardCodeLosses&, const BoardCodeLosses&) = default;
 };

@@ -24,6 +24,8 @@ bool ReadAsCode(DrawingFormat format, std::uint8_t character) {
     case DrawingFormat::Pipe:
     case DrawingFormat::CtrlA:
     case DrawingFormat::PCBoard: return false;  // counted by the board's own codes, which look at the text around
+    case DrawingFormat::Bin:
+    case DrawingFormat::XBin: return false;  // every byte is a Cell's
   }
   return false;
 }
@@ -32,6 +34,7 @@ Losses LossesIn(const Picture& picture, DrawingFormat format, int rows, int colu
   rows = std::clamp(rows, 0, kDrawingRows);
   columns = std::clamp(columns, 0, kColumns);
   Losses losses;
+  if (IsCellFormat(format)) return losses;  // every Cell is written as it is
   if (const BoardCodes* codes = BoardCodesOf(format)) {
     const BoardCodeLosses board = BoardCodeLossesIn(*codes, picture, rows, columns);
     losses.coloursLost = board.colours;

@@ -8,11 +8,16 @@
 #include <array>
 #include <cerrno>
 #include <optional>
+#include <vector>
 
 #include "picture/colour_tables.h"
 #include "picture/ansi_interpreter.h"
+#include "picture/bin_format.h"
 #include "picture/board_codes.h"
 #include "picture/sauce.h"
+#include "picture/utf8_text.h"
+#include "picture/xbin_format.h"
+#include "page/text.h"
 
 namespace kelip {
 namespace {
@@ -21,7 +26,6 @@ constexpr std::uint8_t kEsc = 27;
 constexpr std::uint8_t kHeartMark = 3;
 constexpr std::uint8_t kTextEnd = 26;
 constexpr std::uint8_t kLineFeed = 10;
-constexpr int kDrawingEnd = kDrawingRows * kRowBytes;  // 3840: no Cell is written from here on
 
 // The bytes of a drawing, one at a time: a string in memory, or an open file
 // read a piece at a time. A byte 26 counts as the end, and so does the read
@@ -36,6 +40,8 @@ class DrawingInput {
   DrawingInput(const DrawingInput&) = delete;
   DrawingInput& operator=(const DrawingInput&) = delete;
 
+  // A byte 26 is a byte like any other (in a file of Cells).
+  void TakeTextEndAsData() { textEndEnds_ = false; }
   // The file's content ends here (where its SAUCE record begins).
   void EndAt(std::size_t end) { end_ = end; }
   // The file's size, where it is known.
@@ -61,7 +67,7 @@ class DrawingInput {
     }
     const auto byte = static_cast<std::uint8_t>(memory_[position_++]);
     ++taken_;
-    if (byte == kTextEnd) {
+    if (byte == kTextEnd && textEndEnds_) {
       ended_ = true;
       return std::nullopt;
     }
@@ -118,6 +124,7 @@ class DrawingInput {
   bool ended_ = false;
   bool fileEnded_ = false;
   bool limitReached_ = false;
+  bool textEndEnds_ = true;
   std::array<char, 64 * 1024> buffer_{};
 };
 
@@ -141,12 +148,12 @@ std::pair<int, int> TerminalPosition(int row, int column) {
 // Everything from the first ESC on goes to our ANSI interpretation, which
 // starts where the plain bytes left off. The file's last byte is not sent
 // when it is the LF that ends a saved file, so that the CR before it leaves
-// the cursor on the row after the picture. Returns whether text went below
-// the page.
-bool PassThrough(PageImage& page, DrawingInput& input, int row, int column, AnsiInterpreter::Wrap wrap,
-                 int& rowsBelow) {
+// the cursor on the row after the picture. Returns the lowest row text
+// reached; the colours shown in the nearest go to the losses.
+int PassThrough(Picture& picture, DrawingInput& input, int row, int column, AnsiInterpreter::Wrap wrap,
+                ReadLosses& losses) {
   const auto [startRow, startColumn] = TerminalPosition(row, column);
-  AnsiInterpreter ansi(page, startRow, startColumn, wrap);
+  AnsiInterpreter ansi(picture, startRow, startColumn, kPictureRowLimit, wrap);
   ansi.Put(kEsc);
   bool heldLineFeed = false;
   while (const std::optional<std::uint8_t> b = input.Read()) {
@@ -154,41 +161,29 @@ bool PassThrough(PageImage& page, DrawingInput& input, int row, int column, Ansi
     heldLineFeed = *b == kLineFeed;
     if (!heldLineFeed) ansi.Put(*b);
   }
-  rowsBelow = ansi.DroppedRows();
-  return ansi.DroppedText();
+  losses.coloursApproximated = ansi.ApproximatedColours();
+  return ansi.LowestRow();
 }
 
-// After plain text reached below row 24: the rest of the file is counted,
-// not placed. Returns the rows below row 24 that text would have reached.
-// The byte that got there stands at row, column.
-int CountRowsBelow(DrawingInput& input, int row, int column, bool lineFeedEndsLines, int& linesPastColumn80) {
-  int rowsBelow = 1;
-  int lastRow = row + (column - 1) / kColumns;
-  if (column == kColumns + 1) ++linesPastColumn80;
-  ++column;
-  for (;;) {
-    std::optional<std::uint8_t> b = input.Read();
-    if (!b) break;
-    if (*b == 13 || (*b == kLineFeed && lineFeedEndsLines)) {
-      if (*b == 13) input.Read();
-      row = std::min(row + 1, AnsiInterpreter::kRowLimit);
-      column = 1;
-      continue;
-    }
-    if (*b == kHeartMark) {
-      const std::optional<std::uint8_t> k = input.Read();
-      if (!k) break;
-      if (FindHeartRowByCode(static_cast<char>(*k)) <= kHeartRows) continue;
-    }
-    const int placedRow = row + (column - 1) / kColumns;
-    if (placedRow != lastRow) {
-      ++rowsBelow;
-      lastRow = placedRow;
-    }
-    if (column == kColumns + 1) ++linesPastColumn80;
-    ++column;
+// How the reading of the input ended, given whether text went below row 24.
+void SetReadEnd(Picture& picture, DrawingInput& input, bool textBelowTheDrawing) {
+  if (input.Failed()) picture.readEnd = ReadEnd::Failed;
+  else if (input.LimitReached()) picture.readEnd = ReadEnd::ReadLimit;
+  else if (textBelowTheDrawing || input.BytesLeft()) picture.readEnd = ReadEnd::MoreThanDrawing;
+}
+
+// A plain byte placed at row, column; a line longer than 80 columns runs on
+// into the rows below. Returns the row it went to (kept down to
+// kPictureRowLimit).
+int PlacePlain(Picture& picture, int row, int column, std::uint8_t byte, int attribute) {
+  const int placedRow = row + (column - 1) / kColumns;
+  if (placedRow <= kPictureRowLimit) {
+    picture.GrowTo(placedRow);
+    const auto offset = static_cast<std::size_t>(CellOffset(row, column));
+    picture.cells[offset] = byte;
+    picture.cells[offset + 1] = static_cast<std::uint8_t>(attribute);
   }
-  return rowsBelow;
+  return placedRow;
 }
 
 PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute, bool lineFeedEndsLines);
@@ -211,35 +206,131 @@ bool HoldsAnsiOrHeart(std::string_view bytes) {
   return false;
 }
 
-// A file of BBS colour codes (as the user asked; or by its name's
-// extension, unless it holds an ESC or a Heart mark) is read whole, up to
-// the read limit, and handed to its format's reader; any other goes through
-// the reader of Ascii, Ansi and Heart files.
-PictureRead ReadInput(DrawingInput& input, ReadMode mode, int attribute, std::string_view name,
-                      const ReadOptions& options) {
+// The rest of the input, up to a byte 26 (unless it is taken as data), the
+// end of the content or the read limit.
+std::string RestOf(DrawingInput& input) {
+  std::string bytes;
+  while (const std::optional<std::uint8_t> b = input.Read()) bytes.push_back(static_cast<char>(*b));
+  return bytes;
+}
+
+// How reading the whole input at once ended, unless the picture says more.
+void NoteInputEnd(DrawingInput& input, PictureRead& read) {
+  SetReadEnd(read.picture, input, read.picture.readEnd == ReadEnd::MoreThanDrawing);
+}
+
+// The format of a file of Cells (by its first bytes, its SAUCE record's data
+// type or its name's extension), or nothing.
+std::optional<DrawingFormat> CellFormatOf(std::string_view name, std::string_view firstBytes,
+                                          const std::optional<Sauce>& sauce) {
+  constexpr std::uint8_t kBinaryText = 5;
+  constexpr std::uint8_t kXBin = 6;
+  if (IsXBin(firstBytes) || (sauce && sauce->dataType == kXBin)) return DrawingFormat::XBin;
+  if (sauce && sauce->dataType == kBinaryText) return DrawingFormat::Bin;
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos && name.find_first_of("/\\", dot) == std::string_view::npos &&
+      SameIgnoringCase(name.substr(dot), FormatExtension(DrawingFormat::Bin))) {
+    return DrawingFormat::Bin;
+  }
+  return std::nullopt;
+}
+
+// The board whose colour codes a file is read in: the one asked for, else
+// the one its name's extension is, unless the file holds an ESC or a Heart
+// mark; nothing for every other file.
+const BoardCodes* BoardCodesFor(std::string_view name, std::string_view firstBytes, const ReadOptions& options) {
   std::optional<DrawingFormat> board = options.codes;
   if (!board) {
     board = BoardFormatOfName(name);
-    if (board && HoldsAnsiOrHeart(input.PieceInHand())) board.reset();
+    if (board && HoldsAnsiOrHeart(firstBytes)) board.reset();
   }
-  const BoardCodes* codes = board ? BoardCodesOf(*board) : nullptr;
-  if (!codes) return ReadFrom(input, mode, attribute, options.lineFeedEndsLines);
-  std::string bytes;
-  while (const std::optional<std::uint8_t> b = input.Read()) bytes.push_back(static_cast<char>(*b));
-  PictureRead read = ReadBoardCodePicture(*codes, bytes, attribute, options.lineFeedEndsLines);
-  if (input.Failed()) read.picture.readEnd = ReadEnd::Failed;
-  else if (input.LimitReached()) read.picture.readEnd = ReadEnd::ReadLimit;
-  else if (input.BytesLeft()) read.picture.readEnd = ReadEnd::MoreThanDrawing;
+  return board ? BoardCodesOf(*board) : nullptr;
+}
+
+PictureRead ReadInput(DrawingInput& input, ReadMode mode, int attribute, std::string_view name,
+                      const ReadOptions& options, const std::optional<Sauce>& sauce = std::nullopt);
+
+// A file of Cells, read whole up to the read limit.
+PictureRead ReadCells(DrawingInput& input, DrawingFormat format, const std::optional<Sauce>& sauce) {
+  input.TakeTextEndAsData();
+  const std::string bytes = RestOf(input);
+  PictureRead read = format == DrawingFormat::XBin ? ReadXBinPicture(bytes) : ReadBinPicture(bytes, sauce);
+  NoteInputEnd(input, read);
   return read;
 }
 
+// A UTF-8 file: read whole up to the read limit, spelt in code page 437 and
+// read as such a file is.
+PictureRead ReadUtf8(DrawingInput& input, ReadMode mode, int attribute, std::string_view name,
+                     const ReadOptions& options, TextEncoding encoding) {
+  int lost = 0;
+  const std::string bytes = Cp437FromUtf8(RestOf(input), lost);
+  DrawingInput spelt(bytes);
+  PictureRead read = ReadInput(spelt, mode, attribute, name, options);
+  read.picture.encoding = encoding;
+  read.losses.charactersNotInCp437 = lost;
+  if (read.picture.readEnd == ReadEnd::Whole) NoteInputEnd(input, read);
+  read.losses.bytesAfterEnd = input.LimitReached() ? 0 : input.BytesNotTaken();
+  read.losses.bytesPastLimit = input.LimitReached() ? input.BytesNotTaken() : 0;
+  return read;
+}
+
+// A file of Cells (BIN, XBin) or a UTF-8 file is told by its bytes first;
+// a file of BBS colour codes (as the user asked, or by its name) is read
+// whole, up to the read limit, and handed to its format's reader; any other
+// goes through the reader of Ascii, Ansi and Heart files.
+PictureRead ReadInput(DrawingInput& input, ReadMode mode, int attribute, std::string_view name,
+                      const ReadOptions& options, const std::optional<Sauce>& sauce) {
+  if (const std::optional<DrawingFormat> cells = CellFormatOf(name, input.PieceInHand(), sauce)) {
+    return ReadCells(input, *cells, sauce);
+  }
+  if (const std::optional<TextEncoding> utf8 = Utf8EncodingOf(input.PieceInHand())) {
+    return ReadUtf8(input, mode, attribute, name, options, *utf8);
+  }
+  const BoardCodes* codes = BoardCodesFor(name, input.PieceInHand(), options);
+  if (!codes) return ReadFrom(input, mode, attribute, options.lineFeedEndsLines);
+  PictureRead read = ReadBoardCodePicture(*codes, RestOf(input), attribute, options.lineFeedEndsLines);
+  NoteInputEnd(input, read);
+  (input.LimitReached() ? read.losses.bytesPastLimit : read.losses.bytesAfterEnd) = input.BytesNotTaken();
+  return read;
+}
+
+// The file's SAUCE record on the picture read; an XBin file's own word for
+// iCE colours stands beside the record's.
+void KeepSauce(PictureRead& read, const std::optional<SauceFound>& sauce) {
+  if (!sauce) return;
+  const bool ice = IceColours(read.picture);
+  read.picture.sauce = sauce->sauce;
+  if (ice) read.picture.sauce->flags |= kSauceIceColours;
+}
+
+// What a read has of the editor's part of a picture at one moment.
+struct KeptPart {
+  std::vector<std::uint8_t> cells;  // rows 1 to 24
+  DrawingFormat format;
+  int attribute;
+
+  static KeptPart Of(const Picture& picture, DrawingFormat format, int attribute) {
+    return {{picture.cells.begin(), picture.cells.begin() + kPictureBytes}, format, attribute};
+  }
+  void PutBack(PictureRead& read) const {
+    std::copy(cells.begin(), cells.end(), read.picture.cells.begin());
+    read.format = format;
+    read.attribute = attribute;
+  }
+};
+
 PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute, bool lineFeedEndsLines) {
-  PageImage page{};
-  PutPicture(BlankPicture(), page);
   PictureRead read;
+  read.picture = BlankPicture();
   int row = 1;
   int column = 1;
-  bool stoppedEarly = false;
+  int lowestRow = 0;  // the lowest row a Cell went to
+  // Plain text that first goes below row 24 ends the part the editor keeps:
+  // rows 1 to 24, the format and the colour stay as they are then, whatever
+  // the bytes after it do (a line end and a long line would run on over them
+  // again, an ESC make the file Ansi).
+  std::optional<KeptPart> keptPart;
   // ANSI art made on Unix terminals (LF line ends, often 80 columns and then
   // the LF) shows as those terminals wrap; files with CR LF as the DOS
   // console wraps.
@@ -258,7 +349,7 @@ PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute, bool lin
     }
     if (*b == 13) {
       input.Read();  // the LF
-      // Rows far below the page are never drawn; counting on would let the
+      // Rows far below the picture are never kept; counting on would let the
       // Cell offset of a file with millions of line ends overflow.
       row = std::min(row + 1, AnsiInterpreter::kRowLimit);
       column = 1;
@@ -277,28 +368,21 @@ PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute, bool lin
       }
       b = k;  // the mark is dropped; the byte after it is a Cell, whatever it is
     } else if (*b == kEsc) {
-      stoppedEarly = PassThrough(page, input, row, column, wrap, read.losses.rowsBelow);
+      lowestRow = std::max(lowestRow, PassThrough(read.picture, input, row, column, wrap, read.losses));
       break;
     }
-    const int offset = CellOffset(row, column);
-    if (offset >= kDrawingEnd) {
-      stoppedEarly = true;
-      read.losses.rowsBelow =
-          CountRowsBelow(input, row, column, lineFeedEndsLines, read.losses.linesPastColumn80);
-      break;
-    }
+    const int placedRow = PlacePlain(read.picture, row, column, *b, attribute);
+    if (placedRow > kDrawingRows && !keptPart) keptPart = KeptPart::Of(read.picture, read.format, attribute);
+    lowestRow = std::max(lowestRow, placedRow);
     if (column == kColumns + 1) ++read.losses.linesPastColumn80;
-    ByteAt(page, offset) = *b;
-    ByteAt(page, offset + 1) = static_cast<std::uint8_t>(attribute);
     ++column;
   }
 
-  read.picture = PictureOf(page);
   read.attribute = attribute;
+  if (keptPart) keptPart->PutBack(read);
+  read.losses.rowsBelow = std::max(0, lowestRow - kDrawingRows);
   (input.LimitReached() ? read.losses.bytesPastLimit : read.losses.bytesAfterEnd) = input.BytesNotTaken();
-  if (input.Failed()) read.picture.readEnd = ReadEnd::Failed;
-  else if (input.LimitReached()) read.picture.readEnd = ReadEnd::ReadLimit;
-  else if (stoppedEarly || input.BytesLeft()) read.picture.readEnd = ReadEnd::MoreThanDrawing;
+  SetReadEnd(read.picture, input, lowestRow > kDrawingRows);
   return read;
 }
 
@@ -308,8 +392,9 @@ PictureRead ReadPicture(std::string_view bytes, ReadMode mode, int startAttribut
   DrawingInput input(bytes);
   const std::optional<SauceFound> sauce = FindSauce(bytes);
   if (sauce) input.EndAt(sauce->start);
-  PictureRead read = ReadInput(input, mode, startAttribute, {}, options);
-  if (sauce) read.picture.sauce = sauce->sauce;
+  PictureRead read = ReadInput(input, mode, startAttribute, {}, options,
+                               sauce ? std::optional(sauce->sauce) : std::nullopt);
+  KeepSauce(read, sauce);
   return read;
 }
 
@@ -349,9 +434,10 @@ PictureRead ReadPictureAt(const std::optional<std::string>& hostPath, ReadMode m
   DrawingInput input(fd);
   if (size) input.SizeIs(*size);
   if (sauce) input.EndAt(sauce->start);
-  PictureRead read =
-      ReadInput(input, mode, startAttribute, name.empty() && hostPath ? std::string_view(*hostPath) : name, options);
-  if (sauce) read.picture.sauce = sauce->sauce;
+  PictureRead read = ReadInput(input, mode, startAttribute,
+                               name.empty() && hostPath ? std::string_view(*hostPath) : name, options,
+                               sauce ? std::optional(sauce->sauce) : std::nullopt);
+  KeepSauce(read, sauce);
   return read;
 }
 

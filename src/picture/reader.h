@@ -1,10 +1,11 @@
 #pragma once
 // The reader of drawing files: it turns an Ascii, Ansi or Heart file (or any
 // other file, shown as text) back into a picture.
-// It finds the format itself: an ESC makes the file Ansi, a Heart mark (byte
-// 3) Heart, and a file with neither is Ascii. A file is read in a board's
-// colour codes only when its name has that board's extension (.PIP, .MSG,
-// .PCB, any case) or when the user asks for them.
+// It finds the format itself: a BIN or XBin file and UTF-8 text by their
+// bytes (and BIN by its name), then an ESC makes the file Ansi, a Heart mark
+// (byte 3) Heart, and a file with neither is Ascii. A file is read in a
+// board's colour codes only when its name has that board's extension (.PIP,
+// .MSG, .PCB, any case) or when the user asks for them.
 //
 // The file is read in pieces, so memory stays small whatever its size, and
 // no more than kReadLimit bytes of it are read: far more than any picture of
@@ -24,13 +25,20 @@ enum class ReadMode { Load, View };
 
 // 1 MiB.
 inline constexpr std::size_t kReadLimit = std::size_t{1} << 20;
+// The rows a picture read from a file holds at most: as many as the read
+// limit fills with text 80 columns wide. Text below them is counted, not kept.
+inline constexpr int kPictureRowLimit = static_cast<int>(kReadLimit / kColumns);
 
 // What of a file did not come into its picture.
 struct ReadLosses {
-  int rowsBelow = 0;               // rows of text below row 24
+  int rowsBelow = 0;               // rows below row 24 down to the lowest that text reached
   int linesPastColumn80 = 0;       // plain lines longer than 80 columns, run on into the rows below
   std::size_t bytesAfterEnd = 0;   // bytes after the byte 26 that ended the reading, a SAUCE record aside
   std::size_t bytesPastLimit = 0;  // bytes past the read limit
+  int columnsPastWidth = 0;        // columns of a BIN or XBin picture wider than 80 columns, past column 80
+  int coloursApproximated = 0;     // 24-bit colour codes whose colour is none of the sixteen, shown in the nearest
+  int paletteColoursChanged = 0;   // colours of an XBin file's own palette shown in the nearest of the sixteen
+  int charactersNotInCp437 = 0;    // characters of a UTF-8 file that code page 437 has no glyph for, shown as '?'
 
   friend bool operator==(const ReadLosses&, const ReadLosses&) = default;
 };
@@ -47,7 +55,10 @@ struct ReadOptions {
 // A picture read from a file's bytes, the format found, and the colour in
 // force at the end (a Heart code's).
 struct PictureRead {
-  Picture picture;  // readEnd says whether everything the file holds is in it
+  // Every row down to the lowest that text reached (24 at least, at most
+  // kPictureRowLimit); readEnd says whether everything the file holds is in
+  // its rows 1 to 24.
+  Picture picture;
   DrawingFormat format = DrawingFormat::Ascii;
   int attribute = 7;
   ReadLosses losses;

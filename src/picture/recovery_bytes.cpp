@@ -5,6 +5,7 @@
 
 #include "page/text.h"
 #include "picture/formats.h"
+#include "picture/undo_history.h"
 
 namespace kelip {
 namespace {
@@ -22,9 +23,11 @@ std::string HistoryHeader(std::string_view drawingBytes) {
 
 }  // namespace
 
-std::string RecoveryFileBytes(const PageImage& page) {
-  return PictureFileBytes(PictureOf(page), DrawingFormat::Ansi, kDrawingRows, kColumns);
+std::string RecoveryFileBytes(const Picture& picture) {
+  return PictureFileBytes(picture, DrawingFormat::Ansi, kDrawingRows, kColumns);
 }
+
+std::size_t HistoryFileLimit() { return 64 + UndoHistory::kLongestFileBytes; }
 
 std::string HistoryFileBytes(std::string_view drawingBytes, std::string_view history) {
   return HistoryHeader(drawingBytes) + std::string(history);

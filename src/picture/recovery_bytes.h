@@ -6,12 +6,15 @@
 #include <string_view>
 
 #include "page/page.h"
+#include "picture/picture.h"
 
 namespace kelip {
 
 // The recovery file: the drawing, all 24 rows and 80 columns, in the Ansi
-// format.
-std::string RecoveryFileBytes(const PageImage& page);
+// format, with its SAUCE record where it has one.
+std::string RecoveryFileBytes(const Picture& picture);
+// The most bytes a history file can have.
+std::size_t HistoryFileLimit();
 // The history file beside a recovery file: a header bound to the drawing
 // file's bytes, then the undo history's file bytes.
 std::string HistoryFileBytes(std::string_view drawingBytes, std::string_view history);

@@ -13,6 +13,7 @@ namespace {
 // more than four bytes longer than the 3,840 bytes of a picture.
 using Difference = std::vector<std::uint8_t>;
 using PictureBytes = std::array<std::uint8_t, kPictureBytes>;
+using DrawingBytes = std::span<std::uint8_t, kPictureBytes>;
 constexpr std::size_t kLeastSkip = 4;
 
 void Put16(std::vector<std::uint8_t>& out, std::size_t value) {
@@ -55,7 +56,7 @@ struct Span {
 // XORs a packed difference into picture bytes, widening `touched` to the
 // bytes it changes. False when the packing is not well made (a history file
 // read back); the bytes may then be half changed.
-bool Apply(const Difference& packed, PictureBytes& bytes, Span* touched = nullptr) {
+bool Apply(const Difference& packed, DrawingBytes bytes, Span* touched = nullptr) {
   std::size_t at = 0;
   std::size_t i = 0;
   while (i < packed.size()) {
@@ -73,6 +74,9 @@ bool Apply(const Difference& packed, PictureBytes& bytes, Span* touched = nullpt
   }
   return true;
 }
+
+// The rows of the editor's drawing in a picture of the history.
+DrawingBytes DrawingOf(Picture& picture) { return DrawingBytes(picture.cells.data(), kPictureBytes); }
 
 // Where two pictures differ: from the first differing byte to just after the
 // last; empty when they are the same. Found block by block, 768 bytes and
@@ -172,7 +176,7 @@ std::optional<HistoryLanding> UndoHistory::Undo(Picture& picture) {
   EndRun();
   if (present_ == 0) return std::nullopt;
   const Step& step = steps_[--present_];
-  Apply(step.difference, picture.cells);
+  Apply(step.difference, DrawingOf(picture));
   return HistoryLanding{step.from, step.files ? &step.files->before : nullptr, ModifiedAtPresent()};
 }
 
@@ -180,8 +184,18 @@ std::optional<HistoryLanding> UndoHistory::Redo(Picture& picture) {
   EndRun();
   if (present_ == steps_.size()) return std::nullopt;
   const Step& step = steps_[present_++];
-  Apply(step.difference, picture.cells);
+  Apply(step.difference, DrawingOf(picture));
   return HistoryLanding{step.to, step.files ? &step.files->after : nullptr, ModifiedAtPresent()};
+}
+
+void UndoHistory::ChangeFiles(const std::function<void(FileIdentity&)>& change) {
+  for (Step& step : steps_) {
+    if (!step.files) continue;
+    LoadedFiles files = *step.files;
+    change(files.before);
+    change(files.after);
+    step.files = std::make_shared<const LoadedFiles>(std::move(files));
+  }
 }
 
 void UndoHistory::NoteKept() {
@@ -193,8 +207,8 @@ std::optional<Picture> UndoHistory::KeptPicture(const Picture& present) const {
   if (kept_ < 0) return std::nullopt;
   Picture picture = present;
   const auto kept = static_cast<std::size_t>(kept_);
-  for (std::size_t i = present_; i > kept; --i) Apply(StepDifference(i - 1), picture.cells);
-  for (std::size_t i = present_; i < kept; ++i) Apply(StepDifference(i), picture.cells);
+  for (std::size_t i = present_; i > kept; --i) Apply(StepDifference(i - 1), DrawingOf(picture));
+  for (std::size_t i = present_; i < kept; ++i) Apply(StepDifference(i), DrawingOf(picture));
   return picture;
 }
 
@@ -231,8 +245,8 @@ std::size_t UndoHistory::HeldBytes() const {
 
 namespace {
 
-constexpr std::string_view kMagic = "KELIP-UNDO 1\n";
-constexpr std::size_t kLongestText = 4096;
+constexpr std::string_view kMagic = "KELIP-UNDO 2\n";
+constexpr std::size_t kLongestText = UndoHistory::kLongestText;
 
 void Put32(std::string& out, std::uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
@@ -301,13 +315,14 @@ struct FileReader {
 
 }  // namespace
 
-std::string UndoHistory::FileBytes(const Picture& present, const FileIdentity& file) const {
+std::string UndoHistory::FileBytes(const Picture& present, const FileIdentity& file, CursorPlace cursor) const {
   std::string out(kMagic);
   Put32(out, static_cast<std::uint32_t>(steps_.size()));
   Put32(out, static_cast<std::uint32_t>(present_));
   Put32(out, static_cast<std::uint32_t>(static_cast<std::int32_t>(kept_)));
   PutFile(out, file);
-  out.append(present.cells.begin(), present.cells.end());
+  PutPlace(out, cursor);
+  out.append(present.cells.begin(), present.cells.begin() + kPictureBytes);
   for (std::size_t i = 0; i < steps_.size(); ++i) {
     const Step& step = steps_[i];
     const Difference difference = StepDifference(i);
@@ -335,6 +350,7 @@ std::optional<UndoHistory::Saved> UndoHistory::FromFileBytes(std::string_view by
   }
   Saved saved;
   saved.file = in.File();
+  saved.cursor = in.Place();
   const std::string_view cells = in.Take(kPictureBytes);
   if (!in.ok) return std::nullopt;
   std::copy(cells.begin(), cells.end(), saved.present.cells.begin());

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -36,6 +37,8 @@ struct FileIdentity {
 // A picture's 3,840 bytes where they are: in a Picture, or rows 1 to 24 of
 // a page image.
 using PictureCells = std::span<const std::uint8_t, kPictureBytes>;
+// Rows 1 to 24 of a picture of at least that many rows.
+inline PictureCells DrawingCells(const Picture& picture) { return PictureCells(picture.cells.data(), kPictureBytes); }
 
 // One change as the key loop saw it.
 struct PictureChange {
@@ -67,6 +70,12 @@ class UndoHistory {
  public:
   // The steps kept; the oldest goes when one more is recorded.
   static constexpr std::size_t kSteps = 1000;
+  // The longest name a history file holds, and the most bytes such a file
+  // can have: a file of more is none.
+  static constexpr std::size_t kLongestText = 4096;
+  static constexpr std::size_t kLongestFileBytes =
+      64 + 3 * (2 + kLongestText) + 2 + kPictureBytes +
+      kSteps * (4 + 1 + 6 * (2 + kLongestText) + 4 + kPictureBytes + 8);
 
   void Record(const PictureChange& change);
   // The next change starts a step of its own, whatever its run.
@@ -84,7 +93,6 @@ class UndoHistory {
   std::optional<Picture> KeptPicture(const Picture& present) const;
 
   std::size_t Steps() const { return steps_.size(); }
-  std::size_t UndoableSteps() const { return present_; }
   // The heap and record bytes the history holds.
   std::size_t HeldBytes() const;
 
@@ -92,7 +100,10 @@ class UndoHistory {
   // the picture at its present place and the file name and format then; and
   // back. Nothing when the bytes are not such a history.
   struct Saved;
-  std::string FileBytes(const Picture& present, const FileIdentity& file) const;
+  std::string FileBytes(const Picture& present, const FileIdentity& file, CursorPlace cursor) const;
+  // Every file name and format the history holds, changed in place (names
+  // read from a file are the caller's to judge).
+  void ChangeFiles(const std::function<void(FileIdentity&)>& change);
   static std::optional<Saved> FromFileBytes(std::string_view bytes);
 
  private:
@@ -128,6 +139,7 @@ struct UndoHistory::Saved {
   UndoHistory history;
   Picture present;
   FileIdentity file;
+  CursorPlace cursor;  // the editor's cursor at the present
 };
 
 }  // namespace kelip

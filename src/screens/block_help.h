@@ -28,7 +28,7 @@ inline constexpr HelpPage kBlockHelpPage = {
     "      Del......Delete                  B..............Box along its edge",
     "      F........Fill                    S..............Save the block",
     "      R........Re-Color                ESC or ALT-M...End the block",
-    "",
+    "      M........Move the block",
     "      Lines join the lines they meet: \xc4 over \xb3 gives \xc5, \xcd ending on \xba gives \xb9.",
     "      SHIFT-F1 to F4 choose single, double or mixed lines.",
     "",
@@ -37,7 +37,7 @@ inline constexpr HelpPage kBlockHelpPage = {
     "      ALT-N: ALT-M and C copy a block from the alternate screen.",
     "",
     "",
-    "      Pg Up ............ Page 1",
+    "      Pg Up ............ Page 1     Pg Dn ...... Page 3: Painting, Glyphs, Fill",
 };
 
 static_assert(kBlockHelpPage[0].size() == 80 && kBlockHelpPage[1].size() == 80 && kBlockHelpPage[2].size() == 80);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "screens/block_help.h"
+#include "screens/drawing_tools_help.h"
 
 namespace kelip {
 
@@ -39,7 +40,8 @@ inline constexpr HelpPage kMoreKeysPage = {
     "      Pg Dn ............ Page 2: Blocks, Lines, Mouse",
 };
 
-inline constexpr std::array<const HelpPage*, 2> kKeyPages = {&kMoreKeysPage, &kBlockHelpPage};
+inline constexpr std::array<const HelpPage*, 3> kKeyPages = {&kMoreKeysPage, &kBlockHelpPage,
+                                                             &kDrawingToolsHelpPage};
 
 constexpr bool KeyPagesFit() {
   for (const HelpPage* page : kKeyPages) {

@@ -13,6 +13,12 @@ void PlaceCursor(EditorState& state, int row, int column) {
   state.CursorOffset = CellOffset(row, column);
 }
 
+void BindTemplateKeys(Console& console, const EditorState& state) {
+  for (int n = 1; n <= 10; ++n) {
+    console.BindSoftKey(n, std::string(1, static_cast<char>(state.TemplateCodes[static_cast<std::size_t>(n - 1)])));
+  }
+}
+
 void CoverDrawing(Console& console, EditorState& state) {
   SCRSAVE(console, state.DrawingBackup);
   state.DrawingCovered = true;
@@ -32,6 +38,8 @@ const PageImage& CurrentDrawing(const Console& console, const EditorState& state
 Picture CurrentPicture(const Console& console, const EditorState& state) {
   Picture picture = PictureOf(CurrentDrawing(console, state));
   picture.sauce = state.DrawingSauce;
+  picture.encoding = state.DrawingEncoding;
+  picture.font = state.DrawingFont;
   return picture;
 }
 

@@ -335,3 +335,25 @@ TEST_F(SaveTest, NoQuestionWhereNothingIsLost) {
 
 }  // namespace
 }  // namespace kelip
+
+namespace kelip {
+namespace {
+
+// Turning down the overwrite and then giving the empty answer keeps the name
+// the drawing had; the next save asks for one again after the rows.
+TEST_F(SaveTest, DecliningAnOverwriteLeavesTheNameAsItWas) {
+  dir.Write("OLD.ANS", "old");
+  h.Key(keys::Alt('S')).Type("a").Continue();  // the format was Ascii: the name comes first
+  h.Type("old\r").Type("n").Type("\r").Continue();
+  EXPECT_EQ(h.state.FileName, kNoName);
+  h.Key(keys::Alt('S')).Type("a").Type("\r\r").Type("old\r").Type("n").Type("\r").Continue();
+  EXPECT_EQ(h.state.FileName, kNoName);
+  EXPECT_EQ(h.Text(25, 36, 45), "  No Name!");
+  EXPECT_EQ(dir.Read("OLD.ANS"), "old");
+  // The empty answer alone still leaves no name.
+  h.Key(keys::Alt('S')).Type("a").Type("\r\r").Type("\r").Continue();
+  EXPECT_EQ(h.state.FileName, "");
+}
+
+}  // namespace
+}  // namespace kelip

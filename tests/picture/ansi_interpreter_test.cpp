@@ -13,20 +13,22 @@ namespace {
 
 using namespace std::string_literals;
 
+// Rows 1 to 25, of which the interpreter keeps 1 to 24: row 25 shows what
+// it drops.
 struct Page {
-  PageImage page{};
+  Picture page{kRows};
   AnsiInterpreter ansi{page};
 
   explicit Page(char fill = ' ') {
-    for (int r = 1; r <= 25; ++r) {
+    for (int r = 1; r <= kRows; ++r) {
       for (int c = 1; c <= 80; ++c) {
-        CharAt(page, r, c) = static_cast<std::uint8_t>(fill);
-        AttrAt(page, r, c) = 0x07;
+        page.Char(r, c) = static_cast<std::uint8_t>(fill);
+        page.Attr(r, c) = 0x07;
       }
     }
   }
-  std::uint8_t Char(int row, int column) const { return CharAt(page, row, column); }
-  std::uint8_t Attr(int row, int column) const { return AttrAt(page, row, column); }
+  std::uint8_t Char(int row, int column) const { return page.Char(row, column); }
+  std::uint8_t Attr(int row, int column) const { return page.Attr(row, column); }
   std::string Text(int row, int first = 1, int last = 80) const {
     std::string text;
     for (int c = first; c <= last; ++c) text.push_back(static_cast<char>(Char(row, c)));

@@ -16,7 +16,7 @@
 #include "picture/formats.h"
 #include "picture/pcboard_codes.h"
 #include "picture/pipe_codes.h"
-#include "drawfiles/load.h"
+#include "picture/reader.h"
 #include "harness.h"
 #include "temp_dir.h"
 
@@ -90,22 +90,25 @@ TEST(BoardCodes, PCBoardCannotHoldBlackOnBlackNorBlinkingWhiteOnGrey) {
   Picture picture = BlankPicture();
   Put(picture, 1, 1, " a", 0);
   Put(picture, 1, 3, "b", 255);
-  EXPECT_EQ(PCBoardFileBytes(picture, 1, 80), "@X08 a@X7Fb\r\n");
-  EXPECT_EQ(PCBoardLosses(picture, 1, 80), (BoardCodeLosses{3, 0}));
+  EXPECT_EQ(BoardCodeFileBytes(kPCBoardCodes, picture, 1, 80), "@X08 a@X7Fb\r\n");
+  // The blank on black looks the same in dark grey: two cells lose their colour.
+  EXPECT_EQ(BoardCodeLossesIn(kPCBoardCodes, picture, 1, 80), (BoardCodeLosses{2, 0}));
   // Read: @X00 keeps the colour in force, @XFF brings it back.
-  const PictureRead read = ReadPCBoardPicture("@X1Ea@X00@X4Fb@XFFc\r\n");
+  const PictureRead read = ReadBoardCodePicture(kPCBoardCodes, "@X1Ea@X00@X4Fb@XFFc\r\n", 7);
   EXPECT_EQ(read.picture.Attr(1, 1), 0x1e);
   EXPECT_EQ(read.picture.Attr(1, 2), 0x4f);
   EXPECT_EQ(read.picture.Attr(1, 3), 0x1e);
 }
 
-// The exact bytes: only what changes, trailing blanks and the codes before
-// them cut, CR LF after every row, nothing after the last.
+// The exact bytes: only what changes, trailing blanks that show nothing cut
+// (blanks on a background kept, after their code), CR LF after every row,
+// nothing after the last.
 TEST(BoardCodes, FilesAreWrittenWithTheFewestCodes) {
   Picture worked = BlankPicture();
   Put(worked, 1, 1, "Hi", 15);
-  Put(worked, 1, 3, "   ", 0x1f);  // trailing blanks on blue: cut with their code
+  Put(worked, 1, 3, "   ", 0x1f);  // trailing blanks on blue: kept, after their code
   Put(worked, 2, 1, "ok", 7);
+  Put(worked, 2, 3, "  ", 0x0e);  // trailing blanks on black: cut with their code
   Picture blinking = BlankPicture();
   Put(blinking, 1, 1, "A", 0x9e);  // blinking yellow on blue
   Put(blinking, 1, 2, "B", 0x1e);  // the blink off
@@ -119,10 +122,10 @@ TEST(BoardCodes, FilesAreWrittenWithTheFewestCodes) {
     std::string bytes;
   };
   const Case cases[] = {
-      {worked, 2, DrawingFormat::Pipe, "|15Hi\r\n|07ok\r\n"},
-      {worked, 2, DrawingFormat::CtrlA, "\x01HHi\r\n\x01Nok\r\n"},
-      {worked, 2, DrawingFormat::PCBoard, "@X0FHi\r\n@X07ok\r\n"},
-      {worked, 3, DrawingFormat::Pipe, "|15Hi\r\n|07ok\r\n\r\n"},
+      {worked, 2, DrawingFormat::Pipe, "|15Hi|17   \r\n|07|16ok\r\n"},
+      {worked, 2, DrawingFormat::CtrlA, "\x01HHi\x01" "4   \r\n\x01Nok\r\n"},
+      {worked, 2, DrawingFormat::PCBoard, "@X0FHi@X1F   \r\n@X07ok\r\n"},
+      {worked, 3, DrawingFormat::Pipe, "|15Hi|17   \r\n|07|16ok\r\n\r\n"},
       {blinking, 1, DrawingFormat::Pipe, "|14|25A|17B|03|21C|07|16D|01E\r\n"},
       {blinking, 1, DrawingFormat::CtrlA, "\x01H\x01I\x01Y\x01" "4A\x01N\x01H\x01Y\x01" "4B\x01N\x01" "C\x01" "5C\x01ND\x01" "BE\r\n"},
       {blinking, 1, DrawingFormat::PCBoard, "@X9EA@X1EB@X53C@X07D@X01E\r\n"},
@@ -131,16 +134,15 @@ TEST(BoardCodes, FilesAreWrittenWithTheFewestCodes) {
     EXPECT_EQ(PictureFileBytes(c.picture, c.format, c.rows, kColumns), c.bytes) << FormatText(c.format);
     const PictureRead read = ReadCodes(c.bytes, c.format);
     for (int column = 1; column <= 5; ++column) {
-      EXPECT_EQ(read.picture.Attr(1, column), c.picture.Char(1, column) == ' ' ? 7 : c.picture.Attr(1, column))
-          << FormatText(c.format) << " column " << column;
+      EXPECT_EQ(read.picture.Attr(1, column), c.picture.Attr(1, column)) << FormatText(c.format) << " column " << column;
     }
   }
 }
 
-// A board's prompts: codes that no picture shows (user fields, cursor and
-// screen codes, pauses, numbers that are no colour) are read as the
-// characters they are, in the colour in force, and written back byte for
-// byte.
+// A board's prompts: codes that no picture shows (user fields, pauses,
+// numbers that are no colour, and the pipe and @X boards' cursor and screen
+// codes) are read as the characters they are, in the colour in force, and
+// written back byte for byte.
 TEST(BoardCodes, CodesAPictureCannotShowComeBackByteForByte) {
   struct Case {
     DrawingFormat format;
@@ -151,9 +153,9 @@ TEST(BoardCodes, CodesAPictureCannotShowComeBackByteForByte) {
   const Case cases[] = {
       {DrawingFormat::Pipe, "|CL|14Welcome |UN|15!|07 |PA|$D|45|1\r\n|XX|&1|BE|14.\r\n", "|CLWelcome |UN! |PA|$D|45|1", 7},
       {DrawingFormat::CtrlA,
-       "\x01L\x01H\x01YWelcome \x01P\x01" "A\x01Q\x01<\x01>\x01" "Z\x01" "E\x01-\x01_\x01,\x01;\x01.\x01\"MENU\x01N.\r\n"
+       "\x01H\x01YWelcome \x01P\x01Q\x01" "E\x01-\x01_\x01,\x01;\x01.\x01" "D\x01T\x01U\x01!\x01\"MENU\x01N.\r\n"
        "\x01" "9\x01\x01!\r\n",
-       "\x01LWelcome \x01P\x01" "A\x01Q\x01<\x01>\x01" "Z\x01" "E\x01-\x01_\x01,\x01;\x01.\x01\"MENU.", 7},
+       "Welcome \x01P\x01Q\x01" "E\x01-\x01_\x01,\x01;\x01.\x01" "D\x01T\x01U\x01!\x01\"MENU.", 7},
       {DrawingFormat::PCBoard, "@CLS@@X0EHi @USER@ @X0G@X@X1@XX1@POS:40@@PAUSE@@X07.\r\n@\r\n",
        "@CLS@Hi @USER@ @X0G@X@X1@XX1@POS:40@@PAUSE@.", 7},
   };
@@ -224,8 +226,8 @@ TEST(BoardCodes, AFileIsReadInCodesByItsExtensionOrWhenAsked) {
   test::InDirectory here(dir.path());
   dir.Write("A.MSG", "\x01R then \x1b[0m: an Ansi file");
   dir.Write("A.PCB", "\x03" "0Heart");
-  EXPECT_EQ(ReadPictureFile("A.MSG").format, DrawingFormat::Ansi);
-  EXPECT_EQ(ReadPictureFile("A.PCB").format, DrawingFormat::Heart);
+  EXPECT_EQ(ReadPictureAt("A.MSG").format, DrawingFormat::Ansi);
+  EXPECT_EQ(ReadPictureAt("A.PCB").format, DrawingFormat::Heart);
   EXPECT_EQ(ReadPicture("\x01R then \x1b[0m", ReadMode::Load, 7, {.codes = DrawingFormat::CtrlA}).format,
             DrawingFormat::CtrlA);
   // Bytes alone never make codes.
@@ -288,8 +290,8 @@ TEST(BoardCodes, LossesCountTheTextThatWouldBeReadAsCodes) {
   Picture broken = BlankPicture();
   Put(broken, 1, 1, "|0", 7);
   Put(broken, 1, 3, "7", 14);
-  EXPECT_EQ(PipeLosses(broken, 1, kColumns), BoardCodeLosses{});
-  EXPECT_TRUE(ReadCodes(PipeFileBytes(broken, 1, kColumns), DrawingFormat::Pipe).picture == broken);
+  EXPECT_EQ(BoardCodeLossesIn(kPipeCodes, broken, 1, kColumns), BoardCodeLosses{});
+  EXPECT_TRUE(ReadCodes(BoardCodeFileBytes(kPipeCodes, broken, 1, kColumns), DrawingFormat::Pipe).picture == broken);
 }
 
 // Random pictures with code-like text now and then: a picture comes back

@@ -71,6 +71,17 @@ TEST(LossQuestion, AsksOnlyWhereSomethingIsLost) {
        "  2 cells lose their colour in PCBoard - Save anyway? [y/N]"},
       {"Ctrl-A: a byte 1 reads as a code", DrawingFormat::CtrlA, {{1, 1, "\x01R", 7}}, {0, 1},
        "  1 cell holds a byte Ctrl-A reads as a code - Save anyway? [y/N]"},
+      // Blanks on a background at the end of a row show: every format that
+      // has the colour keeps them.
+      {"Ansi keeps blanks on blue at the end", Ansi, {{1, 1, "Hi", 15}, {1, 3, "   ", 0x1F}}, {0, 0}, ""},
+      {"Heart keeps blanks on blue at the end", Heart, {{1, 1, "Hi", 15}, {1, 3, "   ", 0x1F}}, {0, 0}, ""},
+      {"Pipe keeps blanks on blue at the end", DrawingFormat::Pipe, {{1, 1, "Hi", 15}, {1, 3, "   ", 0x1F}}, {0, 0}, ""},
+      {"Ctrl-A keeps blanks on blue at the end", DrawingFormat::CtrlA, {{1, 1, "Hi", 15}, {1, 3, "   ", 0x1F}}, {0, 0},
+       ""},
+      {"PCBoard keeps blanks on blue at the end", DrawingFormat::PCBoard, {{1, 1, "Hi", 15}, {1, 79, "  ", 0x1F}},
+       {0, 0}, ""},
+      {"PCBoard: a blank on black looks the same in dark grey", DrawingFormat::PCBoard, {{1, 1, " a", 0}}, {1, 0},
+       "  1 cell loses its colour in PCBoard - Save anyway? [y/N]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

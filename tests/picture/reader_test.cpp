@@ -425,6 +425,37 @@ TEST(Reader, LoadsAnsiArtFromTheWild) {
 namespace kelip {
 namespace {
 
+// A picture read holds every row down to the lowest that text reached; the
+// editor's rows 1 to 24 are what they were when only those were read.
+TEST(Reader, ThePictureHoldsTheRowsBelowRow24) {
+  const PictureRead jump = ReadPicture("\x1b[0mtop\x1b[45;3Hdown\x1b[50;1H\r\n");
+  EXPECT_EQ(jump.picture.rows(), 45);
+  EXPECT_EQ(jump.picture.Char(45, 3), 'd');
+  EXPECT_EQ(jump.picture.Char(45, 7), ' ');
+  EXPECT_EQ(jump.picture.readEnd, ReadEnd::MoreThanDrawing);
+
+  // A plain line that ran on below row 24 ends the part the editor keeps:
+  // what comes after it goes into the rows below only.
+  const std::string line(24 * 80 + 5, 'x');
+  const PictureRead plain = ReadPicture(line + "\r\n\x1b[1;1HEsc\x03\x34Heart");
+  EXPECT_EQ(plain.format, DrawingFormat::Ascii);
+  EXPECT_EQ(plain.attribute, 7);
+  EXPECT_EQ(plain.picture.Char(1, 1), 'x');
+  EXPECT_EQ(plain.picture.rows(), 25);
+  EXPECT_EQ(plain.picture, [&] {
+    Picture expected = BlankPicture(25);
+    for (int r = 1; r <= 25; ++r) {
+      for (int c = 1; c <= (r == 25 ? 5 : 80); ++c) expected.Char(r, c) = 'x';
+    }
+    expected.readEnd = ReadEnd::MoreThanDrawing;
+    return expected;
+  }());
+
+  const PictureRead small = ReadPicture("Hi\r\n");
+  EXPECT_EQ(small.picture.rows(), kDrawingRows);
+  EXPECT_EQ(small.picture.readEnd, ReadEnd::Whole);
+}
+
 // What of a file stays out of its picture, counted.
 TEST(Reader, CountsWhatIsNotInThePicture) {
   std::string thirty;
@@ -444,6 +475,9 @@ TEST(Reader, CountsWhatIsNotInThePicture) {
       {"a SAUCE record is no loss", "AB\r\n\x1a" + SauceBytes(Sauce{}), {}},
       {"27 Ansi rows", ansiBelow, {3, 0, 0, 0}},
       {"a long plain row that runs below the page", std::string(24 * 80 + 170, 'x'), {3, 1, 0, 0}},
+      // Down to the lowest row text reached, empty rows between included.
+      {"plain rows below with empty rows between", thirty + "\r\n\r\n\r\nlow\r\n", {10, 0, 0, 0}},
+      {"an Ansi jump below", "\x1b[0mtop\x1b[45;3Hdown\x1b[50;1H\r\n", {21, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -455,6 +489,34 @@ TEST(Reader, CountsWhatIsNotInThePicture) {
   }
   std::string big(kReadLimit + 500, 'x');
   EXPECT_EQ(ReadPicture("\x1b[0m" + big).losses.bytesPastLimit, 504u);
+
+  // The board formats count the same, through the same fields.
+  const Case boardCases[] = {
+      {"nothing", "|07Hi\r\nok\r\n", {}},
+      {"30 rows", "|07" + thirty, {6, 0, 0, 0}},
+      {"40 rows", [] {
+         std::string forty;
+         for (int i = 1; i <= 40; ++i) forty += "|0" + std::to_string(1 + i % 7) + "row\r\n";
+         return forty;
+       }(),
+       {16, 0, 0, 0}},
+      {"two lines past column 80", std::string(85, 'x') + "\r\ny\r\n" + std::string(81, 'z') + "\r\n", {0, 2, 0, 0}},
+      {"bytes after a byte 26", "AB\x1a" "CDE", {0, 0, 3, 0}},
+      {"a long plain row that runs below the page", std::string(24 * 80 + 170, 'x'), {3, 1, 0, 0}},
+  };
+  test::TempDir dir;
+  for (const std::string_view extension : {".PIP", ".MSG", ".PCB"}) {
+    for (const Case& c : boardCases) {
+      SCOPED_TRACE(std::string(extension) + ": " + c.what);
+      const std::string name = "BOARD" + std::string(extension);
+      dir.Write(name, c.bytes);
+      const PictureRead read = ReadPictureAt(dir / name, ReadMode::Load, 7, name);
+      EXPECT_TRUE(IsBoardCodeFormat(read.format));
+      EXPECT_EQ(read.losses, c.losses);
+      // Lines run on into the rows below are in the picture; the rest is not.
+      EXPECT_EQ(read.picture.readEnd == ReadEnd::Whole, c.losses.rowsBelow == 0 && c.losses.bytesAfterEnd == 0);
+    }
+  }
 }
 
 }  // namespace

@@ -152,8 +152,6 @@ TEST_F(RoundTrip, SavedThenLoadedGivesTheSamePage) {
 // Every attribute byte in Ansi, alone on a row (a letter, then blanks to the
 // end of the row) and all 256 in a row of cells one after another.
 TEST_F(RoundTrip, EveryAttributeComesBackInAnsi) {
-  test::TempDir dir;
-  test::InDirectory here(dir.path());
   PageImage ascending{};
   for (int a = 0; a < 256; ++a) {
     PageImage drawing{};

@@ -29,7 +29,7 @@ Built Build() {
   Picture p = Noise(1);
   b.pictures.push_back(p);
   auto change = [&](Picture next, std::string_view run = {}, bool load = false) {
-    PictureChange c{p.cells, next.cells, {1, 1}, {2, static_cast<int>(b.pictures.size())}, 1, {}, {}, run};
+    PictureChange c{DrawingCells(p), DrawingCells(next), {1, 1}, {2, static_cast<int>(b.pictures.size())}, 1, {}, {}, run};
     if (load) {
       c.fileBefore = FileIdentity{"  No Name!", DrawingFormat::Ascii, ""};
       c.fileAfter = FileIdentity{"MENU.ANS", DrawingFormat::Ansi, "MENU.ANS"};
@@ -81,10 +81,10 @@ TEST(UndoHistory, SmallChangesTakeLittleAndAWholePictureNoMoreThanItsBytes) {
   UndoHistory history;
   Picture a = Noise(3), b = a;
   b.Char(12, 40) ^= 1;
-  history.Record({a.cells, b.cells, {}, {}, 0, {}, {}, {}});
+  history.Record({DrawingCells(a), DrawingCells(b), {}, {}, 0, {}, {}, {}});
   const std::size_t small = history.HeldBytes();
   const Picture c = Noise(4);
-  history.Record({b.cells, c.cells, {}, {}, 0, {}, {}, {}});
+  history.Record({DrawingCells(b), DrawingCells(c), {}, {}, 0, {}, {}, {}});
   EXPECT_LE(small, sizeof(UndoHistory) + 100);
   EXPECT_LE(history.HeldBytes() - small, 100 + kPictureBytes + 4);
 }
@@ -95,12 +95,13 @@ TEST(UndoHistory, TheFileBringsBackTheHistoryAndRefusesAnyDamage) {
   b.history.Undo(p);  // one step to redo, too
   b.history.NoteKept();
   const FileIdentity file{"MENU.ANS", DrawingFormat::Ansi, ""};
-  const std::string bytes = b.history.FileBytes(p, file);
+  const std::string bytes = b.history.FileBytes(p, file, {7, 33});
 
   std::optional<UndoHistory::Saved> saved = UndoHistory::FromFileBytes(bytes);
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->present, p);
   EXPECT_EQ(saved->file, file);
+  EXPECT_EQ(saved->cursor, (CursorPlace{7, 33}));
   EXPECT_EQ(saved->history.KeptPicture(p), p);
   Picture q = saved->present;
   saved->history.Redo(q);
@@ -115,7 +116,7 @@ TEST(UndoHistory, TheFileBringsBackTheHistoryAndRefusesAnyDamage) {
   EXPECT_FALSE(UndoHistory::FromFileBytes(bytes + "x"));
   // A cursor off the drawing.
   std::string damaged = bytes;
-  const std::size_t firstStep = 13 + 12 + (2 + 8) + (2 + 4) + 2 + kPictureBytes;
+  const std::size_t firstStep = 13 + 12 + (2 + 8) + (2 + 4) + 2 + 2 + kPictureBytes;
   damaged[firstStep] = 25;
   EXPECT_FALSE(UndoHistory::FromFileBytes(damaged));
 }

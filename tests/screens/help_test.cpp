@@ -110,10 +110,12 @@ TEST_F(ScreensTest, PgDnOrPgUpLeavesTheHelpAndIsNotUsed) {
 TEST_F(ScreensTest, AltKShowsTheKeyPagesAndPgDnPgUpGoBetweenThem) {
   // The screen while the pages wait after these keys (each run in an editor
   // of its own: the keys run out while a page waits).
-  auto pagesAfter = [](std::initializer_list<KeyCode> keys) {
+  auto pagesAfter = [](const std::vector<KeyCode>& turns) {
     test::EditorHarness e;
     test::StartFresh(e);
-    e.Key(keys::Alt('K')).Keys(keys).Continue();
+    e.Key(keys::Alt('K'));
+    for (KeyCode key : turns) e.Key(key);
+    e.Continue();
     return e.console.Page();
   };
   for (std::size_t page = 0; page < kKeyPages.size(); ++page) {
@@ -133,7 +135,12 @@ TEST_F(ScreensTest, AltKShowsTheKeyPagesAndPgDnPgUpGoBetweenThem) {
     }
   }
   EXPECT_EQ(pagesAfter({keys::PgDn, keys::PgUp}), pagesAfter({}));
-  EXPECT_EQ(pagesAfter({keys::PgDn, keys::PgDn}), pagesAfter({keys::PgDn}));
+  // PgDn on the last page stays there.
+  const std::vector<KeyCode> toTheLast(kKeyPages.size() - 1, keys::PgDn);
+  std::vector<KeyCode> pastTheLast = toTheLast;
+  pastTheLast.push_back(keys::PgDn);
+  EXPECT_EQ(pagesAfter(pastTheLast), pagesAfter(toTheLast));
+  EXPECT_NE(pagesAfter(toTheLast), pagesAfter({keys::PgDn}));
   EXPECT_EQ(pagesAfter({keys::PgUp}), pagesAfter({}));
   // Any other key ends the pages, from either page, and is not placed.
   test::EditorHarness e;

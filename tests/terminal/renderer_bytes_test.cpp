@@ -123,7 +123,7 @@ struct RecordingBackend : MemoryBackend {
 TEST(Renderer, OneTypedCharacterSendsOnlyItsCellAndTheChangedStatusField) {
   RecordingBackend backend;
   Console console(backend);
-  EditorState state;
+  Editor state;
   backend.AddKey(KeyCode::Char(' '));  // the title takes the first key
   try {
     StartEditor(console, state);

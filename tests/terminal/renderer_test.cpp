@@ -285,9 +285,9 @@ TEST_P(RendererTest, BlinkDrawnHereTouchesOnlyBlinkingGlyphs) {
 INSTANTIATE_TEST_SUITE_P(Colours, RendererTest,
                          ::testing::Combine(::testing::Values(ColourMode::Sgr16, ColourMode::TrueColour),
                                             ::testing::Bool()),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param) == ColourMode::Sgr16 ? "Sgr16" : "TrueColour") +
-                                  (std::get<1>(info.param) ? "WithErases" : "WithBlanks");
+                         [](const auto& tested) {
+                           return std::string(std::get<0>(tested.param) == ColourMode::Sgr16 ? "Sgr16" : "TrueColour") +
+                                  (std::get<1>(tested.param) ? "WithErases" : "WithBlanks");
                          });
 
 // The model tells an erase on a terminal without back-colour erase: erases
