@@ -74,6 +74,7 @@ TEST(CommandLine, StatusesAndMessagesOfEachForm) {
   std::filesystem::create_directory(dir + "/SUB");
   ASSERT_EQ(mkfifo((dir + "/PIPE.ANS").c_str(), 0644), 0);
   WriteFile(dir + "/P2.ASC", "Win |05 and |14 done\r\n");
+  WriteFile(dir + "/SUB/P2.PIP", "Win |05 and |14 done\r\n");
   WriteFile(dir + "/UNIX.TXT", "ab\ncd\n");
   const std::string usage = "Usage: kelip [--blink=WHO] [--mouse|--no-mouse] [READING] [FILE]\n";
 
@@ -121,6 +122,9 @@ TEST(CommandLine, StatusesAndMessagesOfEachForm) {
       {{"--png", "-c", "PIC.MNU", "X.PNG"}, 2, "", "kelip: --png goes with neither --print nor --convert\n" + usage + "..."},
       {{"--utf8", "PIC.MNU"}, 2, "", "kelip: --format, --rows, --columns, --force and --utf8 go with --convert\n" + usage + "..."},
       {{"--png", "PIC.MNU", "SUB/PIC.PNG"}, 0, "", ""},
+      {{"--png", "P2.ASC", "SUB/TEXT.PNG"}, 0, "", ""},
+      {{"--png", "--codes=pipe", "P2.ASC", "SUB/CODES.PNG"}, 0, "", ""},
+      {{"--png", "SUB/P2.PIP", "SUB/BYNAME.PNG"}, 0, "", ""},
       {{"--png", "MISSING.ANS", "X.PNG"}, 1, "", "kelip: MISSING.ANS: No such file or directory\n"},
       // Files that cannot be read: the file and the reason, status 1.
       {{"-p", "MISSING.ANS"}, 1, "", "kelip: MISSING.ANS: No such file or directory\n"},
@@ -155,6 +159,12 @@ TEST(CommandLine, StatusesAndMessagesOfEachForm) {
   std::ifstream converted(dir + "/P2.ANS", std::ios::binary);
   const std::string ansi((std::istreambuf_iterator<char>(converted)), std::istreambuf_iterator<char>());
   EXPECT_TRUE(ansi.starts_with("\x1b[40;37mWin \x1b[40;35m and \x1b[40;1;33m done")) << ansi;
+  // --png reads as asked too: the codes asked for draw as the same bytes
+  // under a board's name do, and not as the text they are in P2.ASC.
+  const std::string codesImage = ReadFile(dir + "/SUB/CODES.PNG");
+  EXPECT_FALSE(codesImage.empty());
+  EXPECT_EQ(codesImage, ReadFile(dir + "/SUB/BYNAME.PNG"));
+  EXPECT_NE(codesImage, ReadFile(dir + "/SUB/TEXT.PNG"));
   // Nothing was written by the failing conversions.
   EXPECT_EQ(Names(dir), (std::vector<std::string>{"-DASH.ASC", "P2.ANS", "P2.ASC", "PIC.MNU", "PIPE.ANS", "SUB", "UNIX.TXT"}));
   std::filesystem::remove_all(dir);
