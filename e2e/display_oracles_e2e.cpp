@@ -327,6 +327,35 @@ TEST(DisplayOracles, AnsiloveReadsTheSauceASaveWrites) {
   Shell("rm -rf " + Quote(dir));
 }
 
+// The cells of rows 1 to lastRow that tmux shows otherwise than the page
+// (the first few reported).
+int CellsTmuxShowsOtherwise(const PageImage& page, const std::vector<std::vector<ScreenCell>>& cells,
+                            int lastRow = kDrawingRows) {
+  int wrong = 0;
+  for (int row = 1; row <= lastRow; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      const ScreenCell& cell = cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+      const std::uint8_t ch = CharAt(page, row, column);
+      const std::uint8_t a = AttrAt(page, row, column);
+      const int background = cell.background < 0 ? 0 : cell.background;
+      int foreground = cell.foreground < 0 ? 7 : cell.foreground;
+      if (cell.bold && foreground < 8) foreground += 8;
+      bool same = background == PcToAnsiColour((a >> 4) & 7);
+      if (ch == ' ') {
+        same = same && cell.glyph == " ";
+      } else {
+        same = same && cell.glyph == std::string(1, static_cast<char>(ch)) &&
+               foreground == PcToAnsiColour(a & 7) + (a & 8);
+      }
+      if (!same && ++wrong <= 5) {
+        ADD_FAILURE() << "tmux differs at " << Describe(page, row, column) << ": shows '" << cell.glyph << "' "
+                      << foreground << " on " << background;
+      }
+    }
+  }
+  return wrong;
+}
+
 // A fresh 80 x 25 terminal that is sent the file with cat: rows 1 to 24 are
 // the page, nothing scrolled, and what comes after the file (an X) is in the
 // terminal's own colours on row 25.
@@ -342,34 +371,45 @@ TEST(DisplayOracles, CatIntoAFreshTerminalShowsThePage) {
     })) << "the X after the file did not come to row 25";
     const auto cells = tmux.Cells();
     ASSERT_GE(cells.size(), 25u);
-    int wrong = 0;
-    for (int row = 1; row <= kDrawingRows; ++row) {
-      for (int column = 1; column <= kColumns; ++column) {
-        const ScreenCell& cell = cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
-        const std::uint8_t ch = CharAt(page, row, column);
-        const std::uint8_t a = AttrAt(page, row, column);
-        const int background = cell.background < 0 ? 0 : cell.background;
-        int foreground = cell.foreground < 0 ? 7 : cell.foreground;
-        if (cell.bold && foreground < 8) foreground += 8;
-        bool same = background == PcToAnsiColour((a >> 4) & 7);
-        if (ch == ' ') {
-          same = same && cell.glyph == " ";
-        } else {
-          same = same && cell.glyph == std::string(1, static_cast<char>(ch)) &&
-                 foreground == PcToAnsiColour(a & 7) + (a & 8);
-        }
-        if (!same && ++wrong <= 5) {
-          ADD_FAILURE() << "tmux differs at " << Describe(page, row, column) << ": shows '" << cell.glyph << "' "
-                        << foreground << " on " << background;
-        }
-      }
-    }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(CellsTmuxShowsOtherwise(page, cells), 0);
     const ScreenCell& after = cells[24][0];
     EXPECT_EQ(after.foreground, -1);
     EXPECT_EQ(after.background, -1);
     EXPECT_FALSE(after.bold);
   }
+  Shell("rm -rf " + Quote(dir));
+}
+
+// ANSI art made on a Unix terminal, with LF line ends: the reader places it
+// as a terminal that wraps only when the next character comes (tmux) shows
+// it: full rows followed by an LF or a cursor move up or right, short rows,
+// empty rows. (After a full row, a move left and an erase of the row's end
+// start from column 80 in xterm, as in the reader, and from beyond it in
+// tmux; they are left out here.)
+TEST(DisplayOracles, UnixAnsiArtReadsAsATerminalShowsIt) {
+  const std::string dir = MakeTempDirectory();
+  std::string art;
+  const char* colours[] = {"31", "1;32", "33;44", "0;35", "1;36;41"};
+  for (int i = 0; i < 5; ++i) art += std::string("\x1b[") + colours[i] + "m" + std::string(80, static_cast<char>('a' + i)) + "\n";
+  art += "\x1b[0;37mshort\n\n";
+  art += "\x1b[34m" + std::string(80, 'f') + "\x1b[3Cx\n";
+  art += "\x1b[32m" + std::string(80, 'g') + "\x1b[Au\n\n";
+  art += "\x1b[0;1;37mlast\n\x1b[0m";  // row 10; the X comes on row 11
+  WriteBytes(dir + "/UNIX.ANS", art);
+  TmuxSession tmux("cat UNIX.ANS; printf X; sleep 30", dir);
+  ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+      if (line.rfind("X", 0) == 0) return true;
+    }
+    return false;
+  })) << "the X after the file did not come";
+  const auto cells = tmux.Cells();
+  ASSERT_GE(cells.size(), 25u);
+  PageImage page{};
+  PutPicture(ReadPicture(art).picture, page);
+  EXPECT_EQ(CellsTmuxShowsOtherwise(page, cells, 10), 0);
+  EXPECT_EQ(CharAt(page, 2, 1), 'b');  // no empty row between the full ones
+  EXPECT_EQ(CharAt(page, 8, 80), 'u');
   Shell("rm -rf " + Quote(dir));
 }
 

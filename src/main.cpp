@@ -60,7 +60,7 @@ int main(int argc, char* argv[]) {
       recoveryFailed = !recovery;
     };
     try {
-      kelip::StartEditor(console, state, commandLine.StartFile());
+      kelip::StartEditor(console, state, commandLine.StartFile(), commandLine.read);
     } catch (const kelip::SessionEnd& stop) {
       signal = stop.signal;
       keepDrawing();

@@ -22,16 +22,18 @@ namespace {
 constexpr std::string_view kVersion = "kelip 1.1a\n";
 
 constexpr std::string_view kUsage =
-    "Usage: kelip [--blink=WHO] [--mouse|--no-mouse] [FILE]\n"
-    "       kelip --print [--color=WHEN] [--strict] FILE...\n"
-    "       kelip --convert [--format=FORMAT] [--rows=R] [--columns=C] [--force] [--strict] [SAUCE] IN OUT\n"
-    "       kelip --convert --format=FORMAT [--rows=R] [--columns=C] [--force] [--strict] [SAUCE] IN... DIR/\n"
-    "       kelip --png PICTURE OUT.png\n";
+    "Usage: kelip [--blink=WHO] [--mouse|--no-mouse] [READING] [FILE]\n"
+    "       kelip --print [--color=WHEN] [--strict] [READING] FILE...\n"
+    "       kelip --convert [--format=FORMAT] [--rows=R] [--columns=C] [--force] [--strict] [READING] [SAUCE] IN OUT\n"
+    "       kelip --convert --format=FORMAT [--rows=R] [--columns=C] [--force] [--strict] [READING] [SAUCE] IN... DIR/\n"
+    "       kelip --png [READING] PICTURE OUT.png\n";
 
 constexpr std::string_view kOptions =
     "\n"
     "With no FILE, start the editor with an empty drawing; with FILE, start it\n"
     "with FILE loaded (a new drawing under that name when there is no such file).\n"
+    "In the editor ALT-H lists the keys and ALT-K the keys beyond them (ALT-B\n"
+    "saves in a board's colour codes; PgDn and PgUp turn ALT-K's pages).\n"
     "\n"
     "      --blink=WHO      who makes blinking cells blink in the editor: auto\n"
     "                       (the default: KELIP itself where the terminal is\n"
@@ -57,12 +59,17 @@ constexpr std::string_view kOptions =
     "  -f, --force          replace an existing OUT (never the input itself with a\n"
     "                       picture that loses anything)\n"
     "      --strict         treat any loss as an error: exit 1, write nothing\n"
+    "      --png            draw PICTURE as a PNG image: every row, 80 columns,\n"
+    "                       the VGA font, iCE colours as its SAUCE record says\n"
+    "READING options, for FILE, the files of --print, the inputs of --convert\n"
+    "and the PICTURE of --png:\n"
+    "      --codes=BOARD    read in a board's colour codes: pipe, ctrl-a or pcboard\n"
+    "                       (else only a name ending in .PIP, .MSG or .PCB is)\n"
+    "      --lf             LF alone ends a line (Unix text); else it is a cell\n"
     "SAUCE options of --convert (the input's SAUCE record is kept by default):\n"
     "      --no-sauce       write no SAUCE record\n"
     "      --title=TEXT     set its title (35 characters), --author=TEXT and\n"
     "      --group=TEXT     its author and group (20 characters each)\n"
-    "      --png            draw PICTURE as a PNG image: every row, 80 columns,\n"
-    "                       the VGA font, iCE colours as its SAUCE record says\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
@@ -85,6 +92,8 @@ enum LongOnly : int {
   kBlinkOption,
   kMouseOption,
   kNoMouseOption,
+  kCodesOption,
+  kLineFeedOption,
   kUtf8Option,
   kPngOption,
 };
@@ -103,6 +112,8 @@ constexpr option kLongOptions[] = {
     {"blink", required_argument, nullptr, kBlinkOption},
     {"mouse", no_argument, nullptr, kMouseOption},
     {"no-mouse", no_argument, nullptr, kNoMouseOption},
+    {"codes", required_argument, nullptr, kCodesOption},
+    {"lf", no_argument, nullptr, kLineFeedOption},
     {"strict", no_argument, nullptr, kStrictOption},
     {"no-sauce", no_argument, nullptr, kNoSauceOption},
     {"title", required_argument, nullptr, kTitleOption},
@@ -207,7 +218,7 @@ int Print(const CommandLine& commandLine) {
       status = kExitFailure;
       continue;
     }
-    const PictureOnCommandLine named = ReadNamedPicture(name);
+    const PictureOnCommandLine named = ReadNamedPicture(name, commandLine.read);
     if (!named.error.empty()) {
       Complain(name, named.error);
       status = kExitFailure;
@@ -232,7 +243,7 @@ int Png(const CommandLine& commandLine) {
     Complain(input, problem->reason);
     return kExitFailure;
   }
-  const PictureOnCommandLine named = ReadNamedPicture(input);
+  const PictureOnCommandLine named = ReadNamedPicture(input, commandLine.read);
   if (!named.error.empty()) {
     Complain(input, named.error);
     return kExitFailure;
@@ -259,7 +270,7 @@ bool ConvertOne(const CommandLine& commandLine, const std::string& input, const 
     Complain(output, std::strerror(EEXIST));
     return false;
   }
-  const PictureOnCommandLine named = ReadNamedPicture(input);
+  const PictureOnCommandLine named = ReadNamedPicture(input, commandLine.read);
   if (!named.error.empty()) {
     Complain(input, named.error);
     return false;
@@ -430,6 +441,13 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
         break;
       case kMouseOption: commandLine.mouse = MouseChoice::On; break;
       case kNoMouseOption: commandLine.mouse = MouseChoice::Off; break;
+      case kCodesOption:
+        commandLine.read.codes = FormatNamedOnCommandLine(value);
+        if (!commandLine.read.codes || !IsBoardCodeFormat(*commandLine.read.codes)) {
+          return Usage("--codes takes pipe, ctrl-a or pcboard, not '" + std::string(value) + "'");
+        }
+        break;
+      case kLineFeedOption: commandLine.read.lineFeedEndsLines = true; break;
       case kUtf8Option:
         commandLine.utf8 = true;
         convertOptionGiven = true;
@@ -485,6 +503,10 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
   }
   if (commandLine.mouse != MouseChoice::Auto && commandLine.action != CommandAction::Edit) {
     return Usage("--mouse and --no-mouse go with the editor");
+  }
+  const bool readingGiven = commandLine.read.codes || commandLine.read.lineFeedEndsLines;
+  if (readingGiven && commandLine.action == CommandAction::Edit && count == 0) {
+    return Usage("--codes and --lf go with a file to read");
   }
   return commandLine;
 }

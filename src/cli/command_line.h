@@ -9,6 +9,7 @@
 
 #include "cli/conversion_losses.h"
 #include "picture/formats.h"
+#include "picture/reader.h"
 #include "terminal/terminal_capabilities.h"
 
 namespace kelip {
@@ -36,6 +37,8 @@ struct CommandLine {
   bool strict = false;
   // --no-sauce, --title, --author, --group.
   SauceOptions sauce;
+  // --codes and --lf: how the files named are read.
+  ReadOptions read;
   // --utf8: a conversion spells the output's characters in UTF-8.
   bool utf8 = false;
 

@@ -76,8 +76,8 @@ std::optional<FileProblem> CannotRead(std::string_view name) {
   return std::nullopt;
 }
 
-PictureOnCommandLine ReadNamedPicture(std::string_view name) {
-  PictureRead read = ReadPictureAt(std::string(name));
+PictureOnCommandLine ReadNamedPicture(std::string_view name, const ReadOptions& options) {
+  PictureRead read = ReadPictureAt(std::string(name), ReadMode::Load, 7, {}, options);
   PictureOnCommandLine named{read.picture, {}, read.losses};
   if (read.picture.readEnd == ReadEnd::Failed) named.error = std::strerror(EIO);
   return named;

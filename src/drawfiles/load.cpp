@@ -38,15 +38,16 @@ void TellReadLimit(Console& console, std::string_view name, const PictureRead& r
 
 }  // namespace
 
-PictureRead ReadDrawingFile(Console& console, EditorState& state, ReadMode mode, std::string_view name) {
-  const PictureRead read =
-      ReadPictureAt(HostPathOfName(state, name), mode, mode == ReadMode::Load ? 7 : state.CurrentAttribute, name);
+PictureRead ReadDrawingFile(Console& console, EditorState& state, ReadMode mode, std::string_view name,
+                            const ReadOptions& options) {
+  const PictureRead read = ReadPictureAt(HostPathOfName(state, name), mode,
+                                         mode == ReadMode::Load ? 7 : state.CurrentAttribute, name, options);
   ShowRead(console, state, mode, read);
   return read;
 }
 
-void LoadDrawing(Console& console, EditorState& state) {
-  const PictureRead read = ReadDrawingFile(console, state, ReadMode::Load, state.FileName);
+void LoadDrawing(Console& console, EditorState& state, const ReadOptions& options) {
+  const PictureRead read = ReadDrawingFile(console, state, ReadMode::Load, state.FileName, options);
   state.CurrentAttribute = 7;
   state.PartlyReadFile = read.picture.readEnd == ReadEnd::Whole ? std::string() : state.FileName;
   NoteDrawingKept(console, state);

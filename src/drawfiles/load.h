@@ -14,11 +14,13 @@ namespace kelip {
 // mode the editor's FormatName, CurrentAttribute and Modified follow the
 // file; in view mode only CurrentAttribute does (through Heart codes). A file
 // that cannot be opened or read sets ErrorFlag while the error trap is armed.
-PictureRead ReadDrawingFile(Console& console, EditorState& state, ReadMode mode, std::string_view name);
+PictureRead ReadDrawingFile(Console& console, EditorState& state, ReadMode mode, std::string_view name,
+                            const ReadOptions& options = {});
 
-// Makes the file named by FileName the drawing. When the file is larger
-// than the read limit, row 25 says so and waits for a key.
-void LoadDrawing(Console& console, EditorState& state);
+// Makes the file named by FileName the drawing, read as the options say
+// (a board's codes, LF line ends). When the file is larger than the read
+// limit, row 25 says so and waits for a key.
+void LoadDrawing(Console& console, EditorState& state, const ReadOptions& options = {});
 
 // Shows the named file with the view's bottom line, waits for a key, keeps the
 // view in AlternatePage and puts the browser's screen back. The bottom line

@@ -3,10 +3,10 @@
 #include "drawfiles/save.h"
 
 #include <filesystem>
+#include <span>
 
 #include "console/question_row.h"
 #include "page/text.h"
-#include "picture/board_codes.h"
 #include "picture/formats.h"
 #include "picture/losses.h"
 #include "drawfiles/file_names.h"
@@ -79,10 +79,9 @@ bool AskSaveName(Console& console, EditorState& state, bool* declined) {
       continue;
     }
     state.FileName = *name;
-    // A board's own extension typed with the name saves in that board's
-    // colour codes, whichever of the three formats was answered.
-    if (const std::optional<DrawingFormat> board = BoardFormatOfName(*name)) state.FormatName = *board;
-    // So does BIN's (XBin's two letters never pass the name rule).
+    // BIN's extension typed with the name saves in BIN, whichever format
+    // was answered: a file of that name is read as Cells (XBin's two letters
+    // never pass the name rule).
     const std::string_view bin = FormatExtension(DrawingFormat::Bin);
     if (name->size() > bin.size() && SameIgnoringCase(std::string_view(*name).substr(name->size() - bin.size()), bin)) {
       state.FormatName = DrawingFormat::Bin;
@@ -94,33 +93,58 @@ bool AskSaveName(Console& console, EditorState& state, bool* declined) {
 
 namespace {
 
-// " Save file in which Format [Ansi - Ascii - Heart]: " until A, I, H or ESC;
-// the format chosen is FormatName at once. False for ESC.
-bool AskFormat(Console& console, EditorState& state) {
-  struct Piece {
-    int foreground;
-    std::string_view text;
-  };
-  static constexpr Piece kFormatQuestion[] = {
-      {0, " Save file in which Format ["}, {4, "A"}, {0, "nsi - Asci"}, {4, "i"},
-      {0, " - "},                          {4, "H"}, {0, "eart]: "},
-  };
-  for (const Piece& piece : kFormatQuestion) {
+// A question whose answers are letters shown in red, and the format each
+// letter chooses.
+struct QuestionPiece {
+  int foreground;
+  std::string_view text;
+};
+struct FormatAnswer {
+  char key;
+  DrawingFormat format;
+};
+
+// Asks until one of the answers (any other key is ignored without a sound);
+// nothing for ESC.
+std::optional<DrawingFormat> AskFormatOf(Console& console, std::span<const QuestionPiece> question,
+                                         std::span<const FormatAnswer> answers) {
+  for (const QuestionPiece& piece : question) {
     console.SetColours(piece.foreground, 7);
     console.WriteText(piece.text);
   }
   QuestionTone(console);
   for (;;) {
     const KeyCode key = console.WaitKey();
-    if (key == keys::Esc) return false;
+    if (key == keys::Esc) return std::nullopt;
     if (key.IsExtended()) continue;
     const char c = AsciiUpper(static_cast<char>(key.first()));
-    if (c == 'A') state.FormatName = DrawingFormat::Ansi;
-    else if (c == 'I') state.FormatName = DrawingFormat::Ascii;
-    else if (c == 'H') state.FormatName = DrawingFormat::Heart;
-    else continue;
-    return true;
+    for (const FormatAnswer& answer : answers) {
+      if (c == answer.key) return answer.format;
+    }
   }
+}
+
+// " Save file in which Format [Ansi - Ascii - Heart]: " until A, I, H or ESC;
+// the format chosen is FormatName at once. False for ESC.
+bool AskFormat(Console& console, EditorState& state) {
+  static constexpr QuestionPiece kQuestion[] = {
+      {0, " Save file in which Format ["}, {4, "A"}, {0, "nsi - Asci"}, {4, "i"},
+      {0, " - "},                          {4, "H"}, {0, "eart]: "},
+  };
+  static constexpr FormatAnswer kAnswers[] = {
+      {'A', DrawingFormat::Ansi}, {'I', DrawingFormat::Ascii}, {'H', DrawingFormat::Heart}};
+  const std::optional<DrawingFormat> format = AskFormatOf(console, kQuestion, kAnswers);
+  if (format) state.FormatName = *format;
+  return format.has_value();
+}
+
+// ALT-B's first question, or none for a drawing loaded from a board's file,
+// which keeps its board.
+bool AskBoard(Console& console, EditorState& state) {
+  if (IsBoardCodeFormat(state.FormatName)) return true;
+  const std::optional<DrawingFormat> board = AskWhichBoard(console, "Save");
+  if (board) state.FormatName = *board;
+  return board.has_value();
 }
 
 // " All Colors will be lost in Ascii. Is this okay [y/N]: "
@@ -187,14 +211,14 @@ SaveOutcome WriteAndTell(Console& console, EditorState& state, int rows, int col
   return SaveOutcome::Failed;
 }
 
-}  // namespace
-
-SaveOutcome RunSaveDialog(Console& console, EditorState& state) {
+// The save dialog with its first question: the format (ALT-S) or the board
+// (ALT-B).
+SaveOutcome RunSave(Console& console, EditorState& state, bool (*askFormat)(Console&, EditorState&)) {
   const std::string oldName = state.FileName;
   const DrawingFormat oldFormat = state.FormatName;
   QuestionRow question(console, QuestionRow::Afterwards::EditorColours);
   question.Clear(0, 7);
-  if (!AskFormat(console, state)) return SaveOutcome::Abandoned;
+  if (!askFormat(console, state)) return SaveOutcome::Abandoned;
 
   // A new format may need a new extension on the name.
   if (state.FormatName != oldFormat && !AskSaveName(console, state)) {
@@ -218,7 +242,7 @@ SaveOutcome RunSaveDialog(Console& console, EditorState& state) {
       if (!declined) state.FileName.clear();
       return SaveOutcome::Abandoned;
     }
-    // A board's extension typed at the name question chose another format.
+    // BIN's extension typed at the name question chose another format.
     if (state.FormatName != asked && !LossesAccepted(console, state, drawing, rows, columns)) {
       return SaveOutcome::Abandoned;
     }
@@ -235,7 +259,21 @@ SaveOutcome RunSaveDialog(Console& console, EditorState& state) {
   return WriteAndTell(console, state, rows, columns);
 }
 
+}  // namespace
+
+std::optional<DrawingFormat> AskWhichBoard(Console& console, std::string_view verb) {
+  const std::string lead = " " + std::string(verb) + " in which Board's Codes [";
+  const QuestionPiece question[] = {
+      {0, lead}, {4, "P"}, {0, "ipe - "}, {4, "C"}, {0, "trl-A - PC"}, {4, "B"}, {0, "oard]: "},
+  };
+  static constexpr FormatAnswer kAnswers[] = {
+      {'P', DrawingFormat::Pipe}, {'C', DrawingFormat::CtrlA}, {'B', DrawingFormat::PCBoard}};
+  return AskFormatOf(console, question, kAnswers);
+}
+
+SaveOutcome RunSaveDialog(Console& console, EditorState& state) { return RunSave(console, state, AskFormat); }
 void SaveDrawing(Console& console, EditorState& state) { RunSaveDialog(console, state); }
+void SaveInBoardCodes(Console& console, EditorState& state) { RunSave(console, state, AskBoard); }
 
 SaveOutcome SaveBlockDialog(Console& console, EditorState& state, const CellBlock& block) {
   const std::string drawingName = state.FileName;

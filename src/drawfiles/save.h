@@ -18,6 +18,15 @@ enum class SaveOutcome : std::uint8_t {
 // The whole ALT-S dialog; SaveDrawing is this without the outcome.
 SaveOutcome RunSaveDialog(Console& console, EditorState& state);
 void SaveDrawing(Console&, EditorState&);
+// ALT-B: the save dialog in a board's colour codes. It asks which board
+// (Pipe, Ctrl-A or PCBoard), unless the drawing came from a board's file,
+// whose codes it keeps; then as ALT-S: the name (with the board's extension),
+// rows, columns and what the codes cannot hold.
+void SaveInBoardCodes(Console&, EditorState&);
+// " Save in which Board's Codes [Pipe - Ctrl-A - PCBoard]: " (or Load, or
+// another verb) on the question row, P, C and B in red, until one of them or
+// ESC (nothing); other keys are ignored.
+std::optional<DrawingFormat> AskWhichBoard(Console& console, std::string_view verb);
 
 // S on a marked block: the format, a name (always asked: the drawing keeps
 // its own), the Ascii warning, then the block alone written as a picture of

@@ -21,19 +21,20 @@ std::string AbsoluteHostPath(std::string_view path) {
   return JoinHostPath(here, std::string(path));
 }
 
-void LoadStartFile(Console& console, Editor& state, std::string_view name) {
+void LoadStartFile(Console& console, Editor& state, std::string_view name, const ReadOptions& options) {
   state.CommandLineName = std::string(name);
   state.CommandLineFile = AbsoluteHostPath(name);
   struct stat st {};
   const bool isNew = stat(state.CommandLineFile.c_str(), &st) != 0;
   state.FileName = state.CommandLineName;
-  LoadDrawing(console, state);
+  LoadDrawing(console, state, options);
   if (isNew) {
     const std::size_t dot = name.rfind('.');
     const std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
     for (const DrawingFormatFacts& format : kDrawingFormats) {
       if (SameIgnoringCase(extension, format.extension)) state.FormatName = format.format;
     }
+    if (options.codes) state.FormatName = *options.codes;
   }
   console.SetTextWindow(1, 25);
   DrawStatusFrame(console, state);
@@ -107,7 +108,7 @@ void KeyLoopTurn(Console& console, Editor& state) {
   Dispatch(console, state, key);
 }
 
-void StartEditor(Console& console, Editor& state, std::string_view startFile) {
+void StartEditor(Console& console, Editor& state, std::string_view startFile, const ReadOptions& startOptions) {
   // The tables are constant data and the page images live in the state.
   console.ClearWindow();
   const bool isColour = console.IsColourAdapter() != 0;
@@ -126,7 +127,7 @@ void StartEditor(Console& console, Editor& state, std::string_view startFile) {
     TitleScreen(console, state);
   } else {
     LeaveTitle(console, state);
-    LoadStartFile(console, state, startFile);
+    LoadStartFile(console, state, startFile, startOptions);
   }
   NoteDrawingKept(console, state);
   if (!startFile.empty()) RestoreHistory(console, state);

@@ -11,6 +11,7 @@
 #include "colour/chooser.h"
 #include "colour/format_cycle.h"
 #include "picture/colour_tables.h"
+#include "picture/reader.h"
 #include "colour/recolour.h"
 #include "console/page_regions.h"
 #include "console/console.h"
@@ -69,7 +70,9 @@ struct Editor : EditorState {
 // A start file (named on the command line) is loaded after the title as Enter
 // on it in the file manager loads it; a name with no file yet is a new
 // drawing under that name, in the format its extension names.
-void StartEditor(Console& console, Editor& state, std::string_view startFile = {});
+// The start file is read as the options say (--codes, --lf).
+void StartEditor(Console& console, Editor& state, std::string_view startFile = {},
+                 const ReadOptions& startOptions = {});
 // One turn of the key loop: redraw the status fields, read a key, run its
 // command.
 void KeyLoopTurn(Console& console, Editor& state);
@@ -323,6 +326,10 @@ inline constexpr DispatchRow kDispatchTable[] = {
      {"Mouse", "Mouse", "Click places the cursor"}},
     {dispatch::Key(keys::Alt('O')), dispatch::Run<EditSauce>, kFrame | kTemplate,
      {"ALT-O", "ALT-O", "SAUCE: Title, Author, Group and iCE colours"}},
+    {dispatch::Key(keys::Alt('B')), dispatch::Run<SaveInBoardCodes>, kFrame | kTemplate,
+     {"ALT-B", "ALT-B", "Save in a board's codes"}},
+    {dispatch::Key(keys::Alt('K')), dispatch::Run<ShowKeyPages>, kNothing,
+     {"ALT-K", "ALT-K", "More keys"}},
     {dispatch::Key(keys::Alt('W')), dispatch::Run<ToggleHalfBlocks>, kNothing,
      {"ALT-W", "ALT-W", "Half-block painting (Toggle)"}},
     {dispatch::Key(keys::Alt('J')), dispatch::Run<PickGlyphCommand>, kFrame | kTemplate,

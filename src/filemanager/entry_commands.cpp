@@ -158,7 +158,7 @@ void ViewOperation(Console& console, EditorState& state, BrowserListing& listing
   console.SetTextWindow(1, kStatusRow);
 }
 
-void LoadOperation(Console& console, EditorState& state, BrowserListing& listing) {
+void LoadOperation(Console& console, EditorState& state, BrowserListing& listing, const ReadOptions& options) {
   UncoverDrawing(console, state);
   console.MoveCursor(console.CursorRow(), 1);
   QuestionRow question(console);
@@ -179,8 +179,25 @@ void LoadOperation(Console& console, EditorState& state, BrowserListing& listing
   console.SetColours(4, 7);
   console.WriteText(kLoadingBanner);
   ShowBannerBeforeALongRead(console, state.FileName);
-  LoadDrawing(console, state);
+  LoadDrawing(console, state, options);
   EndBrowser(console, state, listing);
+}
+
+void LoadInBoardCodesOperation(Console& console, EditorState& state, BrowserListing& listing) {
+  const int kind = listing.SelectedKind();
+  if (listing.entryCount == 0 || kind == kDirectoryEntry || kind == kHiddenDirectory) return;
+  std::optional<DrawingFormat> board;
+  {
+    QuestionRow question(console);
+    question.Clear(0, 7);
+    board = AskWhichBoard(console, "Load");
+  }
+  if (!board) {
+    DrawBrowserRow25(console, listing);
+    return;
+  }
+  state.FileName = listing.SelectedName();
+  LoadOperation(console, state, listing, {.codes = board});
 }
 
 }  // namespace kelip

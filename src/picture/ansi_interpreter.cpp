@@ -27,9 +27,13 @@ Rgb XtermColour(int index) {
   return {grey, grey, grey};
 }
 
-AnsiInterpreter::AnsiInterpreter(Picture& picture, int row, int column, int keptRows)
-    : picture_(picture), keptRows_(std::clamp(keptRows, 1, kRowLimit)), row_(std::clamp(row, 1, kRowLimit)), column_(std::clamp(column, 1, kColumns + 1)) {
-  if (column_ > kColumns) LineFeed();
+AnsiInterpreter::AnsiInterpreter(Picture& picture, int row, int column, int keptRows, Wrap wrap)
+    : picture_(picture),
+      keptRows_(std::clamp(keptRows, 1, kRowLimit)),
+      wrap_(wrap),
+      row_(std::clamp(row, 1, kRowLimit)),
+      column_(std::clamp(column, 1, kColumns + 1)) {
+  if (column_ > kColumns && wrap_ == Wrap::Immediate) LineFeed();
 }
 
 std::uint8_t AnsiInterpreter::Attribute() const {
@@ -115,6 +119,7 @@ void AnsiInterpreter::LineFeed() {
 }
 
 void AnsiInterpreter::PutGlyph(std::uint8_t byte) {
+  if (column_ > kColumns) LineFeed();  // the deferred wrap, taken now
   lowestRow_ = std::max(lowestRow_, row_);
   if (row_ <= keptRows_) {
     picture_.GrowTo(row_);
@@ -123,7 +128,7 @@ void AnsiInterpreter::PutGlyph(std::uint8_t byte) {
   } else {
     droppedText_ = true;
   }
-  if (column_ == kColumns) {
+  if (column_ == kColumns && wrap_ == Wrap::Immediate) {
     LineFeed();
   } else {
     ++column_;
@@ -136,7 +141,7 @@ int AnsiInterpreter::Parameter(int index, int fallback) const {
 }
 
 void AnsiInterpreter::RunSequence(char final) {
-  const int column = column_;
+  const int column = ActiveColumn();
   switch (final) {
     case 'm': SelectGraphicRendition(); break;
     case 't': TrueColour(); break;
@@ -260,7 +265,7 @@ void AnsiInterpreter::Blank(int row, int firstColumn, int lastColumn) {
 // below it are the picture's, not the screen's, and stay (erasing them all
 // on every sequence would also make a long file slow to read).
 void AnsiInterpreter::EraseDisplay(int mode) {
-  const int column = column_;
+  const int column = ActiveColumn();
   if (mode == 0) {
     Blank(row_, column, kColumns);
     for (int r = row_ + 1; r <= kDrawingRows; ++r) Blank(r, 1, kColumns);
@@ -275,7 +280,7 @@ void AnsiInterpreter::EraseDisplay(int mode) {
 }
 
 void AnsiInterpreter::EraseLine(int mode) {
-  const int column = column_;
+  const int column = ActiveColumn();
   if (mode == 0) Blank(row_, column, kColumns);
   if (mode == 1) Blank(row_, 1, column);
   if (mode == 2) Blank(row_, 1, kColumns);

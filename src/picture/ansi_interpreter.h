@@ -15,9 +15,13 @@
 // below them is dropped. A character written in column
 // 80 moves the cursor to column 1 of the next row at once, as the DOS
 // console, BBS terminals and ansilove do, so a CR LF after a full row leaves
-// an empty row. Any other sequence, and one cut off by the end of the file,
+// an empty row; with the deferred wrap of Unix terminals (xterm, for art made
+// on them with LF line ends) the cursor waits after column 80 and goes on to
+// the next row only with the next character, so an LF after a full row
+// leaves none. Any other sequence, and one cut off by the end of the file,
 // is consumed and ignored.
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -29,11 +33,15 @@ namespace kelip {
 
 class AnsiInterpreter {
  public:
+  enum class Wrap : std::uint8_t { Immediate, Deferred };
+
   // Starts at row 1, column 1, or where it is told (column 81: after a
-  // character in column 80, which is column 1 of the next row), in light
-  // grey on black. Text on rows 1 to keptRows goes into the picture, which
-  // grows with blank rows to hold it.
-  explicit AnsiInterpreter(Picture& picture, int row = 1, int column = 1, int keptRows = kDrawingRows);
+  // character in column 80, which is column 1 of the next row, or with the
+  // deferred wrap the place after column 80), in light grey on black. Text
+  // on rows 1 to keptRows goes into the picture, which grows with blank rows
+  // to hold it.
+  explicit AnsiInterpreter(Picture& picture, int row = 1, int column = 1, int keptRows = kDrawingRows,
+                           Wrap wrap = Wrap::Immediate);
 
   void Write(std::string_view bytes);
   void Put(std::uint8_t byte);
@@ -73,10 +81,15 @@ class AnsiInterpreter {
   void Blank(int row, int firstColumn, int lastColumn);
   int Parameter(int index, int fallback) const;
 
+  // The column sequences act on: after column 80 (a wrap still to come) it
+  // is column 80.
+  int ActiveColumn() const { return std::min(column_, kColumns); }
+
   Picture& picture_;
   int keptRows_;
+  Wrap wrap_;
   int row_ = 1;
-  int column_ = 1;  // 1-80
+  int column_ = 1;  // 1-80; 81 with the deferred wrap after a character in column 80
   int savedRow_ = 1;
   int savedColumn_ = 1;
   int foreground_ = 7;  // PC colour numbers 0-15 (8-15 intense)

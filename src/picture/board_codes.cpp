@@ -16,8 +16,6 @@ namespace kelip {
 namespace {
 
 constexpr char kTextEnd = 26;
-// What the first piece of a file is judged by.
-constexpr std::size_t kContentWindow = std::size_t{64} << 10;
 
 // The last column of the row up to `columns` that a reader would miss if
 // it were cut: no blank, or a blank whose background shows; 0 for none.
@@ -118,7 +116,8 @@ void MoveOrClear(Picture& picture, const LayoutMove& move, int attribute, int& r
 
 }  // namespace
 
-PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes, int startAttribute) {
+PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes, int startAttribute,
+                                 bool lineFeedEndsLines) {
   PictureRead read;
   read.picture = BlankPicture();
   read.format = codes.format;
@@ -137,6 +136,13 @@ PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes
     if (b == '\r') {
       // The byte after a CR is its LF, unless it ends the file.
       at += at + 1 < bytes.size() && bytes[at + 1] != kTextEnd ? 2 : 1;
+      row = std::min(row + 1, kPictureRowLimit + 1);
+      column = 1;
+      lineRanOn = false;
+      continue;
+    }
+    if (b == '\n' && lineFeedEndsLines) {
+      ++at;
       row = std::min(row + 1, kPictureRowLimit + 1);
       column = 1;
       lineRanOn = false;
@@ -231,30 +237,6 @@ std::optional<DrawingFormat> BoardFormatOfName(std::string_view name) {
   for (const DrawingFormatFacts& facts : kDrawingFormats) {
     if (IsBoardCodeFormat(facts.format) && SameIgnoringCase(name.substr(dot), facts.extension)) return facts.format;
   }
-  return std::nullopt;
-}
-
-std::optional<DrawingFormat> BoardFormatOf(std::string_view name, std::string_view bytes) {
-  bytes = bytes.substr(0, std::min(bytes.size(), kContentWindow));
-  // One pass, byte by byte: this runs before every file is read.
-  bool ctrlA = false;
-  bool pcboard = false;
-  bool pipe = false;
-  for (std::size_t at = 0; at < bytes.size(); ++at) {
-    const char b = bytes[at];
-    if (b == kTextEnd) break;
-    if (b == '\x1b' || b == '\x03') return std::nullopt;
-    if (b != '\x01' && b != '@' && b != '|') continue;
-    CodeColours scratch;
-    const std::string_view rest = bytes.substr(at);
-    ctrlA = ctrlA || (b == '\x01' && kCtrlACodes.read(rest, scratch) > 0);
-    pcboard = pcboard || (b == '@' && kPCBoardCodes.read(rest, scratch) > 0);
-    pipe = pipe || (b == '|' && kPipeCodes.read(rest, scratch) > 0);
-  }
-  if (const std::optional<DrawingFormat> byName = BoardFormatOfName(name)) return byName;
-  if (ctrlA) return DrawingFormat::CtrlA;
-  if (pcboard) return DrawingFormat::PCBoard;
-  if (pipe) return DrawingFormat::Pipe;
   return std::nullopt;
 }
 

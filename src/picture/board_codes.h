@@ -83,9 +83,11 @@ struct BoardCodeLosses {
 
 // The picture held by bytes of a board format, from row 1, column 1, on
 // blanks in light grey on black; Cells before the first code get
-// startAttribute. The PictureRead comes from the reader's header.
+// startAttribute. With lineFeedEndsLines an LF alone ends a line too (Unix
+// text). The PictureRead comes from the reader's header.
 struct PictureRead;
-PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes, int startAttribute);
+PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes, int startAttribute,
+                                 bool lineFeedEndsLines = false);
 
 // The file for rows 1 to `rows` and columns 1 to `columns`.
 std::string BoardCodeFileBytes(const BoardCodes& codes, const Picture& picture, int rows, int columns);
@@ -96,17 +98,11 @@ BoardCodeLosses BoardCodeLossesIn(const BoardCodes& codes, const Picture& pictur
 const BoardCodes* BoardCodesOf(DrawingFormat format);
 
 // The board format a name's extension is the usual one of (.PIP, .MSG,
-// .PCB, any case).
+// .PCB, any case). A file is read in a board's codes only by this (and only
+// when it holds no ESC nor Heart mark, which make it an Ansi or Heart file),
+// or when the user asks for them: codes are never guessed from a file's
+// bytes, which would turn the text of a plain file ("|05", "@X1F") into
+// colours.
 std::optional<DrawingFormat> BoardFormatOfName(std::string_view name);
-
-// The board format of a file, judged by its name and its first bytes (the
-// first 64 KiB at most, up to a byte 26):
-// 1. bytes holding an ESC or a Heart mark are an Ansi or Heart file: none;
-// 2. else the name's extension, where it is one of BoardFormatOfName's;
-// 3. else the first kind of colour code the bytes hold, looked for in this
-//    order: Ctrl-A, @X, pipe (a byte 1 before a colour letter is the rarest
-//    in other text, a pipe and two digits the most common);
-// 4. else none: an Ascii file.
-std::optional<DrawingFormat> BoardFormatOf(std::string_view name, std::string_view firstBytes);
 
 }  // namespace kelip

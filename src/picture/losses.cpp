@@ -16,14 +16,11 @@ std::string Cells(int n) { return std::to_string(n) + (n == 1 ? " cell" : " cell
 
 }  // namespace
 
-bool ReadAsCode(DrawingFormat format, std::uint8_t character, int row) {
+bool ReadAsCode(DrawingFormat format, std::uint8_t character) {
   switch (format) {
     case DrawingFormat::Ascii:
-    case DrawingFormat::Heart:
-      // An LF before the first CR makes the file Unix text.
-      return character == 3 || character == 13 || character == 26 || character == 27 ||
-             (row == 1 && character == kLineFeed);
-    case DrawingFormat::Ansi: return character == 10 || character == 13 || character == 26 || character == 27;
+    case DrawingFormat::Heart: return character == 3 || character == 13 || character == 26 || character == 27;
+    case DrawingFormat::Ansi: return character == kLineFeed || character == 13 || character == 26 || character == 27;
     case DrawingFormat::Pipe:
     case DrawingFormat::CtrlA:
     case DrawingFormat::PCBoard: return false;  // counted by the board's own codes, which look at the text around
@@ -49,7 +46,7 @@ Losses LossesIn(const Picture& picture, DrawingFormat format, int rows, int colu
   Picture plain = picture;
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= columns; ++c) {
-      if (ReadAsCode(format, picture.Char(r, c), r)) {
+      if (ReadAsCode(format, picture.Char(r, c))) {
         ++losses.bytesReadAsCodes;
         plain.Char(r, c) = 'x';
       }

@@ -78,7 +78,8 @@ class DrawingInput {
   // before anything is read), without taking them.
   std::string_view PieceInHand() {
     if (!ended_ && !Available()) return {};
-    return memory_.substr(position_);
+    const std::string_view piece = memory_.substr(position_);
+    return end_ == kNoEnd ? piece : piece.substr(0, end_ > taken_ ? end_ - taken_ : 0);
   }
 
   // Whether a file failed to open or a read failed for another reason than
@@ -149,9 +150,10 @@ std::pair<int, int> TerminalPosition(int row, int column) {
 // when it is the LF that ends a saved file, so that the CR before it leaves
 // the cursor on the row after the picture. Returns the lowest row text
 // reached; the colours shown in the nearest go to the losses.
-int PassThrough(Picture& picture, DrawingInput& input, int row, int column, ReadLosses& losses) {
+int PassThrough(Picture& picture, DrawingInput& input, int row, int column, AnsiInterpreter::Wrap wrap,
+                ReadLosses& losses) {
   const auto [startRow, startColumn] = TerminalPosition(row, column);
-  AnsiInterpreter ansi(picture, startRow, startColumn, kPictureRowLimit);
+  AnsiInterpreter ansi(picture, startRow, startColumn, kPictureRowLimit, wrap);
   ansi.Put(kEsc);
   bool heldLineFeed = false;
   while (const std::optional<std::uint8_t> b = input.Read()) {
@@ -184,11 +186,26 @@ int PlacePlain(Picture& picture, int row, int column, std::uint8_t byte, int att
   return placedRow;
 }
 
-PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute);
+PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute, bool lineFeedEndsLines);
 
-// A file of BBS colour codes (BoardFormatOf tells) is read whole, up to the
-// read limit, and handed to its format's reader; any other goes through the
-// reader of Ascii, Ansi and Heart files.
+// Whether the line ends of these bytes (a file's first piece) are LF alone:
+// its first LF comes before any CR.
+bool LineFeedsOnly(std::string_view bytes) {
+  const std::size_t lineFeed = bytes.find('\n');
+  return lineFeed != std::string_view::npos && bytes.substr(0, lineFeed).find('\r') == std::string_view::npos;
+}
+
+// Whether a file's first piece holds an ESC or a Heart mark before any byte
+// 26: it is an Ansi or a Heart file, whatever its name.
+bool HoldsAnsiOrHeart(std::string_view bytes) {
+  for (const char c : bytes) {
+    const auto b = static_cast<std::uint8_t>(c);
+    if (b == kEsc || b == kHeartMark) return true;
+    if (b == kTextEnd) return false;
+  }
+  return false;
+}
+
 // The rest of the input, up to a byte 26 (unless it is taken as data), the
 // end of the content or the read limit.
 std::string RestOf(DrawingInput& input) {
@@ -218,8 +235,20 @@ std::optional<DrawingFormat> CellFormatOf(std::string_view name, std::string_vie
   return std::nullopt;
 }
 
+// The board whose colour codes a file is read in: the one asked for, else
+// the one its name's extension is, unless the file holds an ESC or a Heart
+// mark; nothing for every other file.
+const BoardCodes* BoardCodesFor(std::string_view name, std::string_view firstBytes, const ReadOptions& options) {
+  std::optional<DrawingFormat> board = options.codes;
+  if (!board) {
+    board = BoardFormatOfName(name);
+    if (board && HoldsAnsiOrHeart(firstBytes)) board.reset();
+  }
+  return board ? BoardCodesOf(*board) : nullptr;
+}
+
 PictureRead ReadInput(DrawingInput& input, ReadMode mode, int attribute, std::string_view name,
-                      const std::optional<Sauce>& sauce = std::nullopt);
+                      const ReadOptions& options, const std::optional<Sauce>& sauce = std::nullopt);
 
 // A file of Cells, read whole up to the read limit.
 PictureRead ReadCells(DrawingInput& input, DrawingFormat format, const std::optional<Sauce>& sauce) {
@@ -232,11 +261,12 @@ PictureRead ReadCells(DrawingInput& input, DrawingFormat format, const std::opti
 
 // A UTF-8 file: read whole up to the read limit, spelt in code page 437 and
 // read as such a file is.
-PictureRead ReadUtf8(DrawingInput& input, ReadMode mode, int attribute, std::string_view name, TextEncoding encoding) {
+PictureRead ReadUtf8(DrawingInput& input, ReadMode mode, int attribute, std::string_view name,
+                     const ReadOptions& options, TextEncoding encoding) {
   int lost = 0;
   const std::string bytes = Cp437FromUtf8(RestOf(input), lost);
   DrawingInput spelt(bytes);
-  PictureRead read = ReadInput(spelt, mode, attribute, name);
+  PictureRead read = ReadInput(spelt, mode, attribute, name, options);
   read.picture.encoding = encoding;
   read.losses.charactersNotInCp437 = lost;
   if (read.picture.readEnd == ReadEnd::Whole) NoteInputEnd(input, read);
@@ -245,17 +275,21 @@ PictureRead ReadUtf8(DrawingInput& input, ReadMode mode, int attribute, std::str
   return read;
 }
 
+// A file of Cells (BIN, XBin) or a UTF-8 file is told by its bytes first;
+// a file of BBS colour codes (as the user asked, or by its name) is read
+// whole, up to the read limit, and handed to its format's reader; any other
+// goes through the reader of Ascii, Ansi and Heart files.
 PictureRead ReadInput(DrawingInput& input, ReadMode mode, int attribute, std::string_view name,
-                      const std::optional<Sauce>& sauce) {
+                      const ReadOptions& options, const std::optional<Sauce>& sauce) {
   if (const std::optional<DrawingFormat> cells = CellFormatOf(name, input.PieceInHand(), sauce)) {
     return ReadCells(input, *cells, sauce);
   }
   if (const std::optional<TextEncoding> utf8 = Utf8EncodingOf(input.PieceInHand())) {
-    return ReadUtf8(input, mode, attribute, name, *utf8);
+    return ReadUtf8(input, mode, attribute, name, options, *utf8);
   }
-  const std::optional<DrawingFormat> board = BoardFormatOf(name, input.PieceInHand());
-  if (!board) return ReadFrom(input, mode, attribute);
-  PictureRead read = ReadBoardCodePicture(*BoardCodesOf(*board), RestOf(input), attribute);
+  const BoardCodes* codes = BoardCodesFor(name, input.PieceInHand(), options);
+  if (!codes) return ReadFrom(input, mode, attribute, options.lineFeedEndsLines);
+  PictureRead read = ReadBoardCodePicture(*codes, RestOf(input), attribute, options.lineFeedEndsLines);
   NoteInputEnd(input, read);
   (input.LimitReached() ? read.losses.bytesPastLimit : read.losses.bytesAfterEnd) = input.BytesNotTaken();
   return read;
@@ -286,7 +320,7 @@ struct KeptPart {
   }
 };
 
-PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
+PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute, bool lineFeedEndsLines) {
   PictureRead read;
   read.picture = BlankPicture();
   int row = 1;
@@ -297,28 +331,23 @@ PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
   // the bytes after it do (a line end and a long line would run on over them
   // again, an ESC make the file Ansi).
   std::optional<KeptPart> keptPart;
-  // A file whose first LF comes before any CR is Unix text: LF ends its
-  // lines. Files with CR LF line ends keep an LF as a Cell.
-  bool carriageReturnSeen = false;
-  bool lineFeedSeen = false;
-  bool lineFeedEndsLines = false;
+  // ANSI art made on Unix terminals (LF line ends, often 80 columns and then
+  // the LF) shows as those terminals wrap; files with CR LF as the DOS
+  // console wraps.
+  const AnsiInterpreter::Wrap wrap =
+      LineFeedsOnly(input.PieceInHand()) ? AnsiInterpreter::Wrap::Deferred : AnsiInterpreter::Wrap::Immediate;
 
   for (;;) {
     std::optional<std::uint8_t> b = input.Read();
     if (!b) break;
     if (*b == kEsc) read.format = DrawingFormat::Ansi;
     if (*b == kHeartMark) read.format = DrawingFormat::Heart;
-    if (*b == kLineFeed && !lineFeedSeen) {
-      lineFeedSeen = true;
-      lineFeedEndsLines = !carriageReturnSeen;
-    }
     if (*b == kLineFeed && lineFeedEndsLines) {
       row = std::min(row + 1, AnsiInterpreter::kRowLimit);
       column = 1;
       continue;
     }
     if (*b == 13) {
-      carriageReturnSeen = true;
       input.Read();  // the LF
       // Rows far below the picture are never kept; counting on would let the
       // Cell offset of a file with millions of line ends overflow.
@@ -339,7 +368,7 @@ PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
       }
       b = k;  // the mark is dropped; the byte after it is a Cell, whatever it is
     } else if (*b == kEsc) {
-      lowestRow = std::max(lowestRow, PassThrough(read.picture, input, row, column, read.losses));
+      lowestRow = std::max(lowestRow, PassThrough(read.picture, input, row, column, wrap, read.losses));
       break;
     }
     const int placedRow = PlacePlain(read.picture, row, column, *b, attribute);
@@ -359,11 +388,12 @@ PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
 
 }  // namespace
 
-PictureRead ReadPicture(std::string_view bytes, ReadMode mode, int startAttribute) {
+PictureRead ReadPicture(std::string_view bytes, ReadMode mode, int startAttribute, const ReadOptions& options) {
   DrawingInput input(bytes);
   const std::optional<SauceFound> sauce = FindSauce(bytes);
   if (sauce) input.EndAt(sauce->start);
-  PictureRead read = ReadInput(input, mode, startAttribute, {}, sauce ? std::optional(sauce->sauce) : std::nullopt);
+  PictureRead read = ReadInput(input, mode, startAttribute, {}, options,
+                               sauce ? std::optional(sauce->sauce) : std::nullopt);
   KeepSauce(read, sauce);
   return read;
 }
@@ -397,7 +427,7 @@ std::optional<SauceFound> FileSauce(int fd, std::size_t size) {
 }  // namespace
 
 PictureRead ReadPictureAt(const std::optional<std::string>& hostPath, ReadMode mode, int startAttribute,
-                          std::string_view name) {
+                          std::string_view name, const ReadOptions& options) {
   const int fd = OpenDrawing(hostPath);
   const std::optional<std::size_t> size = FileSize(fd);
   const std::optional<SauceFound> sauce = size ? FileSauce(fd, *size) : std::nullopt;
@@ -405,7 +435,7 @@ PictureRead ReadPictureAt(const std::optional<std::string>& hostPath, ReadMode m
   if (size) input.SizeIs(*size);
   if (sauce) input.EndAt(sauce->start);
   PictureRead read = ReadInput(input, mode, startAttribute,
-                               name.empty() && hostPath ? std::string_view(*hostPath) : name,
+                               name.empty() && hostPath ? std::string_view(*hostPath) : name, options,
                                sauce ? std::optional(sauce->sauce) : std::nullopt);
   KeepSauce(read, sauce);
   return read;

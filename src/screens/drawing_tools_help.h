@@ -1,14 +1,16 @@
 #pragma once
-// The fourth help page, of half-block painting, the glyph picker, the flood
-// fill, going to a cell and moving blocks, reached with PgDn from the third:
-// its rows, written from row 1 in black on green.
+// The help page of half-block painting, the glyph picker, the flood fill,
+// going to a cell and moving blocks, reached with PgDn from the page of
+// blocks in ALT-K: its rows 1 to 24, written from row 1 in black on green.
 
 #include <array>
 #include <string_view>
 
+#include "screens/block_help.h"
+
 namespace kelip {
 
-inline constexpr std::array<std::string_view, 23> kDrawingToolsHelpRows = {
+inline constexpr HelpPage kDrawingToolsHelpPage = {
     "\xda\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xbf",
     "\xb3                   Painting, Glyphs, Fill and Moving Blocks                   \xb3",
     "\xc0\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xd9",
@@ -32,18 +34,10 @@ inline constexpr std::array<std::string_view, 23> kDrawingToolsHelpRows = {
     "",
     "      While a block is marked, M moves it (so does a mouse drag inside it):",
     "      arrows; M or Enter put it down, ESC puts it down and ends it.",
+    "      Pg Up ............ Page 2",
 };
 
-// Row 24.
-inline constexpr std::string_view kDrawingToolsHelpPointer = "      Pg Up ............ Page 3";
-
-constexpr bool DrawingToolsHelpFits() {
-  for (std::string_view row : kDrawingToolsHelpRows) {
-    if (row.size() > 80) return false;
-  }
-  return kDrawingToolsHelpRows.size() <= 23 && kDrawingToolsHelpRows[0].size() == 80 &&
-         kDrawingToolsHelpRows[1].size() == 80 && kDrawingToolsHelpRows[2].size() == 80;
-}
-static_assert(DrawingToolsHelpFits());
+static_assert(kDrawingToolsHelpPage[0].size() == 80 && kDrawingToolsHelpPage[1].size() == 80 &&
+              kDrawingToolsHelpPage[2].size() == 80);
 
 }  // namespace kelip

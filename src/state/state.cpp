@@ -22,11 +22,13 @@ void BindTemplateKeys(Console& console, const EditorState& state) {
 void CoverDrawing(Console& console, EditorState& state) {
   SCRSAVE(console, state.DrawingBackup);
   state.DrawingCovered = true;
+  console.SetPictureCovered(true);
 }
 
 void UncoverDrawing(Console& console, EditorState& state) {
   SCRREST(console, state.DrawingBackup);
   state.DrawingCovered = false;
+  console.SetPictureCovered(false);
 }
 
 const PageImage& CurrentDrawing(const Console& console, const EditorState& state) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "harness.h"
-#include "screens/block_help.h"
+#include "screens/key_pages.h"
 
 namespace kelip {
 namespace {
@@ -144,14 +144,17 @@ std::vector<std::string> Undocumented(std::span<const DispatchRow> table, const 
 }
 
 Documentation TheDocumentation() {
-  // Every page of the help screen: the keys run out while a page waits for its key.
+  // The help screen and every page of ALT-K: the keys run out while a page
+  // waits for its key.
   std::string pages;
-  for (const std::vector<KeyCode>& turns :
-       {std::vector<KeyCode>{}, std::vector<KeyCode>{keys::PgDn}, std::vector<KeyCode>{keys::PgDn, keys::PgDn},
-        std::vector<KeyCode>{keys::PgDn, keys::PgDn, keys::PgDn}}) {
+  std::vector<std::vector<KeyCode>> screens = {{keys::Alt('H')}};
+  for (std::size_t page = 0; page < kKeyPages.size(); ++page) {
+    screens.push_back({keys::Alt('K')});
+    for (std::size_t i = 0; i < page; ++i) screens.back().push_back(keys::PgDn);
+  }
+  for (const std::vector<KeyCode>& turns : screens) {
     test::EditorHarness h;
     test::StartFresh(h);
-    h.Key(keys::Alt('H'));
     for (KeyCode key : turns) h.Key(key);
     h.Continue();
     pages += h.Screen();
@@ -174,7 +177,7 @@ struct ModeDocumentation {
 
 ModeDocumentation TheModeDocumentation() {
   ModeDocumentation docs;
-  for (std::string_view row : kBlockHelpRows) docs.helpPage += std::string(row) + "\n";
+  for (std::string_view row : kBlockHelpPage) docs.helpPage += std::string(row) + "\n";
   std::string words(kBlockStatusKeys);
   for (char& c : words) c = c == '/' ? ' ' : c;
   std::istringstream in(words);
@@ -267,13 +270,13 @@ TEST_F(DocumentedKeys, OnlyTheArrowsAndEnterAreLeftOffTheHelpScreen) {
 TEST_F(DocumentedKeys, APlantedRowWithoutDocumentationFailsInEachPlace) {
   std::vector<DispatchRow> table(std::begin(kDispatchTable), std::end(kDispatchTable));
   const DispatchRow placing = table.back();
-  table.back() = {dispatch::Key(keys::Alt('B')), placing.command, kNothing, {"ALT-B", "ALT-B", "Brush"}};
+  table.back() = {dispatch::Key(keys::Alt('V')), placing.command, kNothing, {"ALT-V", "ALT-V", "Brush"}};
   table.push_back(placing);
   EXPECT_EQ(Undocumented(table, *docs),
-            (std::vector<std::string>{"ALT-B: not on the help screen", "ALT-B: not in the README's key table",
-                                      "ALT-B: not in the manual's KEYS"}));
+            (std::vector<std::string>{"ALT-V: not on the help screen", "ALT-V: not in the README's key table",
+                                      "ALT-V: not in the manual's KEYS"}));
 
-  table.back() = {dispatch::Key(keys::Alt('B')), placing.command, kNothing, {}};
+  table.back() = {dispatch::Key(keys::Alt('V')), placing.command, kNothing, {}};
   EXPECT_EQ(Undocumented(std::span(table).last(1), *docs),
             (std::vector<std::string>{"a row without a key name: no key name or description",
                                       "a row without a key name: not in the README's key table",

@@ -33,6 +33,12 @@ void Put(Picture& picture, int row, int column, std::string_view text, int attri
   }
 }
 
+// The bytes as a file of the board's extension is read.
+PictureRead ReadCodes(std::string_view bytes, DrawingFormat format, ReadMode mode = ReadMode::Load,
+                      int attribute = 7) {
+  return ReadPicture(bytes, mode, attribute, {.codes = format});
+}
+
 bool Holds(DrawingFormat format, int attribute) {
   return format != DrawingFormat::PCBoard || (attribute != 0 && attribute != 255);
 }
@@ -70,7 +76,7 @@ TEST(BoardCodes, EveryColourAFormatHoldsComesBack) {
     }
     picture.Char(row, column) = '.';
     const std::string bytes = PictureFileBytes(picture, format, kDrawingRows, kColumns);
-    const PictureRead read = ReadPicture(bytes);
+    const PictureRead read = ReadCodes(bytes, format);
     EXPECT_EQ(read.format, format);
     EXPECT_TRUE(read.picture == picture) << Describe(read.picture, picture);
     EXPECT_EQ(BoardCodeLossesIn(*BoardCodesOf(format), picture, kDrawingRows, kColumns), BoardCodeLosses{});
@@ -126,7 +132,7 @@ TEST(BoardCodes, FilesAreWrittenWithTheFewestCodes) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PictureFileBytes(c.picture, c.format, c.rows, kColumns), c.bytes) << FormatText(c.format);
-    const PictureRead read = ReadPicture(c.bytes);
+    const PictureRead read = ReadCodes(c.bytes, c.format);
     for (int column = 1; column <= 5; ++column) {
       EXPECT_EQ(read.picture.Attr(1, column), c.picture.Attr(1, column)) << FormatText(c.format) << " column " << column;
     }
@@ -155,7 +161,7 @@ TEST(BoardCodes, CodesAPictureCannotShowComeBackByteForByte) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(FormatText(c.format)));
-    const PictureRead read = ReadPicture(c.file);
+    const PictureRead read = ReadCodes(c.file, c.format);
     EXPECT_EQ(read.format, c.format);
     std::string row;
     for (int column = 1; column <= static_cast<int>(c.firstRowText.size()); ++column) row += static_cast<char>(read.picture.Char(1, column));
@@ -164,47 +170,73 @@ TEST(BoardCodes, CodesAPictureCannotShowComeBackByteForByte) {
     EXPECT_EQ(PictureFileBytes(read.picture, c.format, 2, kColumns), c.file);
   }
   // The words in between carry the colours the codes set.
-  const PictureRead pipe = ReadPicture(cases[0].file);
+  const PictureRead pipe = ReadCodes(cases[0].file, DrawingFormat::Pipe);
   EXPECT_EQ(pipe.picture.Attr(1, 4), 14);   // the W of Welcome
   EXPECT_EQ(pipe.picture.Attr(1, 15), 15);  // the ! after |UN
 }
 
-// Which reader a file gets: the rule of BoardFormatOf, through the reader.
-TEST(BoardCodes, AFileIsKnownByItsExtensionElseByItsCodes) {
+// Which reader a file gets: a board's codes by its extension or when asked,
+// never by what the bytes look like. Through the reader, with files on disk.
+TEST(BoardCodes, AFileIsReadInCodesByItsExtensionOrWhenAsked) {
+  // Text that looks like codes of every board: a pipe colour, an @X colour
+  // and a Ctrl-A colour.
+  const std::string codeLike = "Win |05 and |14 done, @X1F here, \x01rthere";
   struct Case {
     std::string name;
-    std::string bytes;
+    std::optional<DrawingFormat> asked;
     DrawingFormat format;
   };
   const Case cases[] = {
-      {"A.TXT", "|07hi", DrawingFormat::Pipe},
-      {"A.ANS", "|15|17Mystic menu", DrawingFormat::Pipe},
-      {"A.TXT", "\x01rhi", DrawingFormat::CtrlA},
-      {"A.TXT", "@X1Fhi", DrawingFormat::PCBoard},
-      {"A.TXT", "|07 and \x01R: Ctrl-A first", DrawingFormat::CtrlA},
-      {"A.TXT", "|07 and @X1F: @X before pipes", DrawingFormat::PCBoard},
-      {"A.MSG", "plain text", DrawingFormat::CtrlA},
-      {"a.pcb", "|07 but the name says PCBoard", DrawingFormat::PCBoard},
-      {"A.PIP", "", DrawingFormat::Pipe},
-      {"A.MSG", "\x01R then \x1b[0m: an Ansi file", DrawingFormat::Ansi},
-      {"A.PCB", "\x03" "0Heart", DrawingFormat::Heart},
-      {"A.TXT", "| 10 | |45 |1x \x01P @X @XG1 @USER@", DrawingFormat::Ascii},
-      {"A.TXT", "text\x1a|07 after the end", DrawingFormat::Ascii},
+      {"P2.ASC", {}, DrawingFormat::Ascii},
+      {"P2.TXT", {}, DrawingFormat::Ascii},
+      {"P2.ANS", {}, DrawingFormat::Ascii},
+      {"P2.PIP", {}, DrawingFormat::Pipe},
+      {"p2.pip", {}, DrawingFormat::Pipe},
+      {"P2.MSG", {}, DrawingFormat::CtrlA},
+      {"P2.Pcb", {}, DrawingFormat::PCBoard},
+      {"P2.ASC", DrawingFormat::Pipe, DrawingFormat::Pipe},
+      {"P2.ASC", DrawingFormat::CtrlA, DrawingFormat::CtrlA},
+      {"P2.ASC", DrawingFormat::PCBoard, DrawingFormat::PCBoard},
+      {"P2.PCB", DrawingFormat::Pipe, DrawingFormat::Pipe},
   };
   test::TempDir dir;
-  test::InDirectory here(dir.path());
   for (const Case& c : cases) {
-    dir.Write(c.name, c.bytes);
-    EXPECT_EQ(ReadPictureAt(std::string(c.name)).format, c.format) << c.name << " " << c.bytes;
+    SCOPED_TRACE(c.name + " " + (c.asked ? std::string(FormatText(*c.asked)) : "not asked"));
+    dir.Write(c.name, codeLike);
+    const PictureRead read = ReadPictureAt(dir.path() + "/" + c.name, ReadMode::Load, 7, {}, {.codes = c.asked});
+    EXPECT_EQ(read.format, c.format);
+    // As text, every byte is a Cell where it was typed, in the start colour;
+    // in a board's codes its own codes colour what follows them.
+    std::string text;
+    for (int column = 1; column <= 80; ++column) text += static_cast<char>(read.picture.Char(1, column));
+    const std::size_t and_ = text.find("and");
+    const std::size_t here = text.find("here");
+    const std::size_t there = text.find("there");
+    ASSERT_NE(there, std::string::npos);
+    const auto colourAt = [&](std::size_t at) { return read.picture.Attr(1, static_cast<int>(at) + 1); };
+    EXPECT_EQ(text.starts_with(codeLike.substr(0, 12)), c.format == DrawingFormat::Ascii || c.format == DrawingFormat::CtrlA ||
+                                                            c.format == DrawingFormat::PCBoard);
+    EXPECT_EQ(colourAt(and_), c.format == DrawingFormat::Pipe ? 5 : 7);
+    EXPECT_EQ(colourAt(here), c.format == DrawingFormat::PCBoard ? 0x1F : c.format == DrawingFormat::Pipe ? 14 : 7);
+    EXPECT_EQ(colourAt(there) != colourAt(here), c.format == DrawingFormat::CtrlA);
+    EXPECT_EQ(text.find('\x01') != std::string::npos, c.format != DrawingFormat::CtrlA);
   }
-  // Codes after the first 64 KiB do not count.
-  EXPECT_EQ(ReadPicture(std::string(64 << 10, 'x') + "|07").format, DrawingFormat::Ascii);
-  EXPECT_EQ(ReadPicture(std::string((64 << 10) - 3, 'x') + "|07").format, DrawingFormat::Pipe);
+  // A board's file that holds an ESC or a Heart mark is an Ansi or Heart
+  // file, unless the board was asked for.
+  test::InDirectory here(dir.path());
+  dir.Write("A.MSG", "\x01R then \x1b[0m: an Ansi file");
+  dir.Write("A.PCB", "\x03" "0Heart");
+  EXPECT_EQ(ReadPictureAt("A.MSG").format, DrawingFormat::Ansi);
+  EXPECT_EQ(ReadPictureAt("A.PCB").format, DrawingFormat::Heart);
+  EXPECT_EQ(ReadPicture("\x01R then \x1b[0m", ReadMode::Load, 7, {.codes = DrawingFormat::CtrlA}).format,
+            DrawingFormat::CtrlA);
+  // Bytes alone never make codes.
+  EXPECT_EQ(ReadPicture("|07hi \x01r @X1F").format, DrawingFormat::Ascii);
 }
 
 // Line ends, the end mark and the page's end, as in an Ascii file.
 TEST(BoardCodes, LinesEndAsInAnAsciiFile) {
-  const PictureRead read = ReadPicture("|14a\r\nb\rXc\n|01d\x1a|15e");
+  const auto read = ReadCodes("|14a\r\nb\rXc\n|01d\x1a|15e", DrawingFormat::Pipe);
   EXPECT_EQ(read.picture.Char(1, 1), 'a');
   EXPECT_EQ(read.picture.Char(2, 1), 'b');
   EXPECT_EQ(read.picture.Char(3, 1), 'c');  // the byte after a CR is taken as its LF
@@ -218,16 +250,21 @@ TEST(BoardCodes, LinesEndAsInAnAsciiFile) {
   // row; row 25 stops the reading.
   std::string tall = "|07" + std::string(100, 'w') + "\r\n";
   for (int row = 3; row <= 24; ++row) tall += "r\r\n";
-  EXPECT_EQ(ReadPicture(tall).picture.Char(2, 20), 'w');
-  EXPECT_EQ(ReadPicture(tall).picture.Char(2, 21), ' ');
-  EXPECT_EQ(ReadPicture(tall).picture.Char(3, 1), 'r');
+  EXPECT_EQ(ReadCodes(tall, DrawingFormat::Pipe).picture.Char(2, 20), 'w');
+  EXPECT_EQ(ReadCodes(tall, DrawingFormat::Pipe).picture.Char(2, 21), ' ');
+  EXPECT_EQ(ReadCodes(tall, DrawingFormat::Pipe).picture.Char(3, 1), 'r');
   // A full row ends at its CR LF, and without one wraps by itself.
-  EXPECT_EQ(ReadPicture("|01" + std::string(80, 'f') + "\r\ng").picture.Char(2, 1), 'g');
-  EXPECT_EQ(ReadPicture("|01" + std::string(80, 'f') + "g\r\nh").picture.Char(3, 1), 'h');
-  EXPECT_EQ(ReadPicture(tall).picture.readEnd, ReadEnd::Whole);
-  EXPECT_EQ(ReadPicture(tall + "x").picture.readEnd, ReadEnd::MoreThanDrawing);
+  EXPECT_EQ(ReadCodes("|01" + std::string(80, 'f') + "\r\ng", DrawingFormat::Pipe).picture.Char(2, 1), 'g');
+  EXPECT_EQ(ReadCodes("|01" + std::string(80, 'f') + "g\r\nh", DrawingFormat::Pipe).picture.Char(3, 1), 'h');
+  EXPECT_EQ(ReadCodes(tall, DrawingFormat::Pipe).picture.readEnd, ReadEnd::Whole);
+  EXPECT_EQ(ReadCodes(tall + "x", DrawingFormat::Pipe).picture.readEnd, ReadEnd::MoreThanDrawing);
   // View mode starts the Cells before the first code in the given colour.
-  EXPECT_EQ(ReadPicture("a|01b", ReadMode::View, 30).picture.Attr(1, 1), 30);
+  EXPECT_EQ(ReadCodes("a|01b", DrawingFormat::Pipe, ReadMode::View, 30).picture.Attr(1, 1), 30);
+  // Asked to, LF alone ends a line too (Unix text).
+  const PictureRead unix = ReadPicture("|14a\nb\r\nc", ReadMode::Load, 7, {DrawingFormat::Pipe, true});
+  EXPECT_EQ(unix.picture.Char(2, 1), 'b');
+  EXPECT_EQ(unix.picture.Char(3, 1), 'c');
+  EXPECT_EQ(ReadCodes("|14a\nb", DrawingFormat::Pipe).picture.Char(1, 2), '\n');
 }
 
 // What each format cannot hold, counted.
@@ -254,7 +291,7 @@ TEST(BoardCodes, LossesCountTheTextThatWouldBeReadAsCodes) {
   Put(broken, 1, 1, "|0", 7);
   Put(broken, 1, 3, "7", 14);
   EXPECT_EQ(BoardCodeLossesIn(kPipeCodes, broken, 1, kColumns), BoardCodeLosses{});
-  EXPECT_TRUE(ReadPicture(BoardCodeFileBytes(kPipeCodes, broken, 1, kColumns)).picture == broken);
+  EXPECT_TRUE(ReadCodes(BoardCodeFileBytes(kPipeCodes, broken, 1, kColumns), DrawingFormat::Pipe).picture == broken);
 }
 
 // Random pictures with code-like text now and then: a picture comes back

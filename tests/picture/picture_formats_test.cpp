@@ -87,8 +87,12 @@ TEST(Utf8Text, APictureThatCameAsUtf8GoesBackAsUtf8) {
       EXPECT_EQ(file.starts_with("\xEF\xBB\xBF"), encoding == TextEncoding::Utf8WithMark);
       EXPECT_NE(file.find("\xE2\x95\x94"), std::string::npos);  // the glyph of 201, in UTF-8
       EXPECT_EQ(file.find('\xC9'), std::string::npos);         // and not the byte
-      const PictureRead read = ReadPicture(file);
+      // A board's codes are read as asked for (its name would say so too).
+      ReadOptions options;
+      if (IsBoardCodeFormat(format)) options.codes = format;
+      const PictureRead read = ReadPicture(file, ReadMode::Load, 7, options);
       EXPECT_EQ(read.picture.encoding, encoding);
+      EXPECT_EQ(read.format, format);
       EXPECT_EQ(RowText(read.picture, 1, static_cast<int>(glyphs.size())), glyphs);
       if (format != DrawingFormat::Ascii) {
         EXPECT_EQ(read.picture.Attr(1, 1), 14);
