@@ -4,7 +4,7 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and short fuzz runs.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/ensure-packages.sh g++ cmake make ninja-build libgtest-dev libgmock-dev libncurses-dev tmux ansilove libpng-dev clang dosfstools
+scripts/ensure-packages.sh g++ cmake make ninja-build libgtest-dev libgmock-dev libncurses-dev tmux ansilove libansilove-dev libpng-dev clang dosfstools
 # The sanitizer and fuzzer runtime of the clang this machine has, whatever its version.
 scripts/ensure-packages.sh "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"
 jobs=$(nproc)
@@ -21,7 +21,7 @@ passed=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\
 
 echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELIP_SANITIZE=ON >/dev/null
-cmake --build build/sanitize -j "$jobs" --target kelip_tests kelip_file_tests
+cmake --build build/sanitize -j "$jobs" --target kelip_tests kelip_file_tests kelip_picture_alone
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/sanitize -L unit --output-on-failure -j "$jobs" | tee "$log"
 passed=$((passed + $(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\2 \1/p' "$log" | awk '{print $1-$2}')))

@@ -77,7 +77,7 @@ void Listing(benchmark::State& state) {
     // A fresh editor past its title, waiting for a key.
     RenderingBackend backend;
     Console console(backend);
-    EditorState editor;
+    Editor editor;
     backend.AddKey(KeyCode::Char(' '));
     try {
       StartEditor(console, editor);

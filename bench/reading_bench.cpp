@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "picture/formats.h"
-#include "drawfiles/load.h"
+#include "picture/reader.h"
 
 namespace fs = std::filesystem;
 using namespace kelip;
@@ -117,7 +117,7 @@ void Load(benchmark::State& state, const std::string& path) {
   // What the reader reads: the file up to the read limit.
   const auto bytes = static_cast<std::int64_t>(std::min<std::uintmax_t>(fs::file_size(path), kReadLimit));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ReadPictureFile(path));
+    benchmark::DoNotOptimize(ReadPictureAt(std::string(path)));
   }
   state.SetBytesProcessed(state.iterations() * bytes);
 }

@@ -134,7 +134,7 @@ void RecordingBackend::Present(const PageImage& page, const CursorState& cursor)
 
 void RunEditor(MemoryBackend& backend) {
   Console console(backend);
-  EditorState state;
+  Editor state;
   try {
     StartEditor(console, state);
   } catch (const SessionEnd&) {
@@ -151,7 +151,7 @@ std::vector<Frame> RecordOnPicture(const std::vector<SessionKey>& keys, const Pa
   std::vector<SessionKey> all = {{KeyCode::Char(' '), KeyKind::StartUp}};  // the key that ends the title
   RecordingBackend backend(all);
   Console console(backend);
-  EditorState state;
+  Editor state;
   try {
     StartEditor(console, state);
   } catch (const SessionEnd&) {

@@ -28,7 +28,7 @@ template <class StepKeys, class Prepare>
 Measured Run(StepKeys stepKeys, int steps, Prepare prepare) {
   MemoryBackend backend;
   Console console(backend);
-  EditorState state;
+  Editor state;
   backend.AddKey(KeyCode::Char(' '));  // the title
   try {
     StartEditor(console, state);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,7 +73,10 @@ TEST(CommandLine, StatusesAndMessagesOfEachForm) {
   WriteFile(dir + "/-DASH.ASC", "dash\r\n");
   std::filesystem::create_directory(dir + "/SUB");
   ASSERT_EQ(mkfifo((dir + "/PIPE.ANS").c_str(), 0644), 0);
-  const std::string usage = "Usage: kelip [--blink=WHO] [--no-mouse] [FILE]\n";
+  WriteFile(dir + "/P2.ASC", "Win |05 and |14 done\r\n");
+  WriteFile(dir + "/SUB/P2.PIP", "Win |05 and |14 done\r\n");
+  WriteFile(dir + "/UNIX.TXT", "ab\ncd\n");
+  const std::string usage = "Usage: kelip [--blink=WHO] [--mouse|--no-mouse] [READING] [FILE]\n";
 
   struct Case {
     std::vector<std::string> arguments;
@@ -87,6 +91,13 @@ TEST(CommandLine, StatusesAndMessagesOfEachForm) {
       {{"-V"}, 0, "kelip 1.1a\n", ""},
       {{"--print", "PIC.MNU"}, 0, "\u2554\u2550\u2557 Hi\n...", ""},
       {{"-p", "--", "-DASH.ASC"}, 0, "dash\n", ""},
+      // Board codes only when asked (or by a board's extension); LF line
+      // ends only when asked.
+      {{"-p", "P2.ASC"}, 0, "Win |05 and |14 done\n", ""},
+      {{"-p", "--codes=pipe", "P2.ASC"}, 0, "Win  and  done\n", ""},
+      {{"-p", "UNIX.TXT"}, 0, "ab\u25d9cd\u25d9\n", ""},
+      {{"-p", "--lf", "UNIX.TXT"}, 0, "ab\ncd\n", ""},
+      {{"-c", "--codes=pipe", "P2.ASC", "P2.ANS"}, 0, "", ""},
       // Unknown options and wrong numbers of operands: the usage, status 2.
       {{"--bogus"}, 2, "", "kelip: unknown option '--bogus'\n" + usage + "..."},
       {{"-x", "PIC.MNU"}, 2, "", "kelip: unknown option '-x'\n" + usage + "..."},
@@ -97,13 +108,24 @@ TEST(CommandLine, StatusesAndMessagesOfEachForm) {
       {{"-pc", "PIC.MNU", "X.ANS"}, 2, "", "kelip: --print and --convert do not go together\n" + usage + "..."},
       {{"-c", "--rows=13108", "PIC.MNU", "X.ANS"}, 2, "", "kelip: --rows takes a number from 1 to 13107\n" + usage + "..."},
       {{"-c", "--format=rtf", "PIC.MNU", "X.ANS"}, 2, "",
-       "kelip: --format takes ascii, ansi, heart, pipe, ctrl-a or pcboard, not 'rtf'\n" + usage + "..."},
+       "kelip: --format takes ascii, ansi, heart, pipe, ctrl-a, pcboard, bin or xbin, not 'rtf'\n" + usage + "..."},
       {{"-p", "--color=sometimes", "PIC.MNU"}, 2, "",
        "kelip: --color takes auto, always or never, not 'sometimes'\n" + usage + "..."},
-      {{"-f", "PIC.MNU"}, 2, "", "kelip: --format, --rows, --columns and --force go with --convert\n" + usage + "..."},
+      {{"-p", "--mouse", "PIC.MNU"}, 2, "", "kelip: --mouse and --no-mouse go with the editor\n" + usage + "..."},
+      {{"-f", "PIC.MNU"}, 2, "", "kelip: --format, --rows, --columns, --force and --utf8 go with --convert\n" + usage + "..."},
+      {{"--codes=ansi", "PIC.MNU"}, 2, "", "kelip: --codes takes pipe, ctrl-a or pcboard, not 'ansi'\n" + usage + "..."},
+      {{"--lf"}, 2, "", "kelip: --codes and --lf go with a file to read\n" + usage + "..."},
       {{"-c", "PIC.MNU", "X.TXT"}, 2, "",
-       "kelip: X.TXT: the format is not known from the name (.ASC, .ANS, .MNU, .PIP, .MSG or .PCB); give --format\n"},
+       "kelip: X.TXT: the format is not known from the name (.ASC, .ANS, .MNU, .PIP, .MSG, .PCB, .BIN or .XB); give --format\n"},
       {{"-c", "PIC.MNU", "SUB"}, 2, "", "kelip: converting into a directory needs --format\n" + usage + "..."},
+      {{"--png", "PIC.MNU"}, 2, "", "kelip: --png needs a picture and the PNG file to write\n" + usage + "..."},
+      {{"--png", "-c", "PIC.MNU", "X.PNG"}, 2, "", "kelip: --png goes with neither --print nor --convert\n" + usage + "..."},
+      {{"--utf8", "PIC.MNU"}, 2, "", "kelip: --format, --rows, --columns, --force and --utf8 go with --convert\n" + usage + "..."},
+      {{"--png", "PIC.MNU", "SUB/PIC.PNG"}, 0, "", ""},
+      {{"--png", "P2.ASC", "SUB/TEXT.PNG"}, 0, "", ""},
+      {{"--png", "--codes=pipe", "P2.ASC", "SUB/CODES.PNG"}, 0, "", ""},
+      {{"--png", "SUB/P2.PIP", "SUB/BYNAME.PNG"}, 0, "", ""},
+      {{"--png", "MISSING.ANS", "X.PNG"}, 1, "", "kelip: MISSING.ANS: No such file or directory\n"},
       // Files that cannot be read: the file and the reason, status 1.
       {{"-p", "MISSING.ANS"}, 1, "", "kelip: MISSING.ANS: No such file or directory\n"},
       {{"-p", "SUB"}, 1, "", "kelip: SUB: Is a directory\n"},
@@ -133,8 +155,18 @@ TEST(CommandLine, StatusesAndMessagesOfEachForm) {
     EXPECT_TRUE(matches(ran.out, c.out)) << shown << "\nstdout: " << ran.out;
     EXPECT_TRUE(matches(ran.err, c.err)) << shown << "\nstderr: " << ran.err;
   }
+  // The pipe codes asked for became Ansi colours: |05 magenta, |14 yellow.
+  std::ifstream converted(dir + "/P2.ANS", std::ios::binary);
+  const std::string ansi((std::istreambuf_iterator<char>(converted)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(ansi.starts_with("\x1b[40;37mWin \x1b[40;35m and \x1b[40;1;33m done")) << ansi;
+  // --png reads as asked too: the codes asked for draw as the same bytes
+  // under a board's name do, and not as the text they are in P2.ASC.
+  const std::string codesImage = ReadFile(dir + "/SUB/CODES.PNG");
+  EXPECT_FALSE(codesImage.empty());
+  EXPECT_EQ(codesImage, ReadFile(dir + "/SUB/BYNAME.PNG"));
+  EXPECT_NE(codesImage, ReadFile(dir + "/SUB/TEXT.PNG"));
   // Nothing was written by the failing conversions.
-  EXPECT_EQ(Names(dir), (std::vector<std::string>{"-DASH.ASC", "PIC.MNU", "PIPE.ANS", "SUB"}));
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"-DASH.ASC", "P2.ANS", "P2.ASC", "PIC.MNU", "PIPE.ANS", "SUB", "UNIX.TXT"}));
   std::filesystem::remove_all(dir);
 }
 
@@ -735,6 +767,15 @@ TEST(CommandLine, ConvertKeepsSetsOrDropsTheSauce) {
   EXPECT_EQ(kept.substr(kept.size() - 128, 7 + 9), "SAUCE00Old Title");
   EXPECT_EQ(kept[kept.size() - 129], '\x1a');
   EXPECT_EQ(kept.substr(kept.size() - 128 + 42, 6), "Artist");
+  // Its sizes as every save gives them: the rows saved, and the 80 columns
+  // of the screen (the editor's save of the same picture says 80 too)
+  // unless --columns asks for fewer.
+  EXPECT_EQ(static_cast<unsigned char>(kept[kept.size() - 128 + 96]), 80u);
+  EXPECT_EQ(static_cast<unsigned char>(kept[kept.size() - 128 + 98]), 1u);
+  ASSERT_EQ(RunKelip(dir, {"-c", "--columns=40", "ART.ANS", "NARROW.ANS"}).status, 0);
+  const std::string narrow = ReadFile(dir + "/NARROW.ANS");
+  ASSERT_GE(narrow.size(), 128u);
+  EXPECT_EQ(static_cast<unsigned char>(narrow[narrow.size() - 128 + 96]), 40u);
 
   ASSERT_EQ(RunKelip(dir, {"-c", "--no-sauce", "ART.ANS", "BARE.MNU"}).status, 0);
   EXPECT_EQ(ReadFile(dir + "/BARE.MNU").find("SAUCE"), std::string::npos);

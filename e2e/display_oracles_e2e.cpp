@@ -12,15 +12,14 @@
 #include <string>
 #include <vector>
 
-#ifdef KELIP_HAVE_PNG
-#include <png.h>
-#endif
 
 #include "page/attribute.h"
 #include "console/memory_backend.h"
 #include "page/page.h"
 #include "picture/formats.h"
 #include "drawfiles/load.h"
+#include "picture/reader.h"
+#include "png_oracle.h"
 #include "tmux_session.h"
 
 namespace kelip::e2e {
@@ -93,67 +92,6 @@ std::string Describe(const PageImage& page, int row, int column) {
 }
 
 #ifdef KELIP_HAVE_PNG
-
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;
-  // Outside the image is black: ansilove stops at the last row it drew.
-  Rgb At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0};
-    const std::size_t o = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
-    return {rgb[o], rgb[o + 1], rgb[o + 2]};
-  }
-};
-
-bool ReadPng(const std::string& path, Image& image) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-  png.format = PNG_FORMAT_RGB;
-  image.width = static_cast<int>(png.width);
-  image.height = static_cast<int>(png.height);
-  image.rgb.resize(PNG_IMAGE_SIZE(png));
-  const bool ok = png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
-  png_image_free(&png);
-  return ok;
-}
-
-// The page written so that no display can place it wrong: every row starts
-// with its own cursor position, every cell with its full colour.
-std::string PositionedAnsi(const PageImage& page) {
-  std::string bytes;
-  for (int row = 1; row <= kDrawingRows; ++row) {
-    bytes += "\x1b[" + std::to_string(row) + ";1H";
-    for (int column = 1; column <= kColumns; ++column) {
-      const std::uint8_t a = AttrAt(page, row, column);
-      bytes += "\x1b[0;";
-      if (a & 8) bytes += "1;";
-      if (a & 128) bytes += "5;";
-      bytes += std::to_string(30 + PcToAnsiColour(a & 7)) + ";" + std::to_string(40 + PcToAnsiColour((a >> 4) & 7)) + "m";
-      bytes.push_back(static_cast<char>(CharAt(page, row, column)));
-    }
-  }
-  return bytes + "\x1b[0m";
-}
-
-// ansilove's font is 8 x 16 pixels a cell.
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
-
-// Whether a cell (1-based) shows the same pixels in both pictures.
-bool SameCell(const Image& a, const Image& b, int row, int column) {
-  for (int y = 0; y < kCellHeight; ++y) {
-    for (int x = 0; x < kCellWidth; ++x) {
-      const int px = (column - 1) * kCellWidth + x;
-      const int py = (row - 1) * kCellHeight + y;
-      const Rgb p = a.At(px, py);
-      const Rgb q = b.At(px, py);
-      if (p.r != q.r || p.g != q.g || p.b != q.b) return false;
-    }
-  }
-  return true;
-}
 
 // Renders the page's saved Ansi file and the page itself with ansilove
 // (given its options, such as -i for iCE colours) and counts the cells that
@@ -273,7 +211,7 @@ TEST(DisplayOracles, AnsiloveShowsRealArtAsLoadedAfterASave) {
     SCOPED_TRACE(entry.path().string());
     ++files;
     PageImage page{};
-    PutPicture(ReadPictureFile(entry.path().string()).picture, page);
+    PutPicture(ReadPictureAt(entry.path().string()).picture, page);
     EXPECT_EQ(CellsAnsiloveShowsWrong(page, dir, [](int, int) { return true; }), 0);
   }
   EXPECT_GT(files, 0);
@@ -302,19 +240,19 @@ TEST(DisplayOracles, RealArtReadsAsAnsiloveShowsIt) {
   std::error_code error;
   if (!Installed("ansilove")) GTEST_SKIP() << "ansilove is not installed";
   const std::string dir = MakeTempDirectory();
-  std::vector<std::pair<std::string, std::string>> art = WrapCases();
+  std::vector<std::pair<std::string, std::string>> cases = WrapCases();
   std::string gaps = "top\r\n";
   for (int i = 0; i < 30; ++i) gaps += "\r\n";
-  art.emplace_back("plain rows below row 24 with empty rows between", gaps + "low\r\n\r\n\r\nlower\r\n");
-  art.emplace_back("a cursor jump below row 24", "\x1b[0mtop\x1b[45;3Hdown\x1b[2Bend\r\n");
+  cases.emplace_back("plain rows below row 24 with empty rows between", gaps + "low\r\n\r\n\r\nlower\r\n");
+  cases.emplace_back("a cursor jump below row 24", "\x1b[0mtop\x1b[45;3Hdown\x1b[2Bend\r\n");
   for (const auto& entry : std::filesystem::recursive_directory_iterator(examples, error)) {
     if (entry.path().extension() != ".ans") continue;
     std::ifstream in(entry.path(), std::ios::binary);
-    art.emplace_back(entry.path().filename().string(), std::string(std::istreambuf_iterator<char>(in), {}));
+    cases.emplace_back(entry.path().filename().string(), std::string(std::istreambuf_iterator<char>(in), {}));
   }
   int files = 0;
   int filesEqual = 0;
-  for (const auto& [name, bytes] : art) {
+  for (const auto& [name, bytes] : cases) {
     SCOPED_TRACE(name);
     ++files;
     PageImage page{};
@@ -405,6 +343,35 @@ TEST(DisplayOracles, AnsiloveReadsTheSauceASaveWrites) {
   Shell("rm -rf " + Quote(dir));
 }
 
+// The cells of rows 1 to lastRow that tmux shows otherwise than the page
+// (the first few reported).
+int CellsTmuxShowsOtherwise(const PageImage& page, const std::vector<std::vector<ScreenCell>>& cells,
+                            int lastRow = kDrawingRows) {
+  int wrong = 0;
+  for (int row = 1; row <= lastRow; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      const ScreenCell& cell = cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+      const std::uint8_t ch = CharAt(page, row, column);
+      const std::uint8_t a = AttrAt(page, row, column);
+      const int background = cell.background < 0 ? 0 : cell.background;
+      int foreground = cell.foreground < 0 ? 7 : cell.foreground;
+      if (cell.bold && foreground < 8) foreground += 8;
+      bool same = background == PcToAnsiColour((a >> 4) & 7);
+      if (ch == ' ') {
+        same = same && cell.glyph == " ";
+      } else {
+        same = same && cell.glyph == std::string(1, static_cast<char>(ch)) &&
+               foreground == PcToAnsiColour(a & 7) + (a & 8);
+      }
+      if (!same && ++wrong <= 5) {
+        ADD_FAILURE() << "tmux differs at " << Describe(page, row, column) << ": shows '" << cell.glyph << "' "
+                      << foreground << " on " << background;
+      }
+    }
+  }
+  return wrong;
+}
+
 // A fresh 80 x 25 terminal that is sent the file with cat: rows 1 to 24 are
 // the page, nothing scrolled, and what comes after the file (an X) is in the
 // terminal's own colours on row 25.
@@ -420,34 +387,45 @@ TEST(DisplayOracles, CatIntoAFreshTerminalShowsThePage) {
     })) << "the X after the file did not come to row 25";
     const auto cells = tmux.Cells();
     ASSERT_GE(cells.size(), 25u);
-    int wrong = 0;
-    for (int row = 1; row <= kDrawingRows; ++row) {
-      for (int column = 1; column <= kColumns; ++column) {
-        const ScreenCell& cell = cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
-        const std::uint8_t ch = CharAt(page, row, column);
-        const std::uint8_t a = AttrAt(page, row, column);
-        const int background = cell.background < 0 ? 0 : cell.background;
-        int foreground = cell.foreground < 0 ? 7 : cell.foreground;
-        if (cell.bold && foreground < 8) foreground += 8;
-        bool same = background == PcToAnsiColour((a >> 4) & 7);
-        if (ch == ' ') {
-          same = same && cell.glyph == " ";
-        } else {
-          same = same && cell.glyph == std::string(1, static_cast<char>(ch)) &&
-                 foreground == PcToAnsiColour(a & 7) + (a & 8);
-        }
-        if (!same && ++wrong <= 5) {
-          ADD_FAILURE() << "tmux differs at " << Describe(page, row, column) << ": shows '" << cell.glyph << "' "
-                        << foreground << " on " << background;
-        }
-      }
-    }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(CellsTmuxShowsOtherwise(page, cells), 0);
     const ScreenCell& after = cells[24][0];
     EXPECT_EQ(after.foreground, -1);
     EXPECT_EQ(after.background, -1);
     EXPECT_FALSE(after.bold);
   }
+  Shell("rm -rf " + Quote(dir));
+}
+
+// ANSI art made on a Unix terminal, with LF line ends: the reader places it
+// as a terminal that wraps only when the next character comes (tmux) shows
+// it: full rows followed by an LF or a cursor move up or right, short rows,
+// empty rows. (After a full row, a move left and an erase of the row's end
+// start from column 80 in xterm, as in the reader, and from beyond it in
+// tmux; they are left out here.)
+TEST(DisplayOracles, UnixAnsiArtReadsAsATerminalShowsIt) {
+  const std::string dir = MakeTempDirectory();
+  std::string art;
+  const char* colours[] = {"31", "1;32", "33;44", "0;35", "1;36;41"};
+  for (int i = 0; i < 5; ++i) art += std::string("\x1b[") + colours[i] + "m" + std::string(80, static_cast<char>('a' + i)) + "\n";
+  art += "\x1b[0;37mshort\n\n";
+  art += "\x1b[34m" + std::string(80, 'f') + "\x1b[3Cx\n";
+  art += "\x1b[32m" + std::string(80, 'g') + "\x1b[Au\n\n";
+  art += "\x1b[0;1;37mlast\n\x1b[0m";  // row 10; the X comes on row 11
+  WriteBytes(dir + "/UNIX.ANS", art);
+  TmuxSession tmux("cat UNIX.ANS; printf X; sleep 30", dir);
+  ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+      if (line.rfind("X", 0) == 0) return true;
+    }
+    return false;
+  })) << "the X after the file did not come";
+  const auto cells = tmux.Cells();
+  ASSERT_GE(cells.size(), 25u);
+  PageImage page{};
+  PutPicture(ReadPicture(art).picture, page);
+  EXPECT_EQ(CellsTmuxShowsOtherwise(page, cells, 10), 0);
+  EXPECT_EQ(CharAt(page, 2, 1), 'b');  // no empty row between the full ones
+  EXPECT_EQ(CharAt(page, 8, 80), 'u');
   Shell("rm -rf " + Quote(dir));
 }
 

@@ -40,6 +40,24 @@ TEST(IceColours, ABlinkingCellShowsABrightBackgroundAndAltOSwitchesIt) {
   EXPECT_NE(row.find("104"), std::string::npos) << row;  // bright blue behind
   EXPECT_EQ(row.find("\x1b[5"), std::string::npos) << row;
 
+  // iCE is the picture's: "Ins" on row 25 blinks, and so do the colour
+  // chooser's blinking numbers, which cover the picture.
+  tmux.Keys({"IC"});
+  ASSERT_TRUE(tmux.WaitForText("Ins"));
+  EXPECT_TRUE(tmux.WaitFor([&](const std::vector<std::string>&) { return tmux.Cells()[24][19].blink; }));
+  EXPECT_EQ(tmux.Cells()[24][19].background, 4);  // blue, not bright blue
+  tmux.Keys({"IC"});
+  ASSERT_TRUE(tmux.WaitForText("Typ"));
+  tmux.Keys({"M-a"});
+  ASSERT_TRUE(tmux.WaitForText("Enter Foreground"));
+  EXPECT_TRUE(tmux.Cells()[5][14].blink);  // the 16 of row 6
+  tmux.Keys({"Enter", "Enter"});
+  ASSERT_TRUE(tmux.WaitForText(" 12, 40"));
+  EXPECT_TRUE(tmux.WaitFor([&](const std::vector<std::string>&) {
+    row = FirstRowWithColours(tmux);
+    return row.find("104") != std::string::npos;
+  })) << row;
+
   // ALT-O, keep the three fields, and N turns iCE colours off: blink again.
   tmux.Keys({"M-o"});
   ASSERT_TRUE(tmux.WaitForText("SAUCE Title [Ice]"));
@@ -81,8 +99,8 @@ TEST(IceColours, XtermShowsTheBrightBackground) {
     const int width = image.width / 80, height = image.height / 25;
     int bright = 0, plain = 0;
     for (int y = (row - 1) * height; y < row * height; ++y) {
-      for (int x = 0; x < 20 * width; ++x) {
-        const std::uint32_t p = image.At(x, y);
+      for (int column = 0; column < 20 * width; ++column) {
+        const std::uint32_t p = image.At(column, y);
         const int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 255), b = static_cast<int>(p & 255);
         if (b > 180 && r > 60 && g > 60 && r < 140) ++bright;
         if (b > 120 && r < 30 && g < 30) ++plain;

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, LimitsOnSignal,
                                            StopSignal{"ALRM", SIGALRM}, StopSignal{"XCPU", SIGXCPU},
                                            StopSignal{"VTALRM", SIGVTALRM}, StopSignal{"PROF", SIGPROF},
                                            StopSignal{"XFSZ", SIGXFSZ}, StopSignal{"HUP", SIGHUP}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 // Under `ulimit -f 0` every write to a file fails: the save says why on row 25
 // and the program, the drawing and the directory stay as they were.

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -241,7 +242,8 @@ TEST(RealTerminal, Urxvt) {
 
 // st (Debian's stterm): Ins and Del send their own sequences only in the
 // keypad-transmit mode; CTRL-Home sends Home's. It answers no mode question.
-TEST(RealTerminal, St) { PressEveryKindOfKey({"st", {"st", "-g", "80x25+0+0"}, "", false}); }
+// 24-bit colour by its TERM.
+TEST(RealTerminal, St) { PressEveryKindOfKey({"st", {"st", "-g", "80x25+0+0"}, "", true}); }
 
 // sakura, a VTE terminal, as GNOME Terminal and xfce4-terminal are: 24-bit
 // colour by VTE_VERSION. VTE answers that mode 1036 is set (ESC and the
@@ -462,6 +464,75 @@ TEST(RealTerminal, KittyShowsTheBlinkThatTheProgramDraws) {
   ASSERT_TRUE(x.WaitForEnd());
 }
 
+// The sixteen colours of the VGA palette, as 0xRRGGBB.
+constexpr std::uint32_t kVgaPalette[16] = {0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa,
+                                           0xaa5500, 0xaaaaaa, 0x555555, 0x5555ff, 0x55ff55, 0x55ffff,
+                                           0xff5555, 0xff55ff, 0xffff55, 0xffffff};
+
+// The VGA colour of each ANSI colour number (SGR 30 + n): ANSI counts red
+// first, the PC blue.
+constexpr int kVgaOfAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// st shows the picture's sixteen colours as the VGA palette has them: the
+// eight backgrounds behind blanks on row 1, the sixteen foregrounds as full
+// blocks on rows 2 and 3, four cells each, in ANSI's order. Its own palette is some way off
+// (its red is 205,0,0).
+TEST(RealTerminal, StShowsTheVgaPalette) {
+  std::string why;
+  std::optional<VirtualDisplay> display = VirtualDisplay::Start(why);
+  if (!display) GTEST_SKIP() << "no real-terminal test here: " << why;
+  for (const char* program : {"st", "xwd", "xwininfo"}) {
+    if (!Installed(program)) GTEST_SKIP() << "no real-terminal test here: " << program << " is not installed";
+  }
+  const std::string dir = MakeTempDirectory();
+  std::string art;
+  for (int colour = 0; colour < 8; ++colour) art += "\x1b[4" + std::to_string(colour) + "m    ";
+  art += "\x1b[0m\r\n";
+  for (const char* bold : {"0", "1"}) {
+    for (int colour = 0; colour < 8; ++colour) art += std::string("\x1b[") + bold + ";3" + std::to_string(colour) + "m\xdb\xdb\xdb\xdb";
+    art += "\x1b[0m\r\n";
+  }
+  std::ofstream(dir + "/PALETTE.ANS", std::ios::binary) << art;
+  XTerminalSession x(*display, {"st", "-g", "80x25+0+0"}, kBinary + " PALETTE.ANS", dir);
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "PALETTE.ANS"); }))
+      << "the program did not start\n" << ReadFile(dir + "/terminal.log");
+  ASSERT_EQ(Screen(x.Output()).CharAt(3, 32), 219);
+  // st keeps a border round the cells (2 pixels by default).
+  const auto cells = [](const WindowImage& image, int& left, int& top, int& width, int& height) {
+    width = image.width / 80;
+    height = image.height / 25;
+    left = (image.width - 80 * width) / 2;
+    top = (image.height - 25 * height) / 2;
+  };
+  // The middle pixel of a cell.
+  const auto middle = [&](const WindowImage& image, int row, int column) {
+    int left = 0, top = 0, width = 0, height = 0;
+    cells(image, left, top, width, height);
+    return image.At(left + (column - 1) * width + width / 2, top + (row - 1) * height + height / 2);
+  };
+  std::optional<WindowImage> picture, previous;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    previous = std::move(picture);
+    picture = x.Picture();
+    if (picture && previous && picture->pixels == previous->pixels && middle(*picture, 3, 30) != 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_TRUE(picture && picture->width >= 80 && picture->height >= 25) << "no picture of the terminal";
+  for (int ansi = 0; ansi < 8; ++ansi) {
+    for (int column = 4 * ansi + 2; column <= 4 * ansi + 3; ++column) {
+      EXPECT_EQ(Rgb(middle(*picture, 1, column)), Rgb(kVgaPalette[kVgaOfAnsi[ansi]])) << "SGR 4" << ansi;
+    }
+    for (const int bright : {0, 8}) {
+      EXPECT_EQ(Rgb(middle(*picture, 2 + bright / 8, 4 * ansi + 2)), Rgb(kVgaPalette[kVgaOfAnsi[ansi] + bright]))
+          << "SGR " << (bright ? "1;" : "") << "3" << ansi;
+    }
+  }
+  x.Keys("Escape");
+  ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "Are you sure you want to Quit?"); }));
+  x.Keys("y");
+  ASSERT_TRUE(x.WaitForEnd());
+}
+
 // The read calls a process made so far, -1 when they cannot be read.
 long ReadCalls(pid_t pid) {
   const std::string io = ReadFile("/proc/" + std::to_string(pid) + "/io");
@@ -507,6 +578,27 @@ TEST(RealTerminal, WindowClosedIsAHangupThatKeepsTheDrawing) {
   EXPECT_NE(saved.find("Hi"), std::string::npos) << "recovery file: " << saved;
 }
 
+// The program with its arguments inside GNU screen, through a script that
+// keeps the program's process id in dir/kelip.pid. A program still running
+// at the end is killed, so that no detached screen outlives the test.
+class InGnuScreen {
+ public:
+  InGnuScreen(const std::string& dir, const std::string& arguments) : dir_(dir) {
+    std::ofstream(dir + "/in-screen.sh") << "echo $$ > " << dir << "/kelip.pid\nexec " << kBinary << arguments << "\n";
+  }
+  ~InGnuScreen() {
+    const pid_t pid = Pid();
+    if (pid > 0 && ReadFile("/proc/" + std::to_string(pid) + "/comm") == "kelip\n") kill(pid, SIGKILL);
+  }
+  InGnuScreen(const InGnuScreen&) = delete;
+  InGnuScreen& operator=(const InGnuScreen&) = delete;
+  std::string Command() const { return "screen -q /bin/sh " + dir_ + "/in-screen.sh"; }
+  pid_t Pid() const { return std::atoi(ReadFile(dir_ + "/kelip.pid").c_str()); }
+
+ private:
+  std::string dir_;
+};
+
 // GNU screen passes a cursor style on to xterm but not the restore of its
 // cursor blink (XTRESTORE): there the program sets no style, and xterm's
 // cursor is as it was after a SIGTERM too, Ins pressed before it.
@@ -518,13 +610,10 @@ TEST(RealTerminal, XtermCursorAsItWasAfterSigtermInGnuScreen) {
     if (!Installed(program)) GTEST_SKIP() << "no real-terminal test here: " << program << " is not installed";
   }
   const std::string dir = MakeTempDirectory();
-  std::FILE* script = std::fopen((dir + "/in-screen.sh").c_str(), "w");
-  ASSERT_NE(script, nullptr);
-  std::fprintf(script, "echo $$ > %s/kelip.pid\nexec %s\n", dir.c_str(), kBinary.c_str());
-  std::fclose(script);
+  const InGnuScreen screen(dir, "");
   // A row more than the page: screen shows no status line by default, but
   // its window is the terminal's size.
-  XTerminalSession x(*display, {"xterm", "-geometry", "80x25+0+0"}, "screen -q /bin/sh " + dir + "/in-screen.sh", dir);
+  XTerminalSession x(*display, {"xterm", "-geometry", "80x25+0+0"}, screen.Command(), dir);
   const auto status = [&] { return Screen(x.Output()).RowText(25); };
   ASSERT_TRUE(x.WaitFor([](const std::string& out) { return out.find("K E L I P") != std::string::npos; }))
       << "the program did not start in screen\n" << ReadFile(dir + "/terminal.log");
@@ -532,12 +621,64 @@ TEST(RealTerminal, XtermCursorAsItWasAfterSigtermInGnuScreen) {
   ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 40"); })) << status();
   x.Keys("Insert");
   ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "Ins"); })) << status();
-  const int pid = std::atoi(ReadFile(dir + "/kelip.pid").c_str());
-  ASSERT_GT(pid, 0);
-  kill(pid, SIGTERM);
+  ASSERT_GT(screen.Pid(), 0);
+  kill(screen.Pid(), SIGTERM);
   ASSERT_TRUE(x.WaitForEnd()) << "screen did not end";
   EXPECT_EQ(x.ModesAfter(), x.ModesBefore());
   EXPECT_NE(x.ModesBefore().find("\x1b[?12;"), std::string::npos) << "xterm answered no mode question";
+}
+
+// GNU screen holds a lone ESC from the terminal while the mouse is reported
+// and passes it only with the next key (ESC then Y would be ALT-Y): inside
+// screen the mouse stays the terminal's, and ESC alone asks to quit, Y then
+// quits. With --mouse the reports are asked for all the same.
+TEST(RealTerminal, EscAloneQuitsInGnuScreen) {
+  std::string why;
+  std::optional<VirtualDisplay> display = VirtualDisplay::Start(why);
+  if (!display) GTEST_SKIP() << "no real-terminal test here: " << why;
+  for (const char* program : {"xterm", "screen"}) {
+    if (!Installed(program)) GTEST_SKIP() << "no real-terminal test here: " << program << " is not installed";
+  }
+  for (const bool mouseAskedFor : {false, true}) {
+    SCOPED_TRACE(mouseAskedFor ? "--mouse" : "by default");
+    const std::string dir = MakeTempDirectory();
+    const InGnuScreen screen(dir, mouseAskedFor ? " --mouse" : "");
+    // COLORTERM as a terminal outside (GNOME Terminal, kitty) sets it: screen
+    // passes it on, but shows no 24-bit colour.
+    XTerminalSession x(*display, {"xterm", "-geometry", "80x25+0+0"}, "env COLORTERM=truecolor " + screen.Command(), dir);
+    const auto status = [&] { return Screen(x.Output()).RowText(25); };
+    ASSERT_TRUE(x.WaitFor([](const std::string& out) { return out.find("K E L I P") != std::string::npos; }))
+        << "the program did not start in screen\n" << ReadFile(dir + "/terminal.log");
+    x.Keys("space");
+    ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 40"); })) << status();
+    // What screen passed on to xterm: the mouse modes only when asked for,
+    // and the status row in its colours, light grey on blue.
+    EXPECT_EQ(x.Output().find("\x1b[?1002h") != std::string::npos, mouseAskedFor);
+    EXPECT_EQ(Screen(x.Output()).AttrAt(25, 2), 0x17) << status();
+    if (mouseAskedFor) {
+      x.Keys("Escape");
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      EXPECT_FALSE(RowHas(x.Output(), 25, "Are you sure you want to Quit?")) << "screen no longer holds ESC";
+      // The held ESC goes with the next key as ALT and that key: ALT-H.
+      x.Keys("h");
+      EXPECT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "Press any Key to Exit Help"); }))
+          << status();
+      x.Keys("space");
+      ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, " 12, 40"); })) << status();
+      kill(screen.Pid(), SIGTERM);
+      ASSERT_TRUE(x.WaitForEnd()) << "screen did not end";
+      continue;
+    }
+    // ESC, and nothing after it.
+    x.Keys("Escape");
+    ASSERT_TRUE(x.WaitFor([](const std::string& out) { return RowHas(out, 25, "Are you sure you want to Quit?"); },
+                          std::chrono::seconds(5)))
+        << "ESC alone did not reach the program: " << status();
+    x.Keys("y");  // nothing unsaved: no second question
+    ASSERT_TRUE(x.WaitForEnd()) << "screen did not end: " << status();
+    EXPECT_EQ(x.Status(), "0\n");
+    EXPECT_EQ(x.ModesAfter(), x.ModesBefore());
+  }
 }
 
 // xterm's terminfo entry has REP, so the help screen's borders and blank

@@ -79,5 +79,54 @@ TEST(Recovery, NothingIsWrittenWithoutUnsavedChanges) {
   EXPECT_EQ(ReadFile(dir + "/KELIP.SAV"), "");
 }
 
+// A picture with a SAUCE record, typed on and hung up: the recovery brings
+// back the record and the cursor, a save over the picture keeps the record,
+// and the recovery pair is gone once the drawing is saved.
+TEST(Recovery, TheSauceRecordAndTheCursorComeBackAndTheSaveRemovesThePair) {
+  const std::string dir = MakeTempDirectory();
+  std::string sauce = "\x1aSAUCE00";
+  sauce += std::string("Harbour Menu") + std::string(35 - 12, ' ');
+  sauce += std::string("Artist") + std::string(14, ' ') + std::string(20, ' ');
+  sauce += "20270104";
+  sauce += std::string("\x05\0\0\0", 4);            // file size
+  sauce += std::string("\x01\x01\x50\0\x18\0", 6);  // character, Ansi, 80 x 24
+  sauce += std::string(4 + 1 + 1 + 22, '\0');
+  ASSERT_EQ(sauce.size(), 129u);
+  std::ofstream(dir + "/MENU.ANS", std::ios::binary) << "\x1b[0mMenu\r\n" + sauce;
+  {
+    TmuxSession tmux(WithTerminalCheck(Quote(kBinary) + " MENU.ANS 2> stderr.txt"), dir);
+    ASSERT_TRUE(tmux.WaitForText("MENU.ANS"));
+    tmux.Type("Hi");
+    tmux.Keys({"Up", "Up", "Left"});
+    ASSERT_TRUE(tmux.WaitForText(" 10, 41"));
+    Shell("pkill -HUP -P " + std::to_string(tmux.PanePid()));
+    ASSERT_TRUE(tmux.WaitFor([&](const auto&) { return !ReadFile(dir + "/after.txt").empty(); }));
+  }
+  ASSERT_NE(ReadFile(dir + "/KELIP.SAV"), "");
+  EXPECT_NE(ReadFile(dir + "/KELIP.SAV").find("Harbour Menu"), std::string::npos);
+  Shell("rm -f " + Quote(dir + "/after.txt") + " " + Quote(dir + "/before.txt"));
+  TmuxSession again(WithTerminalCheck(Quote(kBinary) + " KELIP.SAV"), dir);
+  ASSERT_TRUE(again.WaitForText(" 10, 41"));
+  EXPECT_TRUE(again.WaitForText("MENU.ANS"));
+  again.Keys({"M-o"});
+  EXPECT_TRUE(again.WaitForText("Harbour Menu"));
+  again.Keys({"Enter", "Enter", "Enter", "Enter"});  // every field kept, iCE colours not asked for
+  ASSERT_TRUE(again.WaitForText(" 10, 41"));
+  again.Keys({"M-s"});
+  ASSERT_TRUE(again.WaitForText("Format"));
+  again.Type("a");
+  ASSERT_TRUE(again.WaitForText("Rows"));
+  again.Keys({"Enter"});
+  ASSERT_TRUE(again.WaitForText("Columns"));
+  again.Keys({"Enter"});
+  ASSERT_TRUE(again.WaitFor([&](const auto&) { return ReadFile(dir + "/MENU.ANS").find("Hi") != std::string::npos; }))
+      << again.Lines()[24];
+  const std::string saved = ReadFile(dir + "/MENU.ANS");
+  EXPECT_NE(saved.find("Harbour Menu"), std::string::npos);
+  EXPECT_EQ(saved.substr(saved.size() - 128, 7), "SAUCE00");
+  EXPECT_TRUE(again.WaitFor([&](const auto&) { return ReadFile(dir + "/KELIP.SAV").empty(); }));
+  EXPECT_EQ(ReadFile(dir + "/KELIP.UND"), "");
+}
+
 }  // namespace
 }  // namespace kelip::e2e

@@ -97,7 +97,7 @@ TEST_P(EverySignal, LeavesNeitherARawTerminalNorAnUnkeptDrawing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EverySignal, ::testing::ValuesIn(AllSignals()),
-                         [](const auto& info) { return "Signal" + std::to_string(info.param.number); });
+                         [](const auto& tested) { return "Signal" + std::to_string(tested.param.number); });
 
 // An interactive shell with job control: kill -TSTP stops the program as
 // CTRL-Z stops others, with the shell's own screen and line mode back; fg
@@ -126,8 +126,8 @@ TEST(JobControl, AStopGivesTheTerminalBackAndFgTakesItAgain) {
     }
     return true;
   }));
-  tmux.Type("stty -a > stopped.txt; echo done\n");
-  ASSERT_TRUE(tmux.WaitForText("done"));
+  tmux.Type("stty -a > stopped.txt\n");
+  ASSERT_TRUE(tmux.WaitFor([&](const auto&) { return !ReadFile(dir + "/stopped.txt").empty(); }));
   EXPECT_EQ(ReadFile(dir + "/stopped.txt"), ReadFile(dir + "/before.txt"));
 
   tmux.Type("fg\n");
@@ -141,6 +141,22 @@ TEST(JobControl, AStopGivesTheTerminalBackAndFgTakesItAgain) {
   tmux.Keys({"C-z"});
   ASSERT_TRUE(tmux.WaitForText(" 12, 43"));
   EXPECT_EQ(tmux.Lines()[11].substr(39, 5), "Hi\u2192");
+
+  // SIGTTIN and SIGTTOU sent by hand in the foreground stop it the same way,
+  // the terminal given back first: no mouse or keypad modes left to the shell.
+  for (const int stop : {SIGTTIN, SIGTTOU}) {
+    ASSERT_EQ(kill(pid, stop), 0);
+    ASSERT_TRUE(tmux.WaitForText("Stopped")) << stop;
+    ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& lines) {
+      for (const std::string& line : lines) {
+        if (line.find("Pg: 1") != std::string::npos) return false;
+      }
+      return true;
+    })) << stop;
+    EXPECT_EQ(tmux.Tmux("display-message -p '#{mouse_any_flag}#{alternate_on}#{keypad_flag}'"), "000\n") << stop;
+    tmux.Type("clear; fg\n");
+    ASSERT_TRUE(tmux.WaitForText(" 12, 43")) << stop;
+  }
 
   // Stopped while in the background: CONT to a job the shell does not give
   // the terminal waits without harm until fg.
@@ -159,8 +175,8 @@ TEST(JobControl, AStopGivesTheTerminalBackAndFgTakesItAgain) {
   ASSERT_TRUE(tmux.WaitForText("Save it Now? [Y/n]"));
   tmux.Type("n");
   ASSERT_TRUE(tmux.WaitFor([&](const auto&) { return ProgramPid(tmux) == 0; }));
-  tmux.Type("stty -a > after.txt; echo over\n");
-  ASSERT_TRUE(tmux.WaitForText("over"));
+  tmux.Type("stty -a > after.txt\n");
+  ASSERT_TRUE(tmux.WaitFor([&](const auto&) { return !ReadFile(dir + "/after.txt").empty(); }));
   EXPECT_EQ(ReadFile(dir + "/after.txt"), ReadFile(dir + "/before.txt"));
 }
 

@@ -235,7 +235,7 @@ void ResetScratch() {
 // the title screen it hands out only the title's key.
 class KeyLoopBackend final : public kelip::MemoryBackend {
  public:
-  const kelip::EditorState* state = nullptr;
+  const kelip::Editor* state = nullptr;
   const kelip::Console* console = nullptr;
   bool titleOnly = false;
   bool titleKeyTaken = false;
@@ -260,7 +260,7 @@ class KeyLoopBackend final : public kelip::MemoryBackend {
   }
 };
 
-void CheckState(const kelip::EditorState& s, const kelip::Console& console) {
+void CheckState(const kelip::Editor& s, const kelip::Console& console) {
   Check(s.Row >= 1 && s.Row <= 24, "Row");
   Check(s.Column >= 1 && s.Column <= 80, "Column");
   Check(s.CursorOffset == kelip::CellOffset(s.Row, s.Column), "CursorOffset");
@@ -341,7 +341,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (inputLeft) {
     // Heap objects of their own, so that AddressSanitizer sees a write past one.
     auto console = std::make_unique<kelip::Console>(backend);
-    auto state = std::make_unique<kelip::EditorState>();
+    auto state = std::make_unique<kelip::Editor>();
     backend.console = console.get();
     backend.state = state.get();
     backend.titleOnly = true;

@@ -46,16 +46,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // colours in range, and the same Cells wherever the file set the colour.
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const kelip::PictureRead loaded = kelip::ReadPicture(bytes, kelip::ReadMode::Load);
-  Check(loaded.format <= kelip::DrawingFormat::PCBoard);
+  Check(loaded.format <= kelip::DrawingFormat::XBin);
   Check(loaded.attribute >= 0 && loaded.attribute <= 255);
   const kelip::PictureRead viewed = kelip::ReadPicture(bytes, kelip::ReadMode::View, static_cast<int>(size % 256));
   Check(viewed.format == loaded.format);
   Check(viewed.attribute >= 0 && viewed.attribute <= 255);
 
+  // The same bytes in a board's codes, as a user asks for them, with LF
+  // line ends or without (a file of Cells stays one).
+  constexpr kelip::DrawingFormat kBoards[] = {kelip::DrawingFormat::Pipe, kelip::DrawingFormat::CtrlA,
+                                              kelip::DrawingFormat::PCBoard};
+  const kelip::DrawingFormat board = kBoards[size % 3];
+  const kelip::PictureRead coded =
+      kelip::ReadPicture(bytes, kelip::ReadMode::Load, 7, {.codes = board, .lineFeedEndsLines = size % 2 == 0});
+  Check(coded.format == board || kelip::IsCellFormat(coded.format));
+  Check(coded.attribute >= 0 && coded.attribute <= 255);
+
   // The interpretation itself, with its position checked after every byte.
   // A picture of its own on the heap, so that AddressSanitizer sees a write past it.
   kelip::Picture picture = Pattern();
-  kelip::AnsiInterpreter interpreter(picture);
+  // Both wraps: the DOS console's, and the one of Unix terminals.
+  kelip::AnsiInterpreter interpreter(picture, 1, 1, kelip::kDrawingRows,
+                                     size % 2 == 0 ? kelip::AnsiInterpreter::Wrap::Immediate
+                                                   : kelip::AnsiInterpreter::Wrap::Deferred);
   for (std::size_t i = 0; i < size; ++i) {
     interpreter.Put(data[i]);
     Check(interpreter.Row() >= 1);

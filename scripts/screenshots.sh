@@ -2,8 +2,8 @@
 # Makes the screenshots of the README from the built program: runs kelip in a
 # private tmux server at 80x25, brings it to the editor (with a small drawing),
 # the colour picker (ALT-A) and the file manager (ALT-L), captures each screen
-# with its colours, turns the capture into an .ANS file and renders that with
-# ansilove.
+# with its colours, turns the capture into an .ANS file and draws that with
+# kelip --png (libansilove's renderer, every row of the screen).
 #
 #   scripts/screenshots.sh [build directory]
 #
@@ -25,7 +25,7 @@ else
 fi
 out=$root/doc/screenshots
 [ -x "$kelip" ] || { echo "No $kelip: build first (cmake -S . -B build -G Ninja && cmake --build build)" >&2; exit 1; }
-"$root/scripts/ensure-packages.sh" tmux ansilove python3
+"$root/scripts/ensure-packages.sh" tmux python3
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelip-shots.XXXXXX")
 socket=kelip-shots-$$
@@ -94,7 +94,7 @@ shot() {
   ans=$work/$name.ans
   [ "${KEEP_ANS:-0}" = 1 ] && ans=$out/$name.ans
   python3 "$root/scripts/capture-to-ans.py" "$work/$name.txt" "$ans"
-  ansilove -q -o "$out/$name.png" "$ans" >/dev/null
+  "$kelip" --png "$ans" "$out/$name.png" 2>/dev/null
   echo "wrote $out/$name.png"
 }
 

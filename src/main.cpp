@@ -25,6 +25,10 @@ int main(int argc, char* argv[]) {
   // copy: told before the terminal is taken, so the line stays on the
   // normal screen above the editor's.
   for (const kelip::KeptOldFile& kept : kelip::KeptOldFiles(".")) {
+    if (!kept.refused.empty()) {
+      std::fprintf(stderr, "kelip: %s\n", kelip::ShownOnTerminal(kept.refused).c_str());
+      continue;
+    }
     std::fprintf(stderr, "kelip: a save of %s was cut short; its old bytes are in %s\n",
                  kelip::ShownOnTerminal(kept.file).c_str(), kelip::ShownOnTerminal(kept.copy).c_str());
   }
@@ -41,9 +45,9 @@ int main(int argc, char* argv[]) {
   bool recoveryFailed = false;
   {
     kelip::TerminalBackend terminal(STDIN_FILENO, STDOUT_FILENO, kelip::CapabilitiesFromEnvironment(), commandLine.blink,
-                                    commandLine.mouse);
+                                    kelip::MouseReported(commandLine.mouse));
     kelip::Console console(terminal);
-    kelip::EditorState state;
+    kelip::Editor state;
     state.ClipboardFile = kelip::ClipboardFileFromEnvironment();
     // Stopped without the user's say: keep unsaved work before the terminal
     // is given back.
@@ -56,7 +60,7 @@ int main(int argc, char* argv[]) {
       recoveryFailed = !recovery;
     };
     try {
-      kelip::StartEditor(console, state, commandLine.StartFile());
+      kelip::StartEditor(console, state, commandLine.StartFile(), commandLine.read);
     } catch (const kelip::SessionEnd& stop) {
       signal = stop.signal;
       keepDrawing();

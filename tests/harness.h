@@ -18,7 +18,7 @@ namespace kelip::test {
 struct EditorHarness {
   MemoryBackend backend;
   Console console{backend};
-  EditorState state;
+  Editor state;
 
   EditorHarness& Type(std::string_view text) {
     backend.Type(text);
@@ -90,6 +90,12 @@ struct EditorHarness {
 inline std::string ScreenPicture(std::string_view picture) {
   if (picture.starts_with('\n')) picture.remove_prefix(1);
   return std::string(picture);
+}
+
+// A report of the mouse at a cell (the left button unless told).
+inline KeyCode MouseAt(MouseEvent::Action action, int row, int column, int button = 0) {
+  return KeyCode::Mouse({action, static_cast<std::uint8_t>(button), static_cast<std::uint8_t>(row),
+                         static_cast<std::uint8_t>(column)});
 }
 
 // A fresh editor, started, with the title ended; ready for Continue(). The

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "cli/pictures.h"
+#include "cli/png_image.h"
 #include "host/dos_names.h"
 #include "terminal/terminal_capabilities.h"
 
@@ -21,21 +22,27 @@ namespace {
 constexpr std::string_view kVersion = "kelip 1.1a\n";
 
 constexpr std::string_view kUsage =
-    "Usage: kelip [--blink=WHO] [--no-mouse] [FILE]\n"
-    "       kelip --print [--color=WHEN] [--first-screen] [--strict] FILE...\n"
-    "       kelip --convert [--format=FORMAT] [--rows=R] [--columns=C] [--force] [--strict] [SAUCE] IN OUT\n"
-    "       kelip --convert --format=FORMAT [--rows=R] [--columns=C] [--force] [--strict] [SAUCE] IN... DIR/\n";
+    "Usage: kelip [--blink=WHO] [--mouse|--no-mouse] [READING] [FILE]\n"
+    "       kelip --print [--color=WHEN] [--first-screen] [--strict] [READING] FILE...\n"
+    "       kelip --convert [--format=FORMAT] [--rows=R] [--columns=C] [--force] [--strict] [READING] [SAUCE] IN OUT\n"
+    "       kelip --convert --format=FORMAT [--rows=R] [--columns=C] [--force] [--strict] [READING] [SAUCE] IN... DIR/\n"
+    "       kelip --png [READING] PICTURE OUT.png\n";
 
 constexpr std::string_view kOptions =
     "\n"
     "With no FILE, start the editor with an empty drawing; with FILE, start it\n"
     "with FILE loaded (a new drawing under that name when there is no such file).\n"
+    "In the editor ALT-H lists the keys and ALT-K the keys beyond them (ALT-B\n"
+    "saves in a board's colour codes; PgDn and PgUp turn ALT-K's pages).\n"
     "\n"
     "      --blink=WHO      who makes blinking cells blink in the editor: auto\n"
     "                       (the default: KELIP itself where the terminal is\n"
     "                       known not to blink text, as kitty, alacritty and\n"
     "                       rxvt), terminal, or self (KELIP draws and blanks them)\n"
-    "      --no-mouse       leave the mouse to the terminal (its own selection)\n"
+    "      --mouse          take the mouse's clicks and drags, also inside GNU\n"
+    "                       screen (where ESC then comes only with the next key)\n"
+    "      --no-mouse       leave the mouse to the terminal (its own selection);\n"
+    "                       the default inside GNU screen\n"
     "  -p, --print          write each picture to standard output as the editor\n"
     "                       shows it, in UTF-8, every row down to the last one used\n"
     "      --first-screen   --print rows 1-24 only, the first screen of a tall picture\n"
@@ -43,14 +50,23 @@ constexpr std::string_view kOptions =
     "                       standard output is a terminal), always or never;\n"
     "                       24-bit colours where COLORTERM says the terminal takes them\n"
     "  -c, --convert        read IN and write it to OUT, or each IN into DIR\n"
-    "      --format=FORMAT  ascii, ansi, heart, pipe, ctrl-a or pcboard; else from\n"
-    "                       OUT's extension (.ASC, .ANS, .MNU, .PIP, .MSG or .PCB,\n"
-    "                       any case)\n"
+    "      --format=FORMAT  ascii, ansi, heart, pipe, ctrl-a, pcboard, bin or xbin;\n"
+    "                       else from OUT's extension (.ASC, .ANS, .MNU, .PIP,\n"
+    "                       .MSG, .PCB, .BIN or .XB, any case)\n"
     "      --rows=R         save rows 1 to R rather than the picture's extent\n"
     "      --columns=C      save columns 1 to C (1-80) rather than the picture's extent\n"
+    "      --utf8           write the characters in UTF-8 (a picture read from\n"
+    "                       UTF-8 is written so anyway)\n"
     "  -f, --force          replace an existing OUT (never the input itself with a\n"
     "                       picture that loses anything)\n"
     "      --strict         treat any loss as an error: exit 1, write nothing\n"
+    "      --png            draw PICTURE as a PNG image: every row, 80 columns,\n"
+    "                       the VGA font, iCE colours as its SAUCE record says\n"
+    "READING options, for FILE, the files of --print, the inputs of --convert\n"
+    "and the PICTURE of --png:\n"
+    "      --codes=BOARD    read in a board's colour codes: pipe, ctrl-a or pcboard\n"
+    "                       (else only a name ending in .PIP, .MSG or .PCB is)\n"
+    "      --lf             LF alone ends a line (Unix text); else it is a cell\n"
     "SAUCE options of --convert (the input's SAUCE record is kept by default):\n"
     "      --no-sauce       write no SAUCE record\n"
     "      --title=TEXT     set its title (35 characters), --author=TEXT and\n"
@@ -75,8 +91,13 @@ enum LongOnly : int {
   kAuthorOption,
   kGroupOption,
   kBlinkOption,
+  kMouseOption,
   kNoMouseOption,
   kFirstScreenOption,
+  kCodesOption,
+  kLineFeedOption,
+  kUtf8Option,
+  kPngOption,
 };
 
 constexpr option kLongOptions[] = {
@@ -91,13 +112,18 @@ constexpr option kLongOptions[] = {
     {"rows", required_argument, nullptr, kRowsOption},
     {"columns", required_argument, nullptr, kColumnsOption},
     {"blink", required_argument, nullptr, kBlinkOption},
+    {"mouse", no_argument, nullptr, kMouseOption},
     {"no-mouse", no_argument, nullptr, kNoMouseOption},
     {"first-screen", no_argument, nullptr, kFirstScreenOption},
+    {"codes", required_argument, nullptr, kCodesOption},
+    {"lf", no_argument, nullptr, kLineFeedOption},
     {"strict", no_argument, nullptr, kStrictOption},
     {"no-sauce", no_argument, nullptr, kNoSauceOption},
     {"title", required_argument, nullptr, kTitleOption},
     {"author", required_argument, nullptr, kAuthorOption},
     {"group", required_argument, nullptr, kGroupOption},
+    {"utf8", no_argument, nullptr, kUtf8Option},
+    {"png", no_argument, nullptr, kPngOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -195,7 +221,7 @@ int Print(const CommandLine& commandLine) {
       status = kExitFailure;
       continue;
     }
-    const PictureOnCommandLine named = ReadNamedPicture(name);
+    const PictureOnCommandLine named = ReadNamedPicture(name, commandLine.read);
     if (!named.error.empty()) {
       Complain(name, named.error);
       status = kExitFailure;
@@ -214,6 +240,28 @@ int Print(const CommandLine& commandLine) {
   return FinishOutput(status);
 }
 
+// Draws the picture as a PNG image, every row it holds anything in.
+int Png(const CommandLine& commandLine) {
+  const std::string& input = commandLine.operands[0];
+  const std::string& output = commandLine.operands[1];
+  if (const std::optional<FileProblem> problem = CannotRead(input)) {
+    Complain(input, problem->reason);
+    return kExitFailure;
+  }
+  const PictureOnCommandLine named = ReadNamedPicture(input, commandLine.read);
+  if (!named.error.empty()) {
+    Complain(input, named.error);
+    return kExitFailure;
+  }
+  TellLosses(input, ReadLossLines(named.losses));
+  const std::string problem = WritePng(named.picture, std::max(PictureExtent(named.picture).rows, 1), output);
+  if (!problem.empty()) {
+    Complain(output, problem);
+    return kExitFailure;
+  }
+  return 0;
+}
+
 // Reads one input and writes one output (host paths both); false when it
 // could not. In a batch, the output directory's sweep and sync are the
 // batch's.
@@ -227,7 +275,7 @@ bool ConvertOne(const CommandLine& commandLine, const std::string& input, const 
     Complain(output, std::strerror(EEXIST));
     return false;
   }
-  const PictureOnCommandLine named = ReadNamedPicture(input);
+  const PictureOnCommandLine named = ReadNamedPicture(input, commandLine.read);
   if (!named.error.empty()) {
     Complain(input, named.error);
     return false;
@@ -238,10 +286,14 @@ bool ConvertOne(const CommandLine& commandLine, const std::string& input, const 
   const int columns = commandLine.columns > 0 ? commandLine.columns : std::max(extent.columns, 1);
   Picture picture = named.picture;
   picture.sauce = SauceToWrite(named.picture.sauce, commandLine.sauce);
+  if (commandLine.utf8 && picture.encoding == TextEncoding::Cp437) picture.encoding = TextEncoding::Utf8;
   const std::vector<std::string> losses = ConversionLosses(named, picture, format, rows, columns);
   TellLosses(input, losses);
   if (!LossesAllowWriting(commandLine, input, output, losses)) return false;
-  const std::string bytes = PictureFileBytes(picture, format, rows, columns);
+  // Written up to the picture's extent, described as the 80-column screen
+  // it is drawn on unless --columns chose fewer, as the editor's save does.
+  const std::string bytes =
+      PictureFileBytes(picture, format, rows, columns, commandLine.columns > 0 ? commandLine.columns : kColumns);
   const FileWriteResult written = batch ? ReplaceFileInBatch(output, bytes, *batch) : ReplaceHostFile(output, bytes);
   if (!written.written) {
     Complain(output, written.reason);
@@ -256,7 +308,7 @@ int Convert(const CommandLine& commandLine) {
     const std::optional<DrawingFormat> format = commandLine.format ? commandLine.format : FormatOfName(operands[1]);
     if (!format) {
       std::fprintf(stderr,
-                   "kelip: %s: the format is not known from the name (.ASC, .ANS, .MNU, .PIP, .MSG or .PCB); give --format\n",
+                   "kelip: %s: the format is not known from the name (.ASC, .ANS, .MNU, .PIP, .MSG, .PCB, .BIN or .XB); give --format\n",
                    ShownOnTerminal(operands[1]).c_str());
       return kExitUsage;
     }
@@ -338,6 +390,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
   CommandLine commandLine;
   bool print = false;
   bool convert = false;
+  bool png = false;
   bool help = false;
   bool version = false;
   bool colourGiven = false;
@@ -372,7 +425,9 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
       case kFormatOption:
         convertOptionGiven = true;
         commandLine.format = FormatNamedOnCommandLine(value);
-        if (!commandLine.format) return Usage("--format takes ascii, ansi, heart, pipe, ctrl-a or pcboard, not '" + std::string(value) + "'");
+        if (!commandLine.format) {
+          return Usage("--format takes ascii, ansi, heart, pipe, ctrl-a, pcboard, bin or xbin, not '" + std::string(value) + "'");
+        }
         break;
       case kRowsOption:
       case kColumnsOption: {
@@ -393,7 +448,20 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
         else if (value == "self") commandLine.blink = BlinkChoice::Self;
         else return Usage("--blink takes auto, terminal or self, not '" + std::string(value) + "'");
         break;
-      case kNoMouseOption: commandLine.mouse = false; break;
+      case kMouseOption: commandLine.mouse = MouseChoice::On; break;
+      case kNoMouseOption: commandLine.mouse = MouseChoice::Off; break;
+      case kCodesOption:
+        commandLine.read.codes = FormatNamedOnCommandLine(value);
+        if (!commandLine.read.codes || !IsBoardCodeFormat(*commandLine.read.codes)) {
+          return Usage("--codes takes pipe, ctrl-a or pcboard, not '" + std::string(value) + "'");
+        }
+        break;
+      case kLineFeedOption: commandLine.read.lineFeedEndsLines = true; break;
+      case kUtf8Option:
+        commandLine.utf8 = true;
+        convertOptionGiven = true;
+        break;
+      case kPngOption: png = true; break;
       case kFirstScreenOption:
         firstScreenGiven = true;
         commandLine.firstScreen = true;
@@ -425,13 +493,17 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
     return commandLine;
   }
   if (print && convert) return Usage("--print and --convert do not go together");
-  if (blinkGiven && (print || convert)) return Usage("--blink goes with the editor");
+  if (png && (print || convert)) return Usage("--png goes with neither --print nor --convert");
+  if (blinkGiven && (print || convert || png)) return Usage("--blink goes with the editor");
   if (colourGiven && !print) return Usage("--color goes with --print");
   if (firstScreenGiven && !print) return Usage("--first-screen goes with --print");
-  if (convertOptionGiven && !convert) return Usage("--format, --rows, --columns and --force go with --convert");
+  if (convertOptionGiven && !convert) return Usage("--format, --rows, --columns, --force and --utf8 go with --convert");
   if (const std::string problem = SauceOptionsProblem(commandLine, convert); !problem.empty()) return Usage(problem);
   if (strictGiven && !convert && !print) return Usage("--strict goes with --convert or --print");
-  if (print) {
+  if (png) {
+    if (count != 2) return Usage("--png needs a picture and the PNG file to write");
+    commandLine.action = CommandAction::Png;
+  } else if (print) {
     if (count == 0) return Usage("--print needs a file");
     commandLine.action = CommandAction::Print;
   } else if (convert) {
@@ -443,7 +515,13 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
   } else if (count > 1) {
     return Usage("the editor takes one file");
   }
-  if (!commandLine.mouse && commandLine.action != CommandAction::Edit) return Usage("--no-mouse goes with the editor");
+  if (commandLine.mouse != MouseChoice::Auto && commandLine.action != CommandAction::Edit) {
+    return Usage("--mouse and --no-mouse go with the editor");
+  }
+  const bool readingGiven = commandLine.read.codes || commandLine.read.lineFeedEndsLines;
+  if (readingGiven && commandLine.action == CommandAction::Edit && count == 0) {
+    return Usage("--codes and --lf go with a file to read");
+  }
   return commandLine;
 }
 
@@ -461,6 +539,7 @@ std::optional<int> RunWithoutEditor(const CommandLine& commandLine) {
     }
     case CommandAction::Print: return Print(commandLine);
     case CommandAction::Convert: return Convert(commandLine);
+    case CommandAction::Png: return Png(commandLine);
     case CommandAction::Help:
       Write(stdout, kUsage);
       Write(stdout, kOptions);

@@ -1,7 +1,7 @@
 #pragma once
 // The command line: `kelip` alone starts the editor as it always has,
-// `kelip FILE` starts it with FILE loaded, and --print, --convert, --help and
-// --version do their work without the editor's screen.
+// `kelip FILE` starts it with FILE loaded, and --print, --convert, --png,
+// --help and --version do their work without the editor's screen.
 
 #include <optional>
 #include <string>
@@ -9,11 +9,12 @@
 
 #include "cli/conversion_losses.h"
 #include "picture/formats.h"
+#include "picture/reader.h"
 #include "terminal/terminal_capabilities.h"
 
 namespace kelip {
 
-enum class CommandAction { Edit, Print, Convert, Help, Version, Usage };
+enum class CommandAction { Edit, Print, Convert, Png, Help, Version, Usage };
 enum class ColourChoice { Auto, Always, Never };
 
 struct CommandLine {
@@ -29,13 +30,19 @@ struct CommandLine {
   // Who blinks the editor's blinking cells: the terminal, the program, or
   // (Auto) the program where the terminal is known not to.
   BlinkChoice blink = BlinkChoice::Auto;
-  bool mouse = true;  // --no-mouse: the editor leaves the mouse to the terminal
+  // --mouse, --no-mouse (the editor leaves the mouse to the terminal), or
+  // Auto: the mouse's reports except inside GNU screen.
+  MouseChoice mouse = MouseChoice::Auto;
   // --strict: a loss is an error, and nothing is written or printed.
   bool strict = false;
   // --first-screen: --print shows rows 1 to 24 only.
   bool firstScreen = false;
   // --no-sauce, --title, --author, --group.
   SauceOptions sauce;
+  // --codes and --lf: how the files named are read.
+  ReadOptions read;
+  // --utf8: a conversion spells the output's characters in UTF-8.
+  bool utf8 = false;
 
   // The file the editor starts with; empty for none.
   std::string StartFile() const;

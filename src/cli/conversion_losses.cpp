@@ -32,6 +32,22 @@ std::vector<std::string> ReadLossLines(const ReadLosses& losses) {
   if (losses.bytesAfterEnd > 0) {
     lines.push_back(Count(losses.bytesAfterEnd, "byte", "bytes") + " after a byte 26 (end of text) not read");
   }
+  if (losses.columnsPastWidth > 0) {
+    lines.push_back(Count(static_cast<std::size_t>(losses.columnsPastWidth), "column", "columns") +
+                    " past column 80 not in the picture");
+  }
+  if (losses.coloursApproximated > 0) {
+    lines.push_back(Count(static_cast<std::size_t>(losses.coloursApproximated), "24-bit colour", "24-bit colours") +
+                    " shown in the nearest of the 16");
+  }
+  if (losses.paletteColoursChanged > 0) {
+    lines.push_back(Count(static_cast<std::size_t>(losses.paletteColoursChanged), "colour", "colours") +
+                    " of the file's own palette shown in the nearest of the 16");
+  }
+  if (losses.charactersNotInCp437 > 0) {
+    lines.push_back(Count(static_cast<std::size_t>(losses.charactersNotInCp437), "character", "characters") +
+                    " without a code page 437 glyph shown as '?'");
+  }
   if (losses.bytesPastLimit > 0) {
     lines.push_back(Count(losses.bytesPastLimit, "byte", "bytes") + " past the 1 MiB read limit not read");
   }

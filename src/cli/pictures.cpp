@@ -14,7 +14,6 @@
 #include "terminal/renderer.h"
 #include "page/text.h"
 #include "page/utf8.h"
-#include "drawfiles/file_names.h"
 #include "picture/reader.h"
 #include "host/dos_names.h"
 
@@ -77,8 +76,8 @@ std::optional<FileProblem> CannotRead(std::string_view name) {
   return std::nullopt;
 }
 
-PictureOnCommandLine ReadNamedPicture(std::string_view name) {
-  PictureRead read = ReadPictureAt(std::string(name));
+PictureOnCommandLine ReadNamedPicture(std::string_view name, const ReadOptions& options) {
+  PictureRead read = ReadPictureAt(std::string(name), ReadMode::Load, 7, {}, options);
   PictureOnCommandLine named{read.picture, {}, read.losses};
   if (read.picture.readEnd == ReadEnd::Failed) named.error = std::strerror(EIO);
   return named;

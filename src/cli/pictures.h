@@ -29,8 +29,8 @@ struct PictureOnCommandLine {
   std::string error;  // empty when the file could be read
   ReadLosses losses;  // what of the file is not in the picture
 };
-// Reads the named file as the editor loads it.
-PictureOnCommandLine ReadNamedPicture(std::string_view name);
+// Reads the named file as the editor loads it, as the options say.
+PictureOnCommandLine ReadNamedPicture(std::string_view name, const ReadOptions& options = {});
 
 // The rectangle from row 1, column 1 to the last row and the last column that
 // hold anything: a glyph, or a blank on a background other than black. 0 and

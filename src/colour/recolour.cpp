@@ -7,6 +7,7 @@
 
 #include "colour/recolour.h"
 
+#include "colour/glyph_picker.h"
 #include "console/page_regions.h"
 #include "console/question_row.h"
 
@@ -43,8 +44,7 @@ constexpr std::string_view kRightColumnQuestion = " Enter Right column: ";
 constexpr std::string_view kAreaColour = " Enter desired Character Color Attribute (CCA) to change to: ";
 constexpr std::string_view kFillCharacterQuestion =
     " Please enter the ASCII number of character to fill screen with: ";
-constexpr std::string_view kFillBlockCharacterQuestion =
-    " Please enter the ASCII number of character to fill block with: ";
+constexpr std::string_view kFillBlockGlyphQuestion = " Fill block with the glyph of a key, a number or ALT-J: ";
 constexpr std::string_view kOverwriteQuestion = " Overwrite Current Screen? [y/N]: ";
 
 constexpr int kFillBeepHertz = 1500;
@@ -125,6 +125,8 @@ struct FillTarget {
   bool asksOverwrite = true;
   bool wholeDrawing = true;  // every row of a tall drawing too
   std::string_view characterQuestion = kFillCharacterQuestion;
+  // The question takes a glyph as well as its number (a block's).
+  bool asksGlyph = false;
 };
 
 void FillCells(Console& console, EditorState& s, const FillTarget& target, std::uint8_t character,
@@ -161,6 +163,15 @@ void FillColor(Console& console, EditorState& s, const FillTarget& target) {
 enum class FillEnd { Done, AskAgain };
 
 FillEnd FillCharacter(Console& console, EditorState& s, const FillTarget& target) {
+  if (target.asksGlyph) {
+    console.Tone(kFillBeepHertz, kBeepTicks);
+    const std::optional<std::uint8_t> glyph =
+        AskGlyph(console, s, target.characterQuestion, kFillText, kFillHighlight, kFillBackground, target.rect);
+    if (!glyph) return FillEnd::AskAgain;
+    FillCells(console, s, target, *glyph, static_cast<std::uint8_t>(s.CurrentAttribute));
+    s.Modified = true;
+    return FillEnd::Done;
+  }
   console.ClearWindow();
   console.WriteText(target.characterQuestion);
   console.SetColours(kFillHighlight, kFillBackground);
@@ -213,7 +224,7 @@ void ReColor(Console& console, EditorState& s, int row, int column, int cursorOf
 void FillScreen(Console& console, EditorState& s) { Fill(console, s, kFillQuestion, FillTarget{}); }
 
 void FillBlock(Console& console, EditorState& s, const CellRect& block) {
-  Fill(console, s, kFillBlockQuestion, FillTarget{block, false, false, kFillBlockCharacterQuestion});
+  Fill(console, s, kFillBlockQuestion, FillTarget{block, false, false, kFillBlockGlyphQuestion, true});
 }
 
 void ReColorBlock(Console& console, EditorState& s, const CellRect& block) {

@@ -299,7 +299,17 @@ int Console::IsColourAdapter() const { return backend_.IsColour() ? -1 : 0; }
 void Console::SetIceColours(bool ice) {
   if (ice == iceColours_) return;
   iceColours_ = ice;
-  backend_.SetIceColours(ice);
+  ShowIce();
+}
+
+void Console::SetPictureCovered(bool covered) {
+  if (covered == pictureCovered_) return;
+  pictureCovered_ = covered;
+  ShowIce();
+}
+
+void Console::ShowIce() {
+  backend_.SetIceColours(iceColours_ && !pictureCovered_);
   dirty_ = true;
 }
 

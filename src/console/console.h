@@ -87,10 +87,12 @@ class Console {
   void Tone(int hertz, double ticks);
   void SetKeyRepeat(int delayCode, int rateCode);
   int IsColourAdapter() const;
-  // The page's bit 7 as a bright background rather than blink (iCE colours);
-  // off at start.
+  // The page's bit 7 as a bright background rather than blink (iCE colours)
+  // in rows 1 to 24, where the picture is; off at start. While a whole-screen
+  // dialog covers the picture its rows blink as ever.
   void SetIceColours(bool ice);
   bool IceColours() const { return iceColours_; }
+  void SetPictureCovered(bool covered);
   int RunShell(std::string_view command);
   void EndSession();
 
@@ -143,6 +145,8 @@ class Console {
 
   ConsoleBackend& backend_;
   bool iceColours_ = false;
+  bool pictureCovered_ = false;
+  void ShowIce();
   PageImage page_{};
   RowSpan drawingWritten_{1, kDrawingRows};  // at the start, all of it
   // The shape the PC gave the cursor at start-up, the underline of scan lines

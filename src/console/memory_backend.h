@@ -31,7 +31,7 @@ class MemoryBackend : public ConsoleBackend {
   void AddKey(KeyCode key) { script_.push_back({key, 0}); }
   void AddKeys(std::initializer_list<KeyCode> keys);
   void Type(std::string_view text);  // one one-byte KeyCode per byte
-  void AddIdlePolls(int polls) { script_.push_back({KeyCode{}, polls}); }
+  void AddIdlePolls(int count) { script_.push_back({KeyCode{}, count}); }
   std::size_t KeysLeft() const;
 
   void Present(const PageImage& page, const CursorState& cursor) override;

@@ -90,18 +90,6 @@ void ScrollRegion(Console& console, Direction direction, int top, int left, int 
   }
 }
 
-void ScrollRegionUp(Console& console, int top, int left, int bottom, int right, int n) {
-  ScrollRegion(console, Direction::Up, top, left, bottom, right, n);
-}
-void ScrollRegionDown(Console& console, int top, int left, int bottom, int right, int n) {
-  ScrollRegion(console, Direction::Down, top, left, bottom, right, n);
-}
-void ScrollRegionLeft(Console& console, int top, int left, int bottom, int right, int n) {
-  ScrollRegion(console, Direction::Left, top, left, bottom, right, n);
-}
-void ScrollRegionRight(Console& console, int top, int left, int bottom, int right, int n) {
-  ScrollRegion(console, Direction::Right, top, left, bottom, right, n);
-}
 
 void ShiftCells(PageImage& page, int row, int from, int to, int delta, Cell fill) {
   if (row < 1 || row > kRows || delta == 0) return;

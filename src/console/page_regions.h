@@ -25,10 +25,6 @@ enum class Direction : std::uint8_t { Up, Down, Left, Right };
 // columns left free, which keep their attributes; n 0 or wider than the
 // region means its whole width.
 void ScrollRegion(Console& console, Direction direction, int top, int left, int bottom, int right, int n);
-void ScrollRegionUp(Console& console, int top, int left, int bottom, int right, int n);
-void ScrollRegionDown(Console& console, int top, int left, int bottom, int right, int n);
-void ScrollRegionLeft(Console& console, int top, int left, int bottom, int right, int n);
-void ScrollRegionRight(Console& console, int top, int left, int bottom, int right, int n);
 
 // A Cell's two bytes.
 struct Cell {

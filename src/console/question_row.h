@@ -4,6 +4,8 @@
 // line ends after them touch nothing else.
 
 #include <exception>
+#include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "page/keycode.h"
@@ -32,6 +34,21 @@ class QuestionRow {
   Afterwards afterwards_;
   int exceptionsAtStart_;
 };
+
+// A name as a row-25 text shows it in at most `room` columns: whole where
+// it fits, else cut with "~" as its last character.
+std::string NameInRoom(std::string_view name, std::size_t room);
+
+// Row 25 tells something about a file and waits for a key: " NAME" in red
+// on light grey, the message and " - Press any key." in black. The row
+// holds it all within 79 columns, so that nothing scrolls it away: the name
+// is shortened for a long message, the message only where even a one-letter
+// name leaves no room, and the end always stands whole.
+inline constexpr std::string_view kPressAnyKey = " - Press any key.";
+inline constexpr std::size_t kTellWidth = 79;
+// The overwrite question after the name, spelt so.
+inline constexpr std::string_view kAlreadyExists = " allready exists - Overwrite it? [y/N]";
+void TellAboutFile(Console& console, std::string_view name, std::string_view message);
 
 // A key answer to a "[y/N]" question (only Y means yes) or a "[Y/n]" one (only
 // N means no); either letter in either case.

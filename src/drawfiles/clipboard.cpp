@@ -1,12 +1,9 @@
 #include "drawfiles/clipboard.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include "picture/ansi_interpreter.h"
 #include "picture/reader.h"
 #include "picture/sauce.h"
-#include "host/replace_file.h"
+#include "host/own_files.h"
 #include "host/state_directory.h"
 #include "page/attribute.h"
 #include "page/cp437.h"
@@ -93,29 +90,31 @@ std::optional<CellBlock> BlockFromClipboardBytes(std::string_view bytes) {
   return block;
 }
 
-bool WriteClipboardFile(const std::string& path, const CellBlock& block) {
-  if (path.empty() || block.empty()) return false;
-  const std::filesystem::path file(path);
-  std::error_code error;
-  if (!std::filesystem::exists(file.parent_path(), error)) {
-    std::filesystem::create_directories(file.parent_path(), error);
-    if (error) return false;
-    std::filesystem::permissions(file.parent_path(), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace, error);
-  }
-  // Written whole beside it and renamed into place: two runs copying at once
-  // each leave one whole file.
-  return ReplaceHostFile(path, ClipboardBytes(block)).written;
+namespace {
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::optional<CellBlock> ReadClipboardFile(const std::string& path) {
+}  // namespace
+
+bool WriteClipboardFile(const std::string& path, const CellBlock& block, std::string* failure) {
+  if (path.empty() || block.empty()) return false;
+  // Written whole beside it and renamed into place, in a directory of the
+  // user's own: two runs copying at once each leave one whole file, and a
+  // link put at its name is replaced, never written through.
+  std::string why = WritePrivateFile(DirectoryOf(path), path.substr(path.rfind('/') + 1), ClipboardBytes(block));
+  if (failure) *failure = why;
+  return why.empty();
+}
+
+std::optional<CellBlock> ReadClipboardFile(const std::string& path, std::string* refused) {
   if (path.empty()) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes(kClipboardReadLimit, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return BlockFromClipboardBytes(bytes);
+  const OwnFileRead read = ReadPrivateFile(DirectoryOf(path), path.substr(path.rfind('/') + 1), kClipboardReadLimit);
+  if (refused) *refused = read.refused;
+  if (!read.bytes) return std::nullopt;
+  return BlockFromClipboardBytes(*read.bytes);
 }
 
 std::string BlockText(const CellBlock& block) {

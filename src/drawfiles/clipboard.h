@@ -22,12 +22,15 @@ std::string ClipboardBytes(const CellBlock& block);
 // record it is as many rows as the text has lines, 80 columns wide).
 std::optional<CellBlock> BlockFromClipboardBytes(std::string_view bytes);
 
-// Writes the file whole or not at all (a new file put in place of the old),
-// making its directory, readable by the user alone, where it is missing.
-bool WriteClipboardFile(const std::string& path, const CellBlock& block);
+// Writes the file whole or not at all (a new file renamed over the old, so
+// a link at its name is replaced, not followed), into a directory of the
+// user's own, closed to others, made so where it is missing; `failure`, when
+// given, says why not.
+bool WriteClipboardFile(const std::string& path, const CellBlock& block, std::string* failure = nullptr);
 // The block in the file; nothing when there is no such file or it holds no
-// block. Only the first 1 MiB is read.
-std::optional<CellBlock> ReadClipboardFile(const std::string& path);
+// block. A file that is no plain file, a link, over 1 MiB, or in a directory
+// not the user's own is refused, and `refused`, when given, says why.
+std::optional<CellBlock> ReadClipboardFile(const std::string& path, std::string* refused = nullptr);
 
 // The block's text as UTF-8 lines (trailing blanks left off), for the
 // system clipboard.

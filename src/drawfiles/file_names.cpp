@@ -42,9 +42,9 @@ bool OverwriteAllowed(Console& console, std::string_view name, bool withTone) {
   console.ClearWindow();
   console.SetColours(4, 7);
   console.WriteText("  ");
-  console.WriteText(AsciiUpper(name));
+  console.WriteText(NameInRoom(AsciiUpper(name), kTellWidth - 2 - kAlreadyExists.size()));
   console.SetColours(0, 7);
-  console.WriteText(" allready exists - Overwrite it? [y/N]");
+  console.WriteText(kAlreadyExists);
   if (withTone) console.Tone(800, 2);
   return AnswersYes(console.WaitKey(), DefaultAnswer::No);
 }

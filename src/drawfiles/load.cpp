@@ -23,6 +23,8 @@ void ShowRead(Console& console, EditorState& state, ReadMode mode, const Picture
     state.WindowTop = 1;
     ShowPicture(console, state, read.picture);
     state.DrawingSauce = read.picture.sauce;
+    state.DrawingEncoding = read.picture.encoding;
+    state.DrawingFont = read.picture.font;
     ShowIceColours(console, state);
     state.FormatName = read.format;
     state.Modified = false;
@@ -34,31 +36,21 @@ void ShowRead(Console& console, EditorState& state, ReadMode mode, const Picture
 // the read limit) and waits for a key.
 void TellReadLimit(Console& console, std::string_view name, const PictureRead& read) {
   if (read.picture.readEnd != ReadEnd::ReadLimit) return;
-  QuestionRow row(console);
-  row.Clear(4, 7);
-  constexpr std::string_view kRest = " is over 1 MiB: the rest was not read - Press any key.";
-  console.WriteText(" " + std::string(name.substr(0, kColumns - 2 - kRest.size())));
-  console.SetColours(0, 7);
-  console.WriteText(kRest);
-  console.Tone(2000, 2);
-  console.WaitKey();
+  TellAboutFile(console, name, " is over 1 MiB: the rest was not read");
 }
 
 }  // namespace
 
-PictureRead ReadPictureFile(std::string_view name, ReadMode mode, int startAttribute) {
-  return ReadPictureAt(HostPath(name), mode, startAttribute, name);
-}
-
-PictureRead ReadDrawingFile(Console& console, EditorState& state, ReadMode mode, std::string_view name) {
-  const PictureRead read =
-      ReadPictureAt(HostPathOfName(state, name), mode, mode == ReadMode::Load ? 7 : state.CurrentAttribute, name);
+PictureRead ReadDrawingFile(Console& console, EditorState& state, ReadMode mode, std::string_view name,
+                            const ReadOptions& options) {
+  const PictureRead read = ReadPictureAt(HostPathOfName(state, name), mode,
+                                         mode == ReadMode::Load ? 7 : state.CurrentAttribute, name, options);
   ShowRead(console, state, mode, read);
   return read;
 }
 
-void LoadDrawing(Console& console, EditorState& state) {
-  const PictureRead read = ReadDrawingFile(console, state, ReadMode::Load, state.FileName);
+void LoadDrawing(Console& console, EditorState& state, const ReadOptions& options) {
+  const PictureRead read = ReadDrawingFile(console, state, ReadMode::Load, state.FileName, options);
   state.CurrentAttribute = 7;
   state.PartlyReadFile = read.picture.readEnd == ReadEnd::Whole ? std::string() : state.FileName;
   NoteDrawingKept(console, state);

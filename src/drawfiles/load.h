@@ -10,17 +10,17 @@
 
 namespace kelip {
 
-// ReadPictureAt for the named file (a DOS name), read a piece at a time.
-PictureRead ReadPictureFile(std::string_view name, ReadMode mode = ReadMode::Load, int startAttribute = 7);
 // Reads the named file into rows 1 to 24 of the page (cleared first). In load
 // mode the editor's FormatName, CurrentAttribute and Modified follow the
 // file; in view mode only CurrentAttribute does (through Heart codes). A file
 // that cannot be opened or read sets ErrorFlag while the error trap is armed.
-PictureRead ReadDrawingFile(Console& console, EditorState& state, ReadMode mode, std::string_view name);
+PictureRead ReadDrawingFile(Console& console, EditorState& state, ReadMode mode, std::string_view name,
+                            const ReadOptions& options = {});
 
-// Makes the file named by FileName the drawing. When the file is larger
-// than the read limit, row 25 says so and waits for a key.
-void LoadDrawing(Console& console, EditorState& state);
+// Makes the file named by FileName the drawing, read as the options say
+// (a board's codes, LF line ends). When the file is larger than the read
+// limit, row 25 says so and waits for a key.
+void LoadDrawing(Console& console, EditorState& state, const ReadOptions& options = {});
 
 // Shows the named file with the view's bottom line, waits for a key, keeps the
 // view in AlternatePage and puts the browser's screen back. The bottom line

@@ -5,9 +5,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
+#include "host/own_files.h"
+#include "picture/reader.h"
 #include "picture/recovery_bytes.h"
 
 namespace kelip {
@@ -26,14 +26,6 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 int CreateNew(const std::string& name) { return open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644); }
-
-std::optional<std::string> ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
 
 // The files in one directory; nothing when none can be made there.
 std::optional<std::string> WriteIn(const std::string& directory, const std::string& bytes, std::string_view history) {
@@ -83,27 +75,39 @@ std::vector<std::string> RecoveryDirectories() {
   return directories;
 }
 
-std::optional<std::string> WriteRecoveryFile(const PageImage& page, const std::vector<std::string>& directories,
+std::optional<std::string> WriteRecoveryFile(const Picture& picture, const std::vector<std::string>& directories,
                                              std::string_view history) {
-  return WriteRecoveryFile(PictureOf(page), directories, history);
-}
-
-std::optional<std::string> WriteRecoveryFile(const Picture& drawing, const std::vector<std::string>& directories,
-                                             std::string_view history) {
-  const std::string bytes = RecoveryFileBytes(drawing);
+  const std::string bytes = RecoveryFileBytes(picture);
   for (const std::string& directory : directories) {
     if (std::optional<std::string> written = WriteIn(directory, bytes, history)) return written;
   }
   return std::nullopt;
 }
 
-std::optional<std::string> ReadRecoveryHistory(const std::string& recoveryFile) {
+std::optional<std::string> WriteRecoveryFile(const PageImage& page, const std::vector<std::string>& directories,
+                                             std::string_view history) {
+  return WriteRecoveryFile(PictureOf(page), directories, history);
+}
+
+RecoveryHistoryRead ReadRecoveryHistory(const std::string& recoveryFile) {
+  RecoveryHistoryRead result;
   const std::string historyName = HistoryFileName(recoveryFile);
-  if (historyName.empty()) return std::nullopt;
-  const std::optional<std::string> drawing = ReadWhole(recoveryFile);
-  std::optional<std::string> history = drawing ? ReadWhole(historyName) : std::nullopt;
-  if (!history) return std::nullopt;
-  return HistoryBelongingTo(*drawing, *history);
+  if (historyName.empty()) return result;
+  // Either may be anything by now: a pipe, a device, a giant.
+  const OwnFileRead drawing = ReadOwnFile(recoveryFile, kReadLimit);
+  const OwnFileRead history = drawing.bytes ? ReadOwnFile(historyName, HistoryFileLimit()) : OwnFileRead{};
+  if (!drawing.refused.empty() || !history.refused.empty()) {
+    result.refusedFile = drawing.refused.empty() ? historyName : recoveryFile;
+    result.refused = drawing.refused.empty() ? history.refused : drawing.refused;
+  }
+  if (history.bytes) result.history = HistoryBelongingTo(*drawing.bytes, *history.bytes);
+  return result;
+}
+
+void RemoveRecoveryPair(const std::string& recoveryFile, bool keepDrawingFile) {
+  const std::string historyName = HistoryFileName(recoveryFile);
+  if (!historyName.empty()) unlink(historyName.c_str());
+  if (!keepDrawingFile) unlink(recoveryFile.c_str());
 }
 
 }  // namespace kelip

@@ -3,13 +3,14 @@
 #include "drawfiles/save.h"
 
 #include <filesystem>
+#include <span>
 
 #include "console/question_row.h"
 #include "page/text.h"
-#include "picture/board_codes.h"
 #include "picture/formats.h"
 #include "picture/losses.h"
 #include "drawfiles/file_names.h"
+#include "drawfiles/recovery.h"
 #include "host/dos_names.h"
 
 namespace kelip {
@@ -26,6 +27,11 @@ FileWriteResult WriteDrawingFile(Console& console, EditorState& state, int rows,
   if (result.written) {
     state.Modified = false;
     NoteDrawingKept(console, state);
+    // The recovered work is kept now: its recovery pair has done its job.
+    if (!state.RecoveryFile.empty()) {
+      RemoveRecoveryPair(state.RecoveryFile, NamesCommandLineFile(state, state.FileName));
+      state.RecoveryFile.clear();
+    }
   }
   return result;
 }
@@ -52,28 +58,12 @@ int AskCount(Console& console, std::string_view question, int largest, bool setC
 
 // Row 25 says why the file was not written and waits for a key.
 void TellNotSaved(Console& console, std::string_view name, std::string_view reason) {
-  console.SetTextWindow(kStatusRow, kStatusRow);
-  console.SetColours(0, 7);
-  console.ClearWindow();
-  // A loaded file's name can be longer than a typed one; the row must hold it all.
-  name = name.substr(0, 40);
-  std::string message = " Not saved: " + std::string(reason);
-  constexpr std::string_view kPressAnyKey = " - Press any key.";
-  const std::size_t room = kColumns - 2 - name.size() - kPressAnyKey.size();
-  if (message.size() > room) message.resize(room);
-  console.SetColours(4, 7);
-  console.WriteText(" ");
-  console.WriteText(name);
-  console.SetColours(0, 7);
-  console.WriteText(message);
-  console.WriteText(kPressAnyKey);
-  console.Tone(2000, 2);
-  console.WaitKey();
+  TellAboutFile(console, name, " Not saved: " + std::string(reason));
 }
 
 }  // namespace
 
-bool AskSaveName(Console& console, EditorState& state) {
+bool AskSaveName(Console& console, EditorState& state, bool* declined) {
   for (;;) {
     console.SetColours(0, 7);
     console.ClearWindow();
@@ -83,11 +73,19 @@ bool AskSaveName(Console& console, EditorState& state) {
     const std::string answer = console.AskWord();
     if (answer.empty()) return false;
     const std::optional<std::string> name = NameRule(answer, state.FormatName);
-    if (!name || !OverwriteAllowed(console, *name, true)) continue;
+    if (!name) continue;
+    if (!OverwriteAllowed(console, *name, true)) {
+      if (declined) *declined = true;
+      continue;
+    }
     state.FileName = *name;
-    // A board's own extension typed with the name saves in that board's
-    // colour codes, whichever of the three formats was answered.
-    if (const std::optional<DrawingFormat> board = BoardFormatOfName(*name)) state.FormatName = *board;
+    // BIN's extension typed with the name saves in BIN, whichever format
+    // was answered: a file of that name is read as Cells (XBin's two letters
+    // never pass the name rule).
+    const std::string_view bin = FormatExtension(DrawingFormat::Bin);
+    if (name->size() > bin.size() && SameIgnoringCase(std::string_view(*name).substr(name->size() - bin.size()), bin)) {
+      state.FormatName = DrawingFormat::Bin;
+    }
     console.SetColours(0, 7);
     return true;
   }
@@ -95,33 +93,58 @@ bool AskSaveName(Console& console, EditorState& state) {
 
 namespace {
 
-// " Save file in which Format [Ansi - Ascii - Heart]: " until A, I, H or ESC;
-// the format chosen is FormatName at once. False for ESC.
-bool AskFormat(Console& console, EditorState& state) {
-  struct Piece {
-    int foreground;
-    std::string_view text;
-  };
-  static constexpr Piece kFormatQuestion[] = {
-      {0, " Save file in which Format ["}, {4, "A"}, {0, "nsi - Asci"}, {4, "i"},
-      {0, " - "},                          {4, "H"}, {0, "eart]: "},
-  };
-  for (const Piece& piece : kFormatQuestion) {
+// A question whose answers are letters shown in red, and the format each
+// letter chooses.
+struct QuestionPiece {
+  int foreground;
+  std::string_view text;
+};
+struct FormatAnswer {
+  char key;
+  DrawingFormat format;
+};
+
+// Asks until one of the answers (any other key is ignored without a sound);
+// nothing for ESC.
+std::optional<DrawingFormat> AskFormatOf(Console& console, std::span<const QuestionPiece> question,
+                                         std::span<const FormatAnswer> answers) {
+  for (const QuestionPiece& piece : question) {
     console.SetColours(piece.foreground, 7);
     console.WriteText(piece.text);
   }
   QuestionTone(console);
   for (;;) {
     const KeyCode key = console.WaitKey();
-    if (key == keys::Esc) return false;
+    if (key == keys::Esc) return std::nullopt;
     if (key.IsExtended()) continue;
     const char c = AsciiUpper(static_cast<char>(key.first()));
-    if (c == 'A') state.FormatName = DrawingFormat::Ansi;
-    else if (c == 'I') state.FormatName = DrawingFormat::Ascii;
-    else if (c == 'H') state.FormatName = DrawingFormat::Heart;
-    else continue;
-    return true;
+    for (const FormatAnswer& answer : answers) {
+      if (c == answer.key) return answer.format;
+    }
   }
+}
+
+// " Save file in which Format [Ansi - Ascii - Heart]: " until A, I, H or ESC;
+// the format chosen is FormatName at once. False for ESC.
+bool AskFormat(Console& console, EditorState& state) {
+  static constexpr QuestionPiece kQuestion[] = {
+      {0, " Save file in which Format ["}, {4, "A"}, {0, "nsi - Asci"}, {4, "i"},
+      {0, " - "},                          {4, "H"}, {0, "eart]: "},
+  };
+  static constexpr FormatAnswer kAnswers[] = {
+      {'A', DrawingFormat::Ansi}, {'I', DrawingFormat::Ascii}, {'H', DrawingFormat::Heart}};
+  const std::optional<DrawingFormat> format = AskFormatOf(console, kQuestion, kAnswers);
+  if (format) state.FormatName = *format;
+  return format.has_value();
+}
+
+// ALT-B's first question, or none for a drawing loaded from a board's file,
+// which keeps its board.
+bool AskBoard(Console& console, EditorState& state) {
+  if (IsBoardCodeFormat(state.FormatName)) return true;
+  const std::optional<DrawingFormat> board = AskWhichBoard(console, "Save");
+  if (board) state.FormatName = *board;
+  return board.has_value();
 }
 
 // " All Colors will be lost in Ascii. Is this okay [y/N]: "
@@ -162,10 +185,11 @@ bool ReplacesPartlyReadFile(const EditorState& state) {
 bool PartlyReadFileReplaced(Console& console, std::string_view name) {
   console.ClearWindow();
   console.SetColours(4, 7);
+  constexpr std::string_view kQuestion = " holds more than the drawing - Overwrite it? [y/N]";
   console.WriteText("  ");
-  console.WriteText(AsciiUpper(DosSpelling(name).substr(0, 28)));
+  console.WriteText(NameInRoom(AsciiUpper(DosSpelling(name)), kTellWidth - 2 - kQuestion.size()));
   console.SetColours(0, 7);
-  console.WriteText(" holds more than the drawing - Overwrite it? [y/N]");
+  console.WriteText(kQuestion);
   console.Tone(800, 2);
   return AnswersYes(console.WaitKey(), DefaultAnswer::No);
 }
@@ -187,14 +211,14 @@ SaveOutcome WriteAndTell(Console& console, EditorState& state, int rows, int col
   return SaveOutcome::Failed;
 }
 
-}  // namespace
-
-SaveOutcome RunSaveDialog(Console& console, EditorState& state) {
+// The save dialog with its first question: the format (ALT-S) or the board
+// (ALT-B).
+SaveOutcome RunSave(Console& console, EditorState& state, bool (*askFormat)(Console&, EditorState&)) {
   const std::string oldName = state.FileName;
   const DrawingFormat oldFormat = state.FormatName;
   QuestionRow question(console, QuestionRow::Afterwards::EditorColours);
   question.Clear(0, 7);
-  if (!AskFormat(console, state)) return SaveOutcome::Abandoned;
+  if (!askFormat(console, state)) return SaveOutcome::Abandoned;
 
   // A new format may need a new extension on the name.
   if (state.FormatName != oldFormat && !AskSaveName(console, state)) {
@@ -215,11 +239,14 @@ SaveOutcome RunSaveDialog(Console& console, EditorState& state) {
 
   if (state.FileName.empty() || state.FileName == kNoName) {
     const DrawingFormat asked = state.FormatName;
-    if (!AskSaveName(console, state)) {
-      state.FileName.clear();
+    bool declined = false;
+    if (!AskSaveName(console, state, &declined)) {
+      // The empty answer leaves no name; after a name was turned down for
+      // an existing file's sake, the name stays as it was.
+      if (!declined) state.FileName.clear();
       return SaveOutcome::Abandoned;
     }
-    // A board's extension typed at the name question chose another format.
+    // BIN's extension typed at the name question chose another format.
     if (state.FormatName != asked && !LossesAccepted(console, state, drawing, rows, columns)) {
       return SaveOutcome::Abandoned;
     }
@@ -236,10 +263,31 @@ SaveOutcome RunSaveDialog(Console& console, EditorState& state) {
   return WriteAndTell(console, state, rows, columns);
 }
 
+}  // namespace
+
+std::optional<DrawingFormat> AskWhichBoard(Console& console, std::string_view verb) {
+  const std::string lead = " " + std::string(verb) + " in which Board's Codes [";
+  const QuestionPiece question[] = {
+      {0, lead}, {4, "P"}, {0, "ipe - "}, {4, "C"}, {0, "trl-A - PC"}, {4, "B"}, {0, "oard]: "},
+  };
+  static constexpr FormatAnswer kAnswers[] = {
+      {'P', DrawingFormat::Pipe}, {'C', DrawingFormat::CtrlA}, {'B', DrawingFormat::PCBoard}};
+  return AskFormatOf(console, question, kAnswers);
+}
+
+SaveOutcome RunSaveDialog(Console& console, EditorState& state) { return RunSave(console, state, AskFormat); }
 void SaveDrawing(Console& console, EditorState& state) { RunSaveDialog(console, state); }
+void SaveInBoardCodes(Console& console, EditorState& state) { RunSave(console, state, AskBoard); }
 
 SaveOutcome SaveBlockDialog(Console& console, EditorState& state, const CellBlock& block) {
   const std::string drawingName = state.FileName;
+  // The format answered is the block file's: the drawing keeps its own,
+  // however the dialog ends.
+  struct KeepFormat {
+    EditorState& state;
+    DrawingFormat drawing = state.FormatName;
+    ~KeepFormat() { state.FormatName = drawing; }
+  } keepFormat{state};
   QuestionRow question(console, QuestionRow::Afterwards::EditorColours);
   question.Clear(0, 7);
   if (!AskFormat(console, state)) return SaveOutcome::Abandoned;
@@ -251,7 +299,9 @@ SaveOutcome SaveBlockDialog(Console& console, EditorState& state, const CellBloc
   if (state.FormatName == DrawingFormat::Ascii && !AsciiAccepted(console)) return SaveOutcome::Abandoned;
   PageImage page{};
   PutBlock(page, block, 1, 1);
-  const Picture picture = PictureOf(page);
+  // With the drawing's SAUCE record, if it has one, sized to the block.
+  Picture picture = PictureOf(page);
+  picture.sauce = state.DrawingSauce;
   if (!LossesAccepted(console, state, picture, block.rows, block.columns)) return SaveOutcome::Abandoned;
   console.ClearWindow();
   console.SetColours(4, 7);

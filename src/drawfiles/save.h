@@ -18,6 +18,15 @@ enum class SaveOutcome : std::uint8_t {
 // The whole ALT-S dialog; SaveDrawing is this without the outcome.
 SaveOutcome RunSaveDialog(Console& console, EditorState& state);
 void SaveDrawing(Console&, EditorState&);
+// ALT-B: the save dialog in a board's colour codes. It asks which board
+// (Pipe, Ctrl-A or PCBoard), unless the drawing came from a board's file,
+// whose codes it keeps; then as ALT-S: the name (with the board's extension),
+// rows, columns and what the codes cannot hold.
+void SaveInBoardCodes(Console&, EditorState&);
+// " Save in which Board's Codes [Pipe - Ctrl-A - PCBoard]: " (or Load, or
+// another verb) on the question row, P, C and B in red, until one of them or
+// ESC (nothing); other keys are ignored.
+std::optional<DrawingFormat> AskWhichBoard(Console& console, std::string_view verb);
 
 // S on a marked block: the format, a name (always asked: the drawing keeps
 // its own), the Ascii warning, then the block alone written as a picture of
@@ -25,8 +34,9 @@ void SaveDrawing(Console&, EditorState&);
 SaveOutcome SaveBlockDialog(Console& console, EditorState& state, const CellBlock& block);
 
 // The file-name step: true when FileName holds the accepted new name, false
-// when the user gave the empty answer.
-bool AskSaveName(Console& console, EditorState& state);
+// when the user gave the empty answer; `declined`, when given, is set when
+// an overwrite question was answered no on the way.
+bool AskSaveName(Console& console, EditorState& state, bool* declined = nullptr);
 
 // "Current File Not Saved. Save it Now? [Y/n]" and the save dialog unless the
 // answer is N. Called with

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "console/question_row.h"
 #include "drawfiles/clipboard.h"
 #include "editor/editor.h"
 #include "page/box_glyphs.h"
@@ -16,11 +17,8 @@ namespace {
 constexpr int kRefusedHertz = 1500;
 constexpr double kRefusedTicks = 2;
 
-// Row 25 while a block is marked: its size, then the keys that act on it.
-constexpr std::string_view kBlockKeys = "C Copy X Cut Del F Fill R Color H/V Flip B Box S Save ESC";
-
 // The part of the block the window shows, in inverse colours.
-void ShowBlock(Console& console, const EditorState& s) {
+void ShowBlock(Console& console, const Editor& s) {
   if (const std::optional<CellRect> shown = RectOnScreen(s, MarkedBlock(s))) {
     console.ShowInverse(shown->top, shown->left, shown->bottom, shown->right);
   } else {
@@ -31,7 +29,7 @@ void ShowBlock(Console& console, const EditorState& s) {
 // The cursor one cell on, stopping at the drawing's edges (no wrap); the
 // window follows it. While a dialog covers the drawing (the alternate
 // screen) it stays on the screen.
-void MoveWithin(Console& console, EditorState& s, int rowStep, int columnStep) {
+void MoveWithin(Console& console, Editor& s, int rowStep, int columnStep) {
   const int column = std::clamp(s.Column + columnStep, 1, kColumns);
   if (s.DrawingCovered) {
     PlaceCursor(s, std::clamp(s.Row + rowStep, 1, kDrawingRows), column);
@@ -40,7 +38,7 @@ void MoveWithin(Console& console, EditorState& s, int rowStep, int columnStep) {
   }
 }
 
-void BlankCells(Console& console, EditorState& s, const CellRect& rect, int attribute) {
+void BlankCells(Console& console, Editor& s, const CellRect& rect, int attribute) {
   for (int row = rect.top; row <= rect.bottom; ++row) {
     for (int column = rect.left; column <= rect.right; ++column) {
       PutDrawingCell(console, s, row, column, {32, static_cast<std::uint8_t>(attribute)});
@@ -48,7 +46,7 @@ void BlankCells(Console& console, EditorState& s, const CellRect& rect, int attr
   }
 }
 
-void FlipLeftRight(Console& console, EditorState& s, const CellRect& rect) {
+void FlipLeftRight(Console& console, Editor& s, const CellRect& rect) {
   CellBlock block = LiftDrawingBlock(console, s, rect);
   CellBlock flipped = block;
   for (int r = 1; r <= block.rows; ++r) {
@@ -61,7 +59,7 @@ void FlipLeftRight(Console& console, EditorState& s, const CellRect& rect) {
   PutDrawingBlock(console, s, flipped, rect.top, rect.left);
 }
 
-void FlipUpDown(Console& console, EditorState& s, const CellRect& rect) {
+void FlipUpDown(Console& console, Editor& s, const CellRect& rect) {
   CellBlock block = LiftDrawingBlock(console, s, rect);
   CellBlock flipped = block;
   for (int r = 1; r <= block.rows; ++r) {
@@ -74,28 +72,33 @@ void FlipUpDown(Console& console, EditorState& s, const CellRect& rect) {
   PutDrawingBlock(console, s, flipped, rect.top, rect.left);
 }
 
+constexpr std::string_view kClipboardShownName = "Clipboard";
+
 // The Cells as the clipboard: kept here, in the clipboard file for other
 // runs, and as text on the system clipboard where the terminal takes it.
-void CopyCells(Console& console, EditorState& s, CellBlock cells) {
+void CopyCells(Console& console, Editor& s, CellBlock cells) {
   s.Clipboard = std::move(cells);
-  WriteClipboardFile(s.ClipboardFile, s.Clipboard);
+  std::string failure;
+  if (!WriteClipboardFile(s.ClipboardFile, s.Clipboard, &failure) && !failure.empty()) {
+    TellAboutFile(console, kClipboardShownName, " not written: " + failure);
+  }
   console.CopyToSystemClipboard(BlockText(s.Clipboard));
 }
 
 }  // namespace
 
-CellRect MarkedBlock(const EditorState& s) {
+CellRect MarkedBlock(const Editor& s) {
   return RectBetween(s.BlockRow, s.BlockColumn, CursorPictureRow(s), s.Column);
 }
 
-void MarkBlock(Console& console, EditorState& s) {
+void MarkBlock(Console& console, Editor& s) {
   s.BlockMarked = true;
   s.BlockRow = CursorPictureRow(s);
   s.BlockColumn = s.Column;
   ShowBlock(console, s);
 }
 
-void EndBlock(Console& console, EditorState& s) {
+void EndBlock(Console& console, Editor& s) {
   if (!s.BlockMarked) return;
   s.BlockMarked = false;
   console.ClearInverse();
@@ -103,7 +106,7 @@ void EndBlock(Console& console, EditorState& s) {
   ReapplyTemplate(console, s);
 }
 
-void ExtendBlock(Console& console, EditorState& s, KeyCode key) {
+void ExtendBlock(Console& console, Editor& s, KeyCode key) {
   if (!s.BlockMarked) MarkBlock(console, s);
   if (key == keys::Up || key == keys::ShiftUp) MoveWithin(console, s, -1, 0);
   if (key == keys::Down || key == keys::ShiftDown) MoveWithin(console, s, 1, 0);
@@ -112,10 +115,11 @@ void ExtendBlock(Console& console, EditorState& s, KeyCode key) {
   ShowBlock(console, s);
 }
 
-void DrawBlockStatus(Console& console, EditorState& s) {
+void DrawBlockStatus(Console& console, Editor& s) {
   const CellRect rect = MarkedBlock(s);
-  std::string text = " Block " + std::to_string(rect.Columns()) + "x" + std::to_string(rect.Rows()) + ": ";
-  text += kBlockKeys;
+  std::string text = s.Tools.Moving ? MovingBlockStatus(s)
+                                    : " Block " + std::to_string(rect.Columns()) + "x" + std::to_string(rect.Rows()) +
+                                          ": " + std::string(kBlockStatusKeys);
   text.resize(kColumns, ' ');
   console.SetColours(0, 3);
   console.MoveCursor(kStatusRow, 1, Visibility::Hidden);
@@ -123,53 +127,74 @@ void DrawBlockStatus(Console& console, EditorState& s) {
   console.MoveCursor(s.Row, s.Column, Visibility::Shown);
 }
 
-bool BlockKey(Console& console, EditorState& s, KeyCode key) {
-  if (key.IsMouse()) return false;
-  if (IsArrowKey(key)) {
-    ExtendBlock(console, s, key);
-    return true;
-  }
-  const CellRect rect = MarkedBlock(s);
-  const KeyCode upper = UpperCaseKey(key);
-  if (key == keys::Esc || key == keys::Alt('M')) {
-    EndBlock(console, s);
-  } else if (upper == KeyCode::Char('C')) {
-    CopyCells(console, s, LiftDrawingBlock(console, s, rect));
-    EndBlock(console, s);
-  } else if (upper == KeyCode::Char('X')) {
-    CopyCells(console, s, LiftDrawingBlock(console, s, rect));
-    BlankCells(console, s, rect, s.CurrentAttribute);
-    s.Modified = 1;
-    EndBlock(console, s);
-  } else if (key == keys::Del) {
-    BlankCells(console, s, rect, s.CurrentAttribute);
-    s.Modified = 1;
-    EndBlock(console, s);
-  } else if (upper == KeyCode::Char('F')) {
-    FillBlock(console, s, rect);
-  } else if (upper == KeyCode::Char('R')) {
-    ReColorBlock(console, s, rect);
-  } else if (upper == KeyCode::Char('H')) {
-    FlipLeftRight(console, s, rect);
-    s.Modified = 1;
-  } else if (upper == KeyCode::Char('V')) {
-    FlipUpDown(console, s, rect);
-    s.Modified = 1;
-  } else if (upper == KeyCode::Char('B')) {
-    DrawBox(console, s, rect);
-  } else if (upper == KeyCode::Char('S')) {
-    SaveBlockDialog(console, s, LiftDrawingBlock(console, s, rect));
-    EndBlock(console, s);
-  } else {
-    EndBlock(console, s);
-    return false;
-  }
-  return true;
+void BlockEnd(Console& console, Editor& s, KeyCode) { EndBlock(console, s); }
+
+void BlockCopy(Console& console, Editor& s, KeyCode) {
+  CopyCells(console, s, LiftDrawingBlock(console, s, MarkedBlock(s)));
+  EndBlock(console, s);
 }
 
-void PasteBlock(Console& console, EditorState& s) {
+void BlockCut(Console& console, Editor& s, KeyCode) {
+  const CellRect rect = MarkedBlock(s);
+  CopyCells(console, s, LiftDrawingBlock(console, s, rect));
+  BlankCells(console, s, rect, s.CurrentAttribute);
+  s.Modified = 1;
+  EndBlock(console, s);
+}
+
+void BlockDelete(Console& console, Editor& s, KeyCode) {
+  BlankCells(console, s, MarkedBlock(s), s.CurrentAttribute);
+  s.Modified = 1;
+  EndBlock(console, s);
+}
+
+void BlockFill(Console& console, Editor& s, KeyCode) { FillBlock(console, s, MarkedBlock(s)); }
+
+void BlockReColour(Console& console, Editor& s, KeyCode) { ReColorBlock(console, s, MarkedBlock(s)); }
+
+void BlockMirrorLeftRight(Console& console, Editor& s, KeyCode) {
+  FlipLeftRight(console, s, MarkedBlock(s));
+  s.Modified = 1;
+}
+
+void BlockMirrorTopBottom(Console& console, Editor& s, KeyCode) {
+  FlipUpDown(console, s, MarkedBlock(s));
+  s.Modified = 1;
+}
+
+void BlockBox(Console& console, Editor& s, KeyCode) { DrawBox(console, s, MarkedBlock(s)); }
+
+void BlockSave(Console& console, Editor& s, KeyCode) {
+  SaveBlockDialog(console, s, LiftDrawingBlock(console, s, MarkedBlock(s)));
+  EndBlock(console, s);
+}
+
+void BlockMove(Console& console, Editor& s, KeyCode) { StartMovingBlock(console, s); }
+
+bool BlockKey(Console& console, Editor& s, KeyCode key) {
+  if (s.Tools.Moving) return MovingBlockKey(console, s, key);
+  if (key.IsMouse()) return false;
+  const KeyCode upper = UpperCaseKey(key);
+  for (const DispatchRow& row : kBlockKeys) {
+    if (row.match.Matches(upper)) {
+      row.command(console, s, key);
+      return true;
+    }
+  }
+  EndBlock(console, s);
+  return false;
+}
+
+void PasteBlock(Console& console, Editor& s) {
   // Another run may have copied since: the file has the last copy.
-  if (std::optional<CellBlock> shared = ReadClipboardFile(s.ClipboardFile)) s.Clipboard = std::move(*shared);
+  std::string refused;
+  if (std::optional<CellBlock> shared = ReadClipboardFile(s.ClipboardFile, &refused)) s.Clipboard = std::move(*shared);
+  // A file that is not the program's to read is told; this run's own copy
+  // still pastes.
+  if (!refused.empty()) {
+    TellAboutFile(console, kClipboardShownName, " not read: " + refused);
+    DrawStatusFrame(console, s);
+  }
   if (s.Clipboard.empty()) {
     console.Tone(kRefusedHertz, kRefusedTicks);
     return;
@@ -181,7 +206,7 @@ void PasteBlock(Console& console, EditorState& s) {
 // The alternate page, shown until a key: ALT-M marks a block there, the
 // arrows extend it, C copies it and goes back to the drawing; ESC or ALT-M
 // ends the block; any other key goes back.
-void WaitOnAlternate(Console& console, EditorState& s) {
+void WaitOnAlternate(Console& console, Editor& s) {
   const int row = s.Row;
   const int column = s.Column;
   for (;;) {

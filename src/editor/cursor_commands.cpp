@@ -15,7 +15,7 @@ constexpr int kLastOffset = CellOffset(kDrawingRows, kColumns);  // 3838
 
 // Copies the Cells from the cursor to column 80 into LineText, LineChars and
 // LineAttrs, and gives the length of LineText once trailing blanks are cut.
-int CopyRowPart(Console& console, EditorState& s) {
+int CopyRowPart(Console& console, Editor& s) {
   s.LineText.clear();
   const int cells = 81 - s.Column;
   for (int i = 1; i <= cells; ++i) {
@@ -66,7 +66,7 @@ bool AtDrawingEnd(const EditorState& s) { return s.CursorOffset == kLastOffset &
 }  // namespace
 
 // Left from column 1 goes to column 80 of the row above; row 1, column 1 stays.
-void CursorLeft(Console& console, EditorState& s) {
+void CursorLeft(Console& console, Editor& s) {
   if (s.Column > 1) {
     PlaceCursor(s, s.Row, s.Column - 1);
   } else {
@@ -76,7 +76,7 @@ void CursorLeft(Console& console, EditorState& s) {
 
 // Right from column 80 goes to column 1 of the row below; the drawing's last
 // Cell stays.
-void CursorRight(Console& console, EditorState& s) {
+void CursorRight(Console& console, Editor& s) {
   if (s.Column < kColumns) {
     PlaceCursor(s, s.Row, s.Column + 1);
   } else {
@@ -84,25 +84,25 @@ void CursorRight(Console& console, EditorState& s) {
   }
 }
 
-void CursorDown(Console& console, EditorState& s) { RowDown(console, s, s.Column); }
+void CursorDown(Console& console, Editor& s) { RowDown(console, s, s.Column); }
 
-void CursorUp(Console& console, EditorState& s) { RowUp(console, s, s.Column); }
+void CursorUp(Console& console, Editor& s) { RowUp(console, s, s.Column); }
 
 // A tab that would pass column 80 is not taken.
-void TabRight(Console&, EditorState& s) {
+void TabRight(Console&, Editor& s) {
   if (s.Column + s.TabSpace <= kColumns) PlaceCursor(s, s.Row, s.Column + s.TabSpace);
 }
 
-void NextRow(Console& console, EditorState& s) {
+void NextRow(Console& console, Editor& s) {
   if (!RowDown(console, s, 1)) PlaceCursor(s, s.Row, 1);
 }
 
-void RowStart(Console&, EditorState& s) { PlaceCursor(s, s.Row, 1); }
+void RowStart(Console&, Editor& s) { PlaceCursor(s, s.Row, 1); }
 
 // Row 1, column 1 of the drawing: the window goes to its top.
-void TopLeft(Console& console, EditorState& s) { PlaceCursorInDrawing(console, s, 1, 1); }
+void TopLeft(Console& console, Editor& s) { PlaceCursorInDrawing(console, s, 1, 1); }
 
-void RowEnd(Console& console, EditorState& s) {
+void RowEnd(Console& console, Editor& s) {
   s.LineText.clear();
   for (int column = 1; column <= 80; ++column) {
     s.LineText.push_back(static_cast<char>(console.ReadPageByte(CellOffset(s.Row, column))));
@@ -115,7 +115,7 @@ void RowEnd(Console& console, EditorState& s) {
   console.MoveCursor(s.Row, s.Column);
 }
 
-void ToggleInsert(Console& console, EditorState& s) {
+void ToggleInsert(Console& console, Editor& s) {
   s.InsertMode = !s.InsertMode;
   if (!s.InsertMode) {
     console.SetCursorShape(Visibility::Shown, 7, 7);
@@ -124,7 +124,7 @@ void ToggleInsert(Console& console, EditorState& s) {
   }
 }
 
-void DeleteBehind(Console& console, EditorState& s) {
+void DeleteBehind(Console& console, Editor& s) {
   const int from = s.Column;
   const int length = CopyRowPart(console, s);
   const Cell blank{32, static_cast<std::uint8_t>(s.CurrentAttribute)};
@@ -140,7 +140,7 @@ void DeleteBehind(Console& console, EditorState& s) {
   if (length >= 1) ShiftCells(console.Page(), s.Row, from, from + length - 1, -1, blank);
 }
 
-void DeleteUnder(Console& console, EditorState& s) {
+void DeleteUnder(Console& console, Editor& s) {
   const int length = CopyRowPart(console, s);
   const Cell blank{32, static_cast<std::uint8_t>(s.CurrentAttribute)};
   WriteCell(console, s.CursorOffset, blank.character, blank.attribute);
@@ -149,10 +149,11 @@ void DeleteUnder(Console& console, EditorState& s) {
   console.MoveCursor(s.Row, s.Column);
 }
 
-void PlaceCharacter(Console& console, EditorState& s, KeyCode key) {
+void PlaceCharacter(Console& console, Editor& s, KeyCode key) {
   // Typed characters make one undo step until another key; a graphic
   // character from F1 to F10 is a step of its own.
   if (!console.LastKeyFromSoftKey()) s.UndoRun = kTypingRun;
+  s.Tools.CurrentGlyph = key.first();  // what ALT-Q fills with
   if (s.InsertMode) {
     InsertCharacter(console, s, key);
     return;
@@ -167,7 +168,7 @@ void PlaceCharacter(Console& console, EditorState& s, KeyCode key) {
   CursorRight(console, s);
 }
 
-void InsertCharacter(Console& console, EditorState& s, KeyCode key) {
+void InsertCharacter(Console& console, Editor& s, KeyCode key) {
   const int length = CopyRowPart(console, s);
   if (static_cast<int>(key.size()) + length + s.Column > 81) {
     console.Tone(1500, 2);

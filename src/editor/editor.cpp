@@ -21,19 +21,20 @@ std::string AbsoluteHostPath(std::string_view path) {
   return JoinHostPath(here, std::string(path));
 }
 
-void LoadStartFile(Console& console, EditorState& state, std::string_view name) {
+void LoadStartFile(Console& console, Editor& state, std::string_view name, const ReadOptions& options) {
   state.CommandLineName = std::string(name);
   state.CommandLineFile = AbsoluteHostPath(name);
   struct stat st {};
   const bool isNew = stat(state.CommandLineFile.c_str(), &st) != 0;
   state.FileName = state.CommandLineName;
-  LoadDrawing(console, state);
+  LoadDrawing(console, state, options);
   if (isNew) {
     const std::size_t dot = name.rfind('.');
     const std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
     for (const DrawingFormatFacts& format : kDrawingFormats) {
       if (SameIgnoringCase(extension, format.extension)) state.FormatName = format.format;
     }
+    if (options.codes) state.FormatName = *options.codes;
   }
   console.SetTextWindow(1, 25);
   DrawStatusFrame(console, state);
@@ -66,9 +67,9 @@ const DispatchRow& FindDispatchRow(KeyCode key) {
   return kDispatchTable[kLastRow];
 }
 
-void Dispatch(Console& console, EditorState& state, KeyCode key) {
+void Dispatch(Console& console, Editor& state, KeyCode key) {
   const DispatchRow& row = FindDispatchRow(key);
-  const StepWatch watch = BeginStep(console, state, row.command == dispatch::Run<FileBrowser>);
+  const StepWatch watch = BeginStep(console, state, row.mayLoad);
   row.command(console, state, key);
   if (state.QuitRequested) return;
   const unsigned after = row.afterwards;
@@ -81,21 +82,25 @@ void Dispatch(Console& console, EditorState& state, KeyCode key) {
   FinishStep(console, state, watch);
 }
 
-void KeyLoopTurn(Console& console, EditorState& state) {
+void KeyLoopTurn(Console& console, Editor& state) {
   if (state.BlockMarked) {
     DrawBlockStatus(console, state);
   } else {
     DrawStatusFields(console, state);
     DrawLineModeField(console, state);
+    DrawHalfBlockField(console, state);
   }
   console.WantPointerKeys(true);
   const KeyCode key = console.WaitKey();
   console.WantPointerKeys(false);
-  // A marked block takes its keys first, then line mode the arrows; what
+  // A marked block takes its keys first, then half-block painting its own,
+  // then line mode the arrows; what
   // they change is an undo step as a command's change is.
-  if (state.BlockMarked || state.LineMode) {
+  if (state.BlockMarked || state.LineMode || state.Tools.HalfBlocks) {
     const StepWatch watch = BeginStep(console, state, false);
-    if ((state.BlockMarked && BlockKey(console, state, key)) || (state.LineMode && LineKey(console, state, key))) {
+    if ((state.BlockMarked && BlockKey(console, state, key)) ||
+        (state.Tools.HalfBlocks && HalfBlockKey(console, state, key)) ||
+        (state.LineMode && LineKey(console, state, key))) {
       FinishStep(console, state, watch);
       return;
     }
@@ -103,14 +108,14 @@ void KeyLoopTurn(Console& console, EditorState& state) {
   Dispatch(console, state, key);
 }
 
-void StartEditor(Console& console, EditorState& state, std::string_view startFile) {
+void StartEditor(Console& console, Editor& state, std::string_view startFile, const ReadOptions& startOptions) {
   // The tables are constant data and the page images live in the state.
   console.ClearWindow();
   const bool isColour = console.IsColourAdapter() != 0;
   // Where the clipboard is kept is the caller's to say (the program names
   // the user's state directory; tests a directory of their own).
   std::string clipboardFile = std::move(state.ClipboardFile);
-  state = EditorState{};
+  state = Editor{};
   state.IsColour = isColour;
   state.ClipboardFile = std::move(clipboardFile);
   console.SetKeyRepeat(0, 8);
@@ -122,10 +127,10 @@ void StartEditor(Console& console, EditorState& state, std::string_view startFil
     TitleScreen(console, state);
   } else {
     LeaveTitle(console, state);
-    LoadStartFile(console, state, startFile);
+    LoadStartFile(console, state, startFile, startOptions);
   }
   NoteDrawingKept(console, state);
-  if (!startFile.empty()) RestoreHistory(console, state, startFile);
+  if (!startFile.empty()) RestoreHistory(console, state);
   ReapplyTemplate(console, state);
   while (!state.QuitRequested) KeyLoopTurn(console, state);
 }

@@ -19,7 +19,7 @@ struct LineStyle {
 
 // The style of the template in use where it is one of the four line
 // templates (its F5 and F6 glyphs), else single lines.
-LineStyle StyleOf(const EditorState& s) {
+LineStyle StyleOf(const Editor& s) {
   if (s.TemplateIndex < 1 || s.TemplateIndex > 4) return {};
   return {ArmsOf(s.TemplateCodes[4]).left, ArmsOf(s.TemplateCodes[5]).up};
 }
@@ -35,13 +35,13 @@ Arms ArmsTowards(int direction, const LineStyle& style) {
 
 int Opposite(int direction) { return direction ^ 1; }
 
-void PutGlyph(Console& console, const EditorState& s, int row, int column, std::uint8_t glyph) {
+void PutGlyph(Console& console, const Editor& s, int row, int column, std::uint8_t glyph) {
   console.WritePageByte(CellOffset(row, column), glyph);
   console.WritePageByte(CellOffset(row, column) + 1, static_cast<std::uint8_t>(s.CurrentAttribute));
 }
 
 // The line starts afresh at the cursor's cell.
-void StartLineAtCursor(const Console& console, EditorState& s) {
+void StartLineAtCursor(const Console& console, Editor& s) {
   s.LineRow = s.Row;
   s.LineColumn = s.Column;
   s.LineCellBefore = console.ReadPageByte(s.CursorOffset);
@@ -50,15 +50,17 @@ void StartLineAtCursor(const Console& console, EditorState& s) {
 
 }  // namespace
 
-void ToggleLineMode(Console& console, EditorState& s) {
+void ToggleLineMode(Console& console, Editor& s) {
   s.LineMode = !s.LineMode;
   if (s.LineMode) StartLineAtCursor(console, s);
 }
 
+namespace {
+
 // One step of the line: the cell left gets the arm it came in by and the arm
 // it leaves by, joined with what it held before the line came; the cell
 // entered gets the arm it is entered by.
-void LineStep(Console& console, EditorState& s, int direction) {
+void LineStep(Console& console, Editor& s, int direction) {
   static constexpr int kRowSteps[] = {-1, 1, 0, 0};
   static constexpr int kColumnSteps[] = {0, 0, -1, 1};
   int row = s.Row + kRowSteps[direction];
@@ -86,24 +88,30 @@ void LineStep(Console& console, EditorState& s, int direction) {
   s.UndoRun = std::string("line-") + kDirectionNames[direction];
 }
 
-bool LineKey(Console& console, EditorState& s, KeyCode key) {
-  int direction = -1;
-  if (key == keys::Up) direction = kUp;
-  if (key == keys::Down) direction = kDown;
-  if (key == keys::Left) direction = kLeft;
-  if (key == keys::Right) direction = kRight;
-  if (direction < 0) return false;
-  LineStep(console, s, direction);
-  return true;
+}  // namespace
+
+void LineUp(Console& console, Editor& s, KeyCode) { LineStep(console, s, kUp); }
+void LineDown(Console& console, Editor& s, KeyCode) { LineStep(console, s, kDown); }
+void LineLeft(Console& console, Editor& s, KeyCode) { LineStep(console, s, kLeft); }
+void LineRight(Console& console, Editor& s, KeyCode) { LineStep(console, s, kRight); }
+
+bool LineKey(Console& console, Editor& s, KeyCode key) {
+  for (const DispatchRow& row : kLineKeys) {
+    if (row.match.Matches(key)) {
+      row.command(console, s, key);
+      return true;
+    }
+  }
+  return false;
 }
 
 // A line drawn with the mouse: steps across, then up or down, to the cell.
-void LineTo(Console& console, EditorState& s, int row, int column) {
+void LineTo(Console& console, Editor& s, int row, int column) {
   while (s.Column != column) LineStep(console, s, s.Column < column ? kRight : kLeft);
   while (s.Row != row) LineStep(console, s, s.Row < row ? kDown : kUp);
 }
 
-void DrawLineModeField(Console& console, const EditorState& s) {
+void DrawLineModeField(Console& console, const Editor& s) {
   if (!s.LineMode) return;
   const LineStyle style = StyleOf(s);
   console.SetColours(14, 1);
@@ -114,7 +122,7 @@ void DrawLineModeField(Console& console, const EditorState& s) {
 }
 
 // The rectangle in rows of the drawing.
-void DrawBox(Console& console, EditorState& s, const CellRect& rect) {
+void DrawBox(Console& console, Editor& s, const CellRect& rect) {
   const LineStyle style = StyleOf(s);
   for (int row = rect.top; row <= rect.bottom; ++row) {
     for (int column = rect.left; column <= rect.right; ++column) {

@@ -1,5 +1,6 @@
-// The mouse on the drawing: a click places the cursor, a drag marks a block,
-// and in line mode a drag draws a line.
+// The mouse on the drawing: a click places the cursor, a drag marks a block
+// (or moves the marked block it starts in), and in line mode a drag draws a
+// line.
 
 #include <algorithm>
 
@@ -9,7 +10,7 @@ namespace kelip {
 
 constexpr int kWheelRows = 3;
 
-void MouseOnDrawing(Console& console, EditorState& s, KeyCode key) {
+void MouseOnDrawing(Console& console, Editor& s, KeyCode key) {
   const MouseEvent& event = key.mouse();
   // The wheel moves the window on a drawing taller than the screen.
   if ((event.button == 4 || event.button == 5) && event.action == MouseEvent::Press) {
@@ -19,16 +20,26 @@ void MouseOnDrawing(Console& console, EditorState& s, KeyCode key) {
   if (event.button != 0 || event.row < 1 || event.column < 1) return;  // only the left button acts
   const int row = std::min<int>(event.row, kDrawingRows);
   const int column = std::min<int>(event.column, kColumns);
+  const int pictureRow = s.WindowTop + row - 1;  // blocks are in rows of the drawing
   switch (event.action) {
     case MouseEvent::Press:
       if (event.row > kDrawingRows) return;  // row 25 is no part of the drawing
+      s.MouseHeld = true;
+      // A press inside a marked block takes hold of it: a drag moves it.
+      if (s.BlockMarked && MarkedBlock(s).Contains(pictureRow, column)) {
+        StartMovingBlock(console, s);
+        s.Tools.GripRow = pictureRow - s.Tools.MovingTop;
+        s.Tools.GripColumn = column - s.Tools.MovingLeft;
+        break;
+      }
       EndBlock(console, s);
       PlaceCursor(s, row, column);
-      s.MouseHeld = true;
       break;
     case MouseEvent::Drag:
       if (!s.MouseHeld) return;
-      if (s.LineMode) {
+      if (s.Tools.Moving) {
+        MoveBlockTo(console, s, pictureRow - s.Tools.GripRow, column - s.Tools.GripColumn);
+      } else if (s.LineMode) {
         LineTo(console, s, row, column);
         s.UndoRun = "line-mouse";  // one drag, one stroke
       } else {
@@ -41,6 +52,7 @@ void MouseOnDrawing(Console& console, EditorState& s, KeyCode key) {
       break;
     case MouseEvent::Release:
       s.MouseHeld = false;
+      PutMovingBlockDown(console, s, true);
       break;
   }
 }

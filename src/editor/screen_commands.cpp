@@ -142,7 +142,7 @@ int AskRepeatCode(Console& console, QuestionRow& question, std::string_view text
 
 }  // namespace
 
-void ClearScreen(Console& console, EditorState& s) {
+void ClearScreen(Console& console, Editor& s) {
   console.SetColours(14, 4);
   console.SetCursorVisible(Visibility::Hidden);
   console.MoveCursor(kStatusRow, 1);
@@ -160,7 +160,7 @@ void ClearScreen(Console& console, EditorState& s) {
   PlaceCursor(s, kHomeRow, kHomeColumn);
 }
 
-void DeleteRow(Console& console, EditorState& s) {
+void DeleteRow(Console& console, Editor& s) {
   // Row 25 moves up into row 24: blank it first, so the status line does not.
   console.MoveCursor(kStatusRow, 1);
   console.SetColours(7, 0);
@@ -175,7 +175,7 @@ void DeleteRow(Console& console, EditorState& s) {
   DeleteScreenRow(console, s.Row, 7);
 }
 
-void InsertRow(Console& console, EditorState& s) {
+void InsertRow(Console& console, Editor& s) {
   MoveTone(console);
   if (DrawingIsTall(s)) {
     const int row = CursorPictureRow(s);
@@ -185,7 +185,7 @@ void InsertRow(Console& console, EditorState& s) {
   InsertScreenRow(console, s.Row, 7);
 }
 
-void ScrollPicture(Console& console, EditorState& s, Direction direction) {
+void ScrollPicture(Console& console, Editor& s, Direction direction) {
   if (DrawingIsTall(s)) {
     MoveTone(console);
     ChangeWholeDrawing(console, s, [direction](Picture& picture) { ScrollWholePicture(picture, direction); });
@@ -199,19 +199,19 @@ void ScrollPicture(Console& console, EditorState& s, Direction direction) {
   WriteEdge(console, edges.isColumn, edges.writtenBack, cells);
 }
 
-void ScrollPictureLeft(Console& console, EditorState& s) { ScrollPicture(console, s, Direction::Left); }
-void ScrollPictureRight(Console& console, EditorState& s) { ScrollPicture(console, s, Direction::Right); }
-void ScrollPictureDown(Console& console, EditorState& s) { ScrollPicture(console, s, Direction::Down); }
-void ScrollPictureUp(Console& console, EditorState& s) { ScrollPicture(console, s, Direction::Up); }
+void ScrollPictureLeft(Console& console, Editor& s) { ScrollPicture(console, s, Direction::Left); }
+void ScrollPictureRight(Console& console, Editor& s) { ScrollPicture(console, s, Direction::Right); }
+void ScrollPictureDown(Console& console, Editor& s) { ScrollPicture(console, s, Direction::Down); }
+void ScrollPictureUp(Console& console, Editor& s) { ScrollPicture(console, s, Direction::Up); }
 
-void ShowAlternate(Console& console, EditorState& s) {
+void ShowAlternate(Console& console, Editor& s) {
   CoverDrawing(console, s);
   SCRREST(console, s.AlternatePage);
   WaitOnAlternate(console, s);
   UncoverDrawing(console, s);
 }
 
-void CommandShell(Console& console, EditorState& s) {
+void CommandShell(Console& console, Editor& s) {
   CoverDrawing(console, s);
   console.SetColours(7, 0);
   console.ClearWindow();
@@ -233,7 +233,7 @@ void CommandShell(Console& console, EditorState& s) {
   }
 }
 
-void SetTabSpace(Console& console, EditorState& s) {
+void SetTabSpace(Console& console, Editor& s) {
   const int oldTabSpace = s.TabSpace;
   QuestionRow question(console, QuestionRow::Afterwards::EditorColours);
   question.Clear(0, 7);
@@ -244,7 +244,7 @@ void SetTabSpace(Console& console, EditorState& s) {
   if (s.TabSpace < 1) s.TabSpace = oldTabSpace;
 }
 
-void SetCursorSpeed(Console& console, EditorState& s) {
+void SetCursorSpeed(Console& console, Editor& s) {
   QuestionRow question(console);
   s.CursorDelay = AskRepeatCode(console, question, kDelayQuestion, s.CursorDelayText, 58, 3, 1);
   s.CursorRate = AskRepeatCode(console, question, kRateQuestion, s.CursorRateText, 51, 31, 11);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "editor/editor.h"
@@ -63,22 +64,32 @@ static_assert(static_cast<std::uint8_t>(kTemplateDisplays[0].text[28]) == 194);
 // Label columns of F1 to F9 on row 25; F10's label "10" stands at 77-78.
 constexpr int kLabelColumns[9] = {50, 53, 56, 59, 62, 65, 68, 71, 74};
 
-void MakeCurrent(EditorState& s, int n) {
+// The template's own characters, with the glyphs the user picked into its
+// slots (ALT-J) in their places.
+void MakeCurrent(Editor& s, int n) {
+  const auto index = static_cast<std::size_t>(n - 1);
   s.TemplateIndex = n;
-  s.TemplateCodes = kTemplateCodes[static_cast<std::size_t>(n - 1)];
-  s.TemplateDisplay = std::string(kTemplateDisplays[static_cast<std::size_t>(n - 1)].view());
+  s.TemplateCodes = kTemplateCodes[index];
+  bool picked = false;
+  for (std::size_t slot = 0; slot < s.TemplateCodes.size(); ++slot) {
+    if (const std::optional<std::uint8_t> glyph = s.Tools.SlotGlyph[index][slot]) {
+      s.TemplateCodes[slot] = *glyph;
+      picked = true;
+    }
+  }
+  s.TemplateDisplay = std::string(picked ? MakeDisplay(s.TemplateCodes, n <= 6).view() : kTemplateDisplays[index].view());
 }
 
 }  // namespace
 
-void SelectTemplate(Console& console, EditorState& s, KeyCode key) {
+void SelectTemplate(Console& console, Editor& s, KeyCode key) {
   const int n = key.scan() - 83;
   if (n < 1 || n > kTemplates) return;
   MakeCurrent(s, n);
   ApplyTemplate(console, s);
 }
 
-void ApplyTemplate(Console& console, EditorState& s) {
+void ApplyTemplate(Console& console, Editor& s) {
   console.SetColours(14, 1);
   console.MoveCursor(kStatusRow, 51);
   console.WriteText(s.TemplateDisplay);
@@ -89,12 +100,10 @@ void ApplyTemplate(Console& console, EditorState& s) {
   }
   console.MoveCursor(kStatusRow, 77);
   console.WriteText("10");
-  for (int n = 1; n <= 10; ++n) {
-    console.BindSoftKey(n, std::string(1, static_cast<char>(s.TemplateCodes[static_cast<std::size_t>(n - 1)])));
-  }
+  BindTemplateKeys(console, s);
 }
 
-void ReapplyTemplate(Console& console, EditorState& s) {
+void ReapplyTemplate(Console& console, Editor& s) {
   const int n = (s.TemplateIndex >= 1 && s.TemplateIndex <= kTemplates) ? s.TemplateIndex : 1;
   MakeCurrent(s, n);
   ApplyTemplate(console, s);

@@ -2,22 +2,26 @@
 // step of the history: the key loop takes the drawing before each command
 // and compares it afterwards.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 
+#include "console/question_row.h"
 #include "drawfiles/recovery.h"
+#include "host/replace_file.h"
 #include "editor/editor.h"
 #include "host/dos_names.h"
 
 namespace kelip {
 namespace {
 
-FileIdentity FileOf(const EditorState& s) { return {s.FileName, s.FormatName, s.PartlyReadFile}; }
+FileIdentity FileOf(const Editor& s) { return {s.FileName, s.FormatName, s.PartlyReadFile}; }
 
 // Brings the drawing up to date (its window rows) and tells whether it may
 // differ from StepBefore: only in the rows changed since StepBefore was
 // taken (the key loop changes a row or two a key, and most keys none).
-bool DrawingDiffers(const Console& console, EditorState& s) {
+bool DrawingDiffers(const Console& console, Editor& s) {
   SyncWindow(console, s);
   if (s.Drawing.cells.size() != s.StepBefore.cells.size()) return true;
   const PictureRows rows = s.DrawingRowsChanged;
@@ -29,7 +33,7 @@ bool DrawingDiffers(const Console& console, EditorState& s) {
 
 // StepBefore becomes the drawing as it is now (DrawingDiffers brought it up
 // to date).
-void TakeDrawing(Console& console, EditorState& s) {
+void TakeDrawing(Console& console, Editor& s) {
   if (s.Drawing.cells.size() != s.StepBefore.cells.size()) {
     s.StepBefore.cells = s.Drawing.cells;
   } else if (const PictureRows rows = s.DrawingRowsChanged; !rows.empty()) {
@@ -43,14 +47,14 @@ void TakeDrawing(Console& console, EditorState& s) {
 
 // The drawing is as StepBefore has it: nothing is left to compare (a move of
 // the window, which writes every row of the page, changes no row).
-void NothingChanged(Console& console, EditorState& s) {
+void NothingChanged(Console& console, Editor& s) {
   s.DrawingRowsChanged = {};
   if (!s.DrawingCovered) console.ForgetDrawingWrites();
 }
 
-CursorPlace CursorInDrawing(const EditorState& s) { return {CursorPictureRow(s), s.Column}; }
+CursorPlace CursorInDrawing(const Editor& s) { return {CursorPictureRow(s), s.Column}; }
 
-void MoveInHistory(Console& console, EditorState& s, bool undo) {
+void MoveInHistory(Console& console, Editor& s, bool undo) {
   s.StepOpen = false;  // this command moves in the history; it records nothing
   Picture picture = CurrentPicture(console, s);
   const std::optional<HistoryLanding> landing = undo ? s.History.Undo(picture) : s.History.Redo(picture);
@@ -75,13 +79,13 @@ void MoveInHistory(Console& console, EditorState& s, bool undo) {
 
 }  // namespace
 
-void UndoChange(Console& console, EditorState& s) { MoveInHistory(console, s, true); }
-void RedoChange(Console& console, EditorState& s) { MoveInHistory(console, s, false); }
+void UndoChange(Console& console, Editor& s) { MoveInHistory(console, s, true); }
+void RedoChange(Console& console, Editor& s) { MoveInHistory(console, s, false); }
 
 // StepBefore is kept equal to the drawing from one key to the next, so that
 // a key that changes nothing costs two comparisons and no copy; it is taken
 // again where something else wrote the page between keys.
-StepWatch BeginStep(Console& console, EditorState& s, bool mayLoad) {
+StepWatch BeginStep(Console& console, Editor& s, bool mayLoad) {
   if (DrawingDiffers(console, s)) TakeDrawing(console, s);
   else NothingChanged(console, s);
   s.StepFrom = CursorInDrawing(s);
@@ -92,7 +96,7 @@ StepWatch BeginStep(Console& console, EditorState& s, bool mayLoad) {
   return watch;
 }
 
-void FinishStep(Console& console, EditorState& s, const StepWatch& watch) {
+void FinishStep(Console& console, Editor& s, const StepWatch& watch) {
   if (!s.StepOpen) return;
   s.StepOpen = false;
   const bool kept = s.KeptCount != watch.keptCount;
@@ -120,7 +124,7 @@ void FinishStep(Console& console, EditorState& s, const StepWatch& watch) {
   if (kept) s.History.NoteKept();
 }
 
-void RecordInterruptedStep(const Console& console, EditorState& s) {
+void RecordInterruptedStep(const Console& console, Editor& s) {
   if (!s.StepOpen) return;
   s.StepOpen = false;
   if (!DrawingDiffers(console, s)) return;
@@ -130,23 +134,55 @@ void RecordInterruptedStep(const Console& console, EditorState& s) {
   s.StepBefore.cells = s.Drawing.cells;
 }
 
-std::string HistoryFileBytes(const Console& console, const EditorState& s) {
-  return s.History.FileBytes(CurrentPicture(console, s), FileOf(s));
+std::string HistoryFileBytes(const Console& console, const Editor& s) {
+  return s.History.FileBytes(CurrentPicture(console, s), FileOf(s), CursorInDrawing(s));
 }
 
-void RestoreHistory(Console& console, EditorState& s, std::string_view startFile) {
-  const std::optional<std::string> path = HostPath(startFile);
-  const std::optional<std::string> bytes = path ? ReadRecoveryHistory(*path) : std::nullopt;
-  std::optional<UndoHistory::Saved> saved = bytes ? UndoHistory::FromFileBytes(*bytes) : std::nullopt;
-  if (!saved) return;
-  // The drawing exactly as it was, under the name and format it had; its
-  // work is in the recovery file only.
+namespace {
+
+bool SameDirectory(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+// A name read from a history file is data from outside: it may name a file
+// only as a plain name in the recovery file's own directory (which is then
+// the current one). Any other becomes the recovery file's name.
+void JudgeStoredName(FileIdentity& file, const EditorState& s) {
+  const auto plain = [&](const std::string& name) {
+    return name.find_first_of("/\\:") == std::string::npos && name != "." && name != ".." &&
+           name.find('\0') == std::string::npos && SameDirectory(HostDirectoryOf(s.CommandLineFile), ".");
+  };
+  if (!file.FileName.empty() && file.FileName != kNoName && !plain(file.FileName)) file.FileName = s.CommandLineName;
+  if (!file.PartlyReadFile.empty() && !plain(file.PartlyReadFile)) file.PartlyReadFile.clear();
+}
+
+}  // namespace
+
+void RestoreHistory(Console& console, Editor& s) {
+  const RecoveryHistoryRead read = ReadRecoveryHistory(s.CommandLineFile);
+  if (!read.refused.empty()) {
+    TellAboutFile(console, ShownName(read.refusedFile.substr(read.refusedFile.rfind('/') + 1)),
+                  " not read: " + read.refused);
+  }
+  std::optional<UndoHistory::Saved> saved = read.history ? UndoHistory::FromFileBytes(*read.history) : std::nullopt;
+  if (!saved) {
+    DrawStatusFrame(console, s);
+    return;
+  }
+  // The drawing exactly as it was, under the name and format it had, with
+  // the cursor where it was; its work is in the recovery file only.
+  JudgeStoredName(saved->file, s);
+  saved->history.ChangeFiles([&](FileIdentity& file) { JudgeStoredName(file, s); });
   ShowPicture(console, s, saved->present);
   s.History = std::move(saved->history);
   s.FileName = saved->file.FileName;
   s.FormatName = saved->file.FormatName;
   s.PartlyReadFile = saved->file.PartlyReadFile;
   s.Modified = 1;
+  s.RecoveryFile = s.CommandLineFile;
+  PlaceCursorInDrawing(console, s, saved->cursor.row, saved->cursor.column);
   if (const std::optional<Picture> kept = s.History.KeptPicture(saved->present)) s.KeptDrawing.cells = kept->cells;
   DrawStatusFrame(console, s);
 }

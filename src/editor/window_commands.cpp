@@ -11,16 +11,16 @@
 namespace kelip {
 
 // A screen up or down: the cursor keeps its place on the screen.
-void WindowScreenUp(Console& console, EditorState& s) { SetWindowTop(console, s, s.WindowTop - kDrawingRows); }
-void WindowScreenDown(Console& console, EditorState& s) { SetWindowTop(console, s, s.WindowTop + kDrawingRows); }
-void WindowToTop(Console& console, EditorState& s) { SetWindowTop(console, s, 1); }
-void WindowToBottom(Console& console, EditorState& s) { SetWindowTop(console, s, LastWindowTop(s)); }
+void WindowScreenUp(Console& console, Editor& s) { SetWindowTop(console, s, s.WindowTop - kDrawingRows); }
+void WindowScreenDown(Console& console, Editor& s) { SetWindowTop(console, s, s.WindowTop + kDrawingRows); }
+void WindowToTop(Console& console, Editor& s) { SetWindowTop(console, s, 1); }
+void WindowToBottom(Console& console, Editor& s) { SetWindowTop(console, s, LastWindowTop(s)); }
 
 // Column 1 of the drawing's last row.
-void LastRowStart(Console& console, EditorState& s) { PlaceCursorInDrawing(console, s, s.Drawing.rows(), 1); }
+void LastRowStart(Console& console, Editor& s) { PlaceCursorInDrawing(console, s, s.Drawing.rows(), 1); }
 
 // The wheel moves the window three rows, the cursor with it.
-void WheelWindow(Console& console, EditorState& s, int rows) { SetWindowTop(console, s, s.WindowTop + rows); }
+void WheelWindow(Console& console, Editor& s, int rows) { SetWindowTop(console, s, s.WindowTop + rows); }
 
 bool RowsHoldDrawing(const Picture& picture, int first, int last) {
   for (int row = first; row <= last; ++row) {
@@ -31,7 +31,7 @@ bool RowsHoldDrawing(const Picture& picture, int first, int last) {
   return false;
 }
 
-void ChangeDrawingHeight(Console& console, EditorState& s, int rows) {
+void ChangeDrawingHeight(Console& console, Editor& s, int rows) {
   const int cursorRow = CursorPictureRow(s);
   Picture picture = CurrentPicture(console, s);
   picture.cells.resize(static_cast<std::size_t>(std::min(rows, picture.rows())) * kRowBytes);
@@ -42,7 +42,7 @@ void ChangeDrawingHeight(Console& console, EditorState& s, int rows) {
   PlaceCursorInDrawing(console, s, std::min(cursorRow, rows), s.Column);
 }
 
-void SetDrawingHeight(Console& console, EditorState& s) {
+void SetDrawingHeight(Console& console, Editor& s) {
   const int height = s.Drawing.rows();
   QuestionRow question(console, QuestionRow::Afterwards::EditorColours);
   int rows = 0;

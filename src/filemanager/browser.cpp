@@ -367,6 +367,7 @@ constexpr BrowserKeyRow kBrowserKeys[] = {
     {keys::Alt('D'), DeleteOperation},
     {keys::Alt('R'), RenameOperation},
     {keys::Alt('V'), ViewOperation},
+    {keys::Alt('B'), LoadInBoardCodesOperation},
     {keys::Esc, Leave},
 };
 

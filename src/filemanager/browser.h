@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "page/page.h"
+#include "picture/reader.h"
 #include "state/state.h"
 
 namespace kelip {
@@ -92,7 +93,9 @@ void CopyOperation(Console& console, EditorState& state, BrowserListing& listing
 void DeleteOperation(Console& console, EditorState& state, BrowserListing& listing);
 void RenameOperation(Console& console, EditorState& state, BrowserListing& listing);
 void ViewOperation(Console& console, EditorState& state, BrowserListing& listing);
-void LoadOperation(Console& console, EditorState& state, BrowserListing& listing);
+void LoadOperation(Console& console, EditorState& state, BrowserListing& listing, const ReadOptions& options = {});
+// ALT-B: the selected file loaded in the colour codes of the board answered.
+void LoadInBoardCodesOperation(Console& console, EditorState& state, BrowserListing& listing);
 
 // The red-on-white banner of row 25 while a file is read.
 inline constexpr std::string_view kLoadingBanner =

@@ -37,22 +37,6 @@ int AttributeForKey(char key) {
   }
 }
 
-// Row 25 tells why an operation did not do what was asked, with the name it
-// worked on, and waits for a key, as the save does.
-void Tell(Console& console, QuestionRow& question, std::string_view name, std::string message) {
-  constexpr std::string_view kPressAnyKey = " - Press any key.";
-  name = name.substr(0, 40);
-  question.Clear(0, 7);
-  const std::size_t room = kColumns - 2 - name.size() - kPressAnyKey.size();
-  if (message.size() > room) message.resize(room);
-  Write(console, 4, " ");
-  console.WriteText(name);
-  Write(console, 0, message);
-  console.WriteText(kPressAnyKey);
-  console.Tone(2000, 2);
-  console.WaitKey();
-}
-
 // A file as large as this takes long enough to read that the Loading banner
 // is put on the terminal before the read begins; smaller ones are read before
 // anyone could see it, and the banner would only cost bytes on a slow line.
@@ -83,7 +67,7 @@ void SetAttributeOperation(Console& console, EditorState& state, BrowserListing&
     attribute = AttributeForKey(UpperKey(console.WaitKey()));
     if (attribute >= 0) {
       const std::string refusal = SetFileAttributesSaying(listing.SelectedName(), attribute);
-      if (!refusal.empty()) Tell(console, question, listing.SelectedShownName(), " " + refusal);
+      if (!refusal.empty()) TellAboutFile(console, listing.SelectedShownName(), " " + refusal);
     }
   }
   if (attribute >= 0) {
@@ -115,15 +99,15 @@ void CopyOperation(Console& console, EditorState& state, BrowserListing& listing
       bool copying = plan.code == dos::kOk;
       if (copying && plan.exists) {
         question.Clear(0, 7);
-        Write(console, 4, "  " + plan.shownName);
-        Write(console, 0, " allready exists - Overwrite it? [y/N]");
+        Write(console, 4, "  " + NameInRoom(plan.shownName, kTellWidth - 2 - kAlreadyExists.size()));
+        Write(console, 0, kAlreadyExists);
         console.Tone(800, 2);
         copying = AnswersYes(console.WaitKey(), DefaultAnswer::No);
       }
       if (copying && CopyFile(source, destination, plan.exists, &failure) == dos::kOk) failure.clear();
       if ((copying || plan.code != dos::kOk) && !failure.empty()) {
         state.ErrorFlag = true;
-        Tell(console, question, listing.SelectedShownName(), " Not copied: " + failure);
+        TellAboutFile(console, listing.SelectedShownName(), " Not copied: " + failure);
       }
     }
   }
@@ -174,7 +158,7 @@ void ViewOperation(Console& console, EditorState& state, BrowserListing& listing
   console.SetTextWindow(1, kStatusRow);
 }
 
-void LoadOperation(Console& console, EditorState& state, BrowserListing& listing) {
+void LoadOperation(Console& console, EditorState& state, BrowserListing& listing, const ReadOptions& options) {
   UncoverDrawing(console, state);
   console.MoveCursor(console.CursorRow(), 1);
   QuestionRow question(console);
@@ -195,8 +179,25 @@ void LoadOperation(Console& console, EditorState& state, BrowserListing& listing
   console.SetColours(4, 7);
   console.WriteText(kLoadingBanner);
   ShowBannerBeforeALongRead(console, state.FileName);
-  LoadDrawing(console, state);
+  LoadDrawing(console, state, options);
   EndBrowser(console, state, listing);
+}
+
+void LoadInBoardCodesOperation(Console& console, EditorState& state, BrowserListing& listing) {
+  const int kind = listing.SelectedKind();
+  if (listing.entryCount == 0 || kind == kDirectoryEntry || kind == kHiddenDirectory) return;
+  std::optional<DrawingFormat> board;
+  {
+    QuestionRow question(console);
+    question.Clear(0, 7);
+    board = AskWhichBoard(console, "Load");
+  }
+  if (!board) {
+    DrawBrowserRow25(console, listing);
+    return;
+  }
+  state.FileName = listing.SelectedName();
+  LoadOperation(console, state, listing, {.codes = board});
 }
 
 }  // namespace kelip

@@ -103,8 +103,13 @@ std::string MatchInDirectory(const std::string& directory, const std::string& na
     const std::string spelling = DosSpelling(entry, &exact);
     if (exact && SameDosName(spelling, name)) return entry;
   }
-  for (const std::string& entry : names()) {
-    if (SameIgnoringCase(entry, name)) return entry;
+  // Raw entry bytes against typed bytes only where both are plain ASCII,
+  // which is their shown form too: a typed 0x82 is e-acute, never the entry
+  // whose raw name holds that byte.
+  if (IsAscii(name)) {
+    for (const std::string& entry : names()) {
+      if (SameIgnoringCase(entry, name)) return entry;
+    }
   }
   if (HasShownFormMarks(name)) {
     const std::vector<std::string> shown = ShownNames(names());

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "host/dos_names.h"
+#include "host/own_files.h"
 #include "host/state_directory.h"
 
 namespace kelip {
@@ -56,6 +57,7 @@ pid_t TemporaryOwner(std::string_view name) {
 
 constexpr std::string_view kOldCopySuffix = ".kelip-old";
 constexpr std::string_view kWhereSuffix = ".where";
+constexpr std::size_t kWhereLimit = 4096;  // a path
 
 bool SyncDirectory(const std::string& directory) {
   const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -160,7 +162,7 @@ FileWriteResult WriteInPlace(const std::string& target, std::string_view bytes) 
   const std::optional<OldCopy> copy = KeepOldCopy(target, old);
   if (!copy) {
     close(fd);
-    return {false, "no copy of the old file could be kept while it is written over"};
+    return {false, "no copy of the old file could be kept"};
   }
   if (WriteAllAt(fd, bytes, 0) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0) {
     if (close(fd) != 0) {
@@ -188,7 +190,7 @@ std::vector<KeptOldFile> KeptOldFiles(const std::string& directory) {
     std::string_view rest = std::string_view(name).substr(1, name.size() - 1 - kOldCopySuffix.size());
     const std::size_t dot = rest.rfind('.');
     if (dot == std::string_view::npos) continue;
-    kept.push_back({JoinHostPath(directory, std::string(rest.substr(0, dot))), JoinHostPath(directory, name)});
+    kept.push_back({JoinHostPath(directory, std::string(rest.substr(0, dot))), JoinHostPath(directory, name), {}});
   }
   const std::optional<std::string> state = UserStateDirectory(false);
   if (!state) return kept;
@@ -197,14 +199,14 @@ std::vector<KeptOldFile> KeptOldFiles(const std::string& directory) {
   for (const std::string& name : DirectoryNames(*state)) {
     if (!isCopy(name)) continue;
     const std::string copy = *state + "/" + name;
-    const int fd = open((copy + std::string(kWhereSuffix)).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) continue;
-    char buffer[4096];
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    close(fd);
-    if (n <= 0) continue;
-    const std::string file(buffer, static_cast<std::size_t>(n));
-    if (HostDirectoryOf(file) == absolute) kept.push_back({file, copy});
+    const std::string where = copy + std::string(kWhereSuffix);
+    const OwnFileRead record = ReadOwnFile(where, kWhereLimit, false);
+    if (!record.refused.empty()) {
+      kept.push_back({{}, copy, where + " not read: " + record.refused});
+      continue;
+    }
+    if (!record.bytes || record.bytes->empty()) continue;
+    if (HostDirectoryOf(*record.bytes) == absolute) kept.push_back({*record.bytes, copy, {}});
   }
   return kept;
 }

@@ -97,6 +97,7 @@ void RemoveStaleTemporaries(const std::string& directory);
 struct KeptOldFile {
   std::string file;  // the file that was being written over
   std::string copy;  // where its old bytes are
+  std::string refused;  // set when the record of the file was no plain file to read: what to tell
 };
 std::vector<KeptOldFile> KeptOldFiles(const std::string& directory);
 

@@ -1,5 +1,7 @@
 #include "host/state_directory.h"
 
+#include "host/own_files.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,8 +27,7 @@ std::optional<std::string> UserStateDirectory(bool make) {
     }
     mkdir(directory->c_str(), 0700);
   }
-  struct stat st {};
-  if (lstat(directory->c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return std::nullopt;
+  if (!PrivateDirectoryFault(*directory).empty()) return std::nullopt;
   return directory;
 }
 

@@ -12,7 +12,8 @@ namespace kelip {
 std::optional<std::string> UserStatePath();
 // The directory itself, made first where `make` asks and it is missing
 // (each level on the way, only the last private); nothing when it is not
-// there, or is not a directory of this user's own.
+// there, or is not a directory of this user's own, closed to others (no
+// symbolic link).
 std::optional<std::string> UserStateDirectory(bool make);
 
 }  // namespace kelip

@@ -27,9 +27,13 @@ Rgb XtermColour(int index) {
   return {grey, grey, grey};
 }
 
-AnsiInterpreter::AnsiInterpreter(Picture& picture, int row, int column, int keptRows)
-    : picture_(picture), keptRows_(std::clamp(keptRows, 1, kRowLimit)), row_(std::clamp(row, 1, kRowLimit)), column_(std::clamp(column, 1, kColumns + 1)) {
-  if (column_ > kColumns) LineFeed();
+AnsiInterpreter::AnsiInterpreter(Picture& picture, int row, int column, int keptRows, Wrap wrap)
+    : picture_(picture),
+      keptRows_(std::clamp(keptRows, 1, kRowLimit)),
+      wrap_(wrap),
+      row_(std::clamp(row, 1, kRowLimit)),
+      column_(std::clamp(column, 1, kColumns + 1)) {
+  if (column_ > kColumns && wrap_ == Wrap::Immediate) LineFeed();
 }
 
 std::uint8_t AnsiInterpreter::Attribute() const {
@@ -115,6 +119,7 @@ void AnsiInterpreter::LineFeed() {
 }
 
 void AnsiInterpreter::PutGlyph(std::uint8_t byte) {
+  if (column_ > kColumns) LineFeed();  // the deferred wrap, taken now
   lowestRow_ = std::max(lowestRow_, row_);
   if (row_ <= keptRows_) {
     picture_.GrowTo(row_);
@@ -123,7 +128,7 @@ void AnsiInterpreter::PutGlyph(std::uint8_t byte) {
   } else {
     droppedText_ = true;
   }
-  if (column_ == kColumns) {
+  if (column_ == kColumns && wrap_ == Wrap::Immediate) {
     LineFeed();
   } else {
     ++column_;
@@ -136,9 +141,10 @@ int AnsiInterpreter::Parameter(int index, int fallback) const {
 }
 
 void AnsiInterpreter::RunSequence(char final) {
-  const int column = column_;
+  const int column = ActiveColumn();
   switch (final) {
     case 'm': SelectGraphicRendition(); break;
+    case 't': TrueColour(); break;
     case 'A': row_ = std::max(1, row_ - Parameter(0, 1)); column_ = column; break;
     case 'B': row_ = std::min(row_ + Parameter(0, 1), kRowLimit); column_ = column; break;
     case 'C': column_ = std::min(kColumns, column + Parameter(0, 1)); break;
@@ -162,7 +168,26 @@ void AnsiInterpreter::RunSequence(char final) {
   }
 }
 
-int AnsiInterpreter::ExtendedColour(int& i, bool background) const {
+int AnsiInterpreter::Nearest(Rgb colour, int count) {
+  const int nearest = NearestPcColour(colour, count);
+  const Rgb& shown = kVgaPalette[static_cast<std::size_t>(nearest)];
+  if (shown.r != colour.r || shown.g != colour.g || shown.b != colour.b) ++approximatedColours_;
+  return nearest;
+}
+
+void AnsiInterpreter::TrueColour() {
+  if (parameterCount_ != 4 || parameters_[0] > 1) return;  // another sequence ending in t (a window operation)
+  const Rgb colour{parameters_[1], parameters_[2], parameters_[3]};
+  if (colour.r > 255 || colour.g > 255 || colour.b > 255) return;
+  if (parameters_[0] == 1) {
+    foreground_ = Nearest(colour, 16);
+    bold_ = false;  // the colour says its own intensity
+  } else {
+    background_ = Nearest(colour, 8);
+  }
+}
+
+int AnsiInterpreter::ExtendedColour(int& i, bool background) {
   const int count = background ? 8 : 16;
   if (i + 2 < parameterCount_ && parameters_[i + 1] == 5) {
     const int n = parameters_[i + 2];
@@ -177,7 +202,7 @@ int AnsiInterpreter::ExtendedColour(int& i, bool background) const {
     const Rgb colour{parameters_[i + 2], parameters_[i + 3], parameters_[i + 4]};
     i += 4;
     if (colour.r > 255 || colour.g > 255 || colour.b > 255) return -1;
-    return NearestPcColour(colour, count);
+    return Nearest(colour, count);
   }
   i = parameterCount_;  // a form we do not know: the rest of the sequence is its
   return -1;
@@ -236,23 +261,26 @@ void AnsiInterpreter::Blank(int row, int firstColumn, int lastColumn) {
   }
 }
 
+// The display is the screen a drawing is made for, rows 1 to 24: the rows
+// below it are the picture's, not the screen's, and stay (erasing them all
+// on every sequence would also make a long file slow to read).
 void AnsiInterpreter::EraseDisplay(int mode) {
-  const int column = column_;
+  const int column = ActiveColumn();
   if (mode == 0) {
     Blank(row_, column, kColumns);
-    for (int r = row_ + 1; r <= picture_.rows(); ++r) Blank(r, 1, kColumns);
+    for (int r = row_ + 1; r <= kDrawingRows; ++r) Blank(r, 1, kColumns);
   } else if (mode == 1) {
-    for (int r = 1; r < row_ && r <= picture_.rows(); ++r) Blank(r, 1, kColumns);
+    for (int r = 1; r < row_ && r <= kDrawingRows; ++r) Blank(r, 1, kColumns);
     Blank(row_, 1, column);
   } else if (mode == 2) {
-    for (int r = 1; r <= picture_.rows(); ++r) Blank(r, 1, kColumns);
+    for (int r = 1; r <= kDrawingRows; ++r) Blank(r, 1, kColumns);
     row_ = 1;  // as the PC console does, the whole-screen erase homes the cursor
     column_ = 1;
   }
 }
 
 void AnsiInterpreter::EraseLine(int mode) {
-  const int column = column_;
+  const int column = ActiveColumn();
   if (mode == 0) Blank(row_, column, kColumns);
   if (mode == 1) Blank(row_, 1, column);
   if (mode == 2) Blank(row_, 1, kColumns);

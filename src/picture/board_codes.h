@@ -35,6 +35,27 @@ struct CodeColours {
   int saved = 7;
 };
 
+// What a code that only places text does (Synchronet's cursor codes).
+struct LayoutMove {
+  enum Kind : std::uint8_t {
+    None,
+    Right,              // `count` columns right, no further than column 80
+    Left,               // one column left
+    CarriageReturn,     // to column 1
+    LineFeed,           // to the next row
+    NewLineUnlessFirst, // to column 1 of the next row unless at column 1
+    BlankLineUnlessFirst,  // the same, and once more unless the row above is blank
+    Home,               // to row 1, column 1
+    ClearScreen,        // every Cell blank in the colour in force, then home
+    ClearToLineEnd,     // the row from the cursor on blank
+    ClearToScreenEnd,   // the rows from the cursor on blank
+    EndOfText,          // nothing more is shown
+    Character,          // the Cell `count` (a byte the code stands for)
+  };
+  Kind kind = None;
+  int count = 0;
+};
+
 // One format's colour codes.
 struct BoardCodes {
   DrawingFormat format;
@@ -46,22 +67,27 @@ struct BoardCodes {
   int (*writable)(int attribute);
   // The fewest codes that change the colour in force from `from` to `to`.
   std::string (*change)(int from, int to);
+  // The length of the layout code at the start of text, 0 when there is
+  // none; a code found says its move. None for the formats without them.
+  std::size_t (*layout)(std::string_view text, LayoutMove& move) = nullptr;
 };
 
 // What a format cannot hold of a saved rectangle. Cells holding 13 or 26,
 // which every format reads as a line end or the end of the file, are not
 // counted here.
 struct BoardCodeLosses {
-  int colours = 0;      // written cells whose colour the format has no code for
+  int colours = 0;      // cells that look otherwise when the file is read back (no code for their colour)
   int readAsCodes = 0;  // cells whose byte would be read back as the start of a code (or of an Ansi or Heart file)
   friend bool operator==(const BoardCodeLosses&, const BoardCodeLosses&) = default;
 };
 
 // The picture held by bytes of a board format, from row 1, column 1, on
 // blanks in light grey on black; Cells before the first code get
-// startAttribute. The PictureRead comes from the reader's header.
+// startAttribute. With lineFeedEndsLines an LF alone ends a line too (Unix
+// text). The PictureRead comes from the reader's header.
 struct PictureRead;
-PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes, int startAttribute);
+PictureRead ReadBoardCodePicture(const BoardCodes& codes, std::string_view bytes, int startAttribute,
+                                 bool lineFeedEndsLines = false);
 
 // The file for rows 1 to `rows` and columns 1 to `columns`.
 std::string BoardCodeFileBytes(const BoardCodes& codes, const Picture& picture, int rows, int columns);
@@ -72,17 +98,11 @@ BoardCodeLosses BoardCodeLossesIn(const BoardCodes& codes, const Picture& pictur
 const BoardCodes* BoardCodesOf(DrawingFormat format);
 
 // The board format a name's extension is the usual one of (.PIP, .MSG,
-// .PCB, any case).
+// .PCB, any case). A file is read in a board's codes only by this (and only
+// when it holds no ESC nor Heart mark, which make it an Ansi or Heart file),
+// or when the user asks for them: codes are never guessed from a file's
+// bytes, which would turn the text of a plain file ("|05", "@X1F") into
+// colours.
 std::optional<DrawingFormat> BoardFormatOfName(std::string_view name);
-
-// The board format of a file, judged by its name and its first bytes (the
-// first 64 KiB at most, up to a byte 26):
-// 1. bytes holding an ESC or a Heart mark are an Ansi or Heart file: none;
-// 2. else the name's extension, where it is one of BoardFormatOfName's;
-// 3. else the first kind of colour code the bytes hold, looked for in this
-//    order: Ctrl-A, @X, pipe (a byte 1 before a colour letter is the rarest
-//    in other text, a pipe and two digits the most common);
-// 4. else none: an Ascii file.
-std::optional<DrawingFormat> BoardFormatOf(std::string_view name, std::string_view firstBytes);
 
 }  // namespace kelip

@@ -2,7 +2,6 @@
 
 #include "picture/ctrl_a_codes.h"
 
-#include "picture/reader.h"
 #include "page/text.h"
 
 namespace kelip {
@@ -36,6 +35,34 @@ std::size_t ReadCtrlACode(std::string_view text, CodeColours& colours) {
   return 2;
 }
 
+// The codes that only place text, as Synchronet shows them on a terminal of
+// 80 columns.
+std::size_t ReadCtrlALayout(std::string_view text, LayoutMove& move) {
+  if (text.size() < 2 || text[0] != kCtrlA) return 0;
+  const auto operand = static_cast<std::uint8_t>(text[1]);
+  if (operand >= 128) {
+    move = {LayoutMove::Right, operand - 127};
+    return 2;
+  }
+  switch (AsciiUpper(static_cast<char>(operand))) {
+    case '<': move = {LayoutMove::Left, 1}; break;
+    case '[': move = {LayoutMove::CarriageReturn, 0}; break;
+    case ']': move = {LayoutMove::LineFeed, 0}; break;
+    case '/': move = {LayoutMove::NewLineUnlessFirst, 0}; break;
+    case '?': move = {LayoutMove::BlankLineUnlessFirst, 0}; break;
+    case '\\': move = {LayoutMove::None, 0}; break;  // a new line only on a terminal narrower than 80 columns
+    case '\'':
+    case '`': move = {LayoutMove::Home, 0}; break;
+    case 'L': move = {LayoutMove::ClearScreen, 0}; break;
+    case '>': move = {LayoutMove::ClearToLineEnd, 0}; break;
+    case 'J': move = {LayoutMove::ClearToScreenEnd, 0}; break;
+    case 'Z': move = {LayoutMove::EndOfText, 0}; break;
+    case 'A': move = {LayoutMove::Character, kCtrlA}; break;
+    default: return 0;
+  }
+  return 2;
+}
+
 int EveryColour(int attribute) { return attribute; }
 
 std::string Code(char c) { return {kCtrlA, c}; }
@@ -62,16 +89,6 @@ std::string CtrlAChange(int from, int to) {
 
 }  // namespace
 
-const BoardCodes kCtrlACodes{DrawingFormat::CtrlA, ReadCtrlACode, EveryColour, CtrlAChange};
-
-PictureRead ReadCtrlAPicture(std::string_view bytes, int startAttribute) {
-  return ReadBoardCodePicture(kCtrlACodes, bytes, startAttribute);
-}
-std::string CtrlAFileBytes(const Picture& picture, int rows, int columns) {
-  return BoardCodeFileBytes(kCtrlACodes, picture, rows, columns);
-}
-BoardCodeLosses CtrlALosses(const Picture& picture, int rows, int columns) {
-  return BoardCodeLossesIn(kCtrlACodes, picture, rows, columns);
-}
+const BoardCodes kCtrlACodes{DrawingFormat::CtrlA, ReadCtrlACode, EveryColour, CtrlAChange, ReadCtrlALayout};
 
 }  // namespace kelip

@@ -5,8 +5,11 @@
 #include <algorithm>
 
 #include "picture/colour_tables.h"
+#include "picture/bin_format.h"
 #include "picture/board_codes.h"
 #include "picture/sauce.h"
+#include "picture/utf8_text.h"
+#include "picture/xbin_format.h"
 #include "page/attribute.h"
 
 namespace kelip {
@@ -86,6 +89,8 @@ bool BlankShowsIn(DrawingFormat format, std::uint8_t attribute, bool ice) {
     case DrawingFormat::Pipe:
     case DrawingFormat::CtrlA:
     case DrawingFormat::PCBoard: return false;  // the boards' files are written by their own code tables
+    case DrawingFormat::Bin:
+    case DrawingFormat::XBin: return true;  // written Cell for Cell
   }
   return false;
 }
@@ -156,13 +161,23 @@ void AppendCell(std::string& line, DrawingFormat format, std::uint8_t character,
   line.push_back(static_cast<char>(character));
 }
 
-std::string PictureFileBytes(const Picture& picture, DrawingFormat format, int rows, int columns) {
+std::string PictureFileBytes(const Picture& picture, DrawingFormat format, int rows, int columns, int sauceColumns) {
   rows = std::clamp(rows, 0, picture.rows());
   columns = std::clamp(columns, 0, kColumns);
   const BoardCodes* codes = BoardCodesOf(format);
-  std::string file = codes ? BoardCodeFileBytes(*codes, picture, rows, columns) : BuildFile(picture, format, rows, columns);
-  if (picture.sauce) {
-    const Sauce sauce = SauceForSave(*picture.sauce, format, file.size(), rows, columns);
+  std::string file = format == DrawingFormat::Bin  ? BinFileBytes(picture, rows, columns)
+                     : format == DrawingFormat::XBin ? XBinFileBytes(picture, rows, columns)
+                     : codes                         ? BoardCodeFileBytes(*codes, picture, rows, columns)
+                                                     : BuildFile(picture, format, rows, columns);
+  if (!IsCellFormat(format)) file = SpeltIn(file, picture.encoding);
+  // A BIN file's width is known only from its record: one goes with every such file.
+  std::optional<Sauce> record = picture.sauce;
+  if (!record && format == DrawingFormat::Bin) {
+    record.emplace();
+    record->date = TodaysSauceDate();
+  }
+  if (record) {
+    const Sauce sauce = SauceForSave(*record, format, file.size(), rows, sauceColumns > 0 ? sauceColumns : columns);
     file += '\x1a';
     file += SauceBytes(sauce);
   }

@@ -30,7 +30,11 @@ void AppendCell(std::string& line, DrawingFormat format, std::uint8_t character,
 
 // The whole file for rows 1 to `rows` and columns 1 to `columns` of a
 // picture; a picture with a SAUCE record gets it after a byte 26, with the
-// saved sizes in it.
-std::string PictureFileBytes(const Picture& picture, DrawingFormat format, int rows, int columns);
+// saved sizes in it. One rule for every save: the record's height is the
+// rows saved, its width the columns the save was asked for, which is all 80
+// where none were asked (`sauceColumns`, for a save that writes only up to
+// the picture's extent: --convert).
+std::string PictureFileBytes(const Picture& picture, DrawingFormat format, int rows, int columns,
+                             int sauceColumns = 0);
 
 }  // namespace kelip

@@ -16,17 +16,16 @@ std::string Cells(int n) { return std::to_string(n) + (n == 1 ? " cell" : " cell
 
 }  // namespace
 
-bool ReadAsCode(DrawingFormat format, std::uint8_t character, int row) {
+bool ReadAsCode(DrawingFormat format, std::uint8_t character) {
   switch (format) {
     case DrawingFormat::Ascii:
-    case DrawingFormat::Heart:
-      // An LF before the first CR makes the file Unix text.
-      return character == 3 || character == 13 || character == 26 || character == 27 ||
-             (row == 1 && character == kLineFeed);
-    case DrawingFormat::Ansi: return character == 10 || character == 13 || character == 26 || character == 27;
+    case DrawingFormat::Heart: return character == 3 || character == 13 || character == 26 || character == 27;
+    case DrawingFormat::Ansi: return character == kLineFeed || character == 13 || character == 26 || character == 27;
     case DrawingFormat::Pipe:
     case DrawingFormat::CtrlA:
     case DrawingFormat::PCBoard: return false;  // counted by the board's own codes, which look at the text around
+    case DrawingFormat::Bin:
+    case DrawingFormat::XBin: return false;  // every byte is a Cell's
   }
   return false;
 }
@@ -35,6 +34,7 @@ Losses LossesIn(const Picture& picture, DrawingFormat format, int rows, int colu
   rows = std::clamp(rows, 0, picture.rows());
   columns = std::clamp(columns, 0, kColumns);
   Losses losses;
+  if (IsCellFormat(format)) return losses;  // every Cell is written as it is
   if (const BoardCodes* codes = BoardCodesOf(format)) {
     const BoardCodeLosses board = BoardCodeLossesIn(*codes, picture, rows, columns);
     losses.coloursLost = board.colours;
@@ -46,7 +46,7 @@ Losses LossesIn(const Picture& picture, DrawingFormat format, int rows, int colu
   Picture plain = picture;
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= columns; ++c) {
-      if (ReadAsCode(format, picture.Char(r, c), r)) {
+      if (ReadAsCode(format, picture.Char(r, c))) {
         ++losses.bytesReadAsCodes;
         plain.Char(r, c) = 'x';
       }
@@ -56,7 +56,7 @@ Losses LossesIn(const Picture& picture, DrawingFormat format, int rows, int colu
   const Picture back = ReadPicture(PictureFileBytes(plain, format, rows, columns)).picture;
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= columns; ++c) {
-      if (!LooksSame(plain.Char(r, c), plain.Attr(r, c), back.Attr(r, c), ice)) ++losses.coloursLost;
+      if (!LooksSame(plain.Char(r, c), plain.Attr(r, c), AttrOrBlank(back, r, c), ice)) ++losses.coloursLost;
     }
   }
   return losses;

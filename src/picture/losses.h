@@ -19,9 +19,9 @@ struct Losses {
   friend bool operator==(const Losses&, const Losses&) = default;
 };
 
-// Whether a character byte on this row (1-24) of a saved picture reads back
-// as something else than its Cell in the format.
-bool ReadAsCode(DrawingFormat format, std::uint8_t character, int row);
+// Whether a character byte of a saved picture reads back as something else
+// than its Cell in the format.
+bool ReadAsCode(DrawingFormat format, std::uint8_t character);
 
 // What saving rows 1 to `rows` and columns 1 to `columns` of the picture in
 // the format loses. Colours are found by reading the saved bytes back with

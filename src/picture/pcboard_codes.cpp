@@ -2,7 +2,6 @@
 
 #include "picture/pcboard_codes.h"
 
-#include "picture/reader.h"
 
 namespace kelip {
 namespace {
@@ -45,15 +44,5 @@ std::string PCBoardChange(int, int to) {
 }  // namespace
 
 const BoardCodes kPCBoardCodes{DrawingFormat::PCBoard, ReadPCBoardCode, PCBoardWritable, PCBoardChange};
-
-PictureRead ReadPCBoardPicture(std::string_view bytes, int startAttribute) {
-  return ReadBoardCodePicture(kPCBoardCodes, bytes, startAttribute);
-}
-std::string PCBoardFileBytes(const Picture& picture, int rows, int columns) {
-  return BoardCodeFileBytes(kPCBoardCodes, picture, rows, columns);
-}
-BoardCodeLosses PCBoardLosses(const Picture& picture, int rows, int columns) {
-  return BoardCodeLossesIn(kPCBoardCodes, picture, rows, columns);
-}
 
 }  // namespace kelip

@@ -8,20 +8,10 @@
 // white on light grey as white on light grey (@X7F). Every other @ code
 // (@USER@, @CLS@, @PAUSE@, @X without two hex digits) is text.
 
-#include <string>
-#include <string_view>
-
 #include "picture/board_codes.h"
 
 namespace kelip {
 
 extern const BoardCodes kPCBoardCodes;
-
-struct PictureRead;
-PictureRead ReadPCBoardPicture(std::string_view bytes, int startAttribute = 7);
-std::string PCBoardFileBytes(const Picture& picture, int rows, int columns);
-// What @X codes cannot hold: cells in CCA 0 or 255, and "@X" and two hex
-// digits in the picture's text.
-BoardCodeLosses PCBoardLosses(const Picture& picture, int rows, int columns);
 
 }  // namespace kelip

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,19 @@ enum class ReadEnd : std::uint8_t {
   Failed,           // the file could not be opened or read
 };
 
+// How a picture's file spells its characters: one code page 437 byte a
+// character, or UTF-8 (with or without a byte-order mark before it).
+enum class TextEncoding : std::uint8_t { Cp437, Utf8, Utf8WithMark };
+
+// A character font of 256 (or 512) glyphs, `height` bytes each, one bit a
+// pixel, as an XBin file carries it.
+struct BitmapFont {
+  int height = 16;
+  std::vector<std::uint8_t> glyphs;  // 256 or 512 glyphs × height bytes
+
+  friend bool operator==(const BitmapFont&, const BitmapFont&) = default;
+};
+
 struct Picture {
   // The rows of the editor's drawing, all bytes 0.
   Picture() : Picture(kDrawingRows) {}
@@ -36,6 +50,11 @@ struct Picture {
   ReadEnd readEnd = ReadEnd::Whole;
   // The file's SAUCE record, written back when the picture is saved.
   std::optional<Sauce> sauce;
+  // How the file spelled its characters; a save spells them so again.
+  TextEncoding encoding = TextEncoding::Cp437;
+  // The font an XBin file carried, written back into an XBin file; shared,
+  // since it never changes while the picture's cells do.
+  std::shared_ptr<const BitmapFont> font;
 
   int rows() const { return static_cast<int>(cells.size() / kRowBytes); }
   // Adds rows of blanks in light grey on black below the last until the
@@ -69,6 +88,12 @@ struct Picture {
 // colours), as its SAUCE record says.
 inline bool IceColours(const Picture& picture) {
   return picture.sauce && (picture.sauce->flags & kSauceIceColours) != 0;
+}
+
+// The attribute of a Cell, or light grey where the picture ends above its
+// row: a file's blank rows at the end read back as no rows.
+inline std::uint8_t AttrOrBlank(const Picture& picture, int row, int column) {
+  return row <= picture.rows() ? picture.Attr(row, column) : 7;
 }
 
 // A picture of blanks in light grey on black, as a reader starts one.

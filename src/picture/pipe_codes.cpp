@@ -2,7 +2,6 @@
 
 #include "picture/pipe_codes.h"
 
-#include "picture/reader.h"
 
 namespace kelip {
 namespace {
@@ -42,15 +41,5 @@ std::string PipeChange(int from, int to) {
 }  // namespace
 
 const BoardCodes kPipeCodes{DrawingFormat::Pipe, ReadPipeCode, EveryColour, PipeChange};
-
-PictureRead ReadPipePicture(std::string_view bytes, int startAttribute) {
-  return ReadBoardCodePicture(kPipeCodes, bytes, startAttribute);
-}
-std::string PipeFileBytes(const Picture& picture, int rows, int columns) {
-  return BoardCodeFileBytes(kPipeCodes, picture, rows, columns);
-}
-BoardCodeLosses PipeLosses(const Picture& picture, int rows, int columns) {
-  return BoardCodeLossesIn(kPipeCodes, picture, rows, columns);
-}
 
 }  // namespace kelip

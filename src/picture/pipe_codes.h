@@ -4,20 +4,10 @@
 // to |23 the background 0 to 7, and |24 to |31 the background 0 to 7
 // blinking. Every other pipe (|UN, |CR, |PA, |45) is text.
 
-#include <string>
-#include <string_view>
-
 #include "picture/board_codes.h"
 
 namespace kelip {
 
 extern const BoardCodes kPipeCodes;
-
-struct PictureRead;
-PictureRead ReadPipePicture(std::string_view bytes, int startAttribute = 7);
-std::string PipeFileBytes(const Picture& picture, int rows, int columns);
-// Pipe codes hold every colour; what they cannot hold is a pipe and two
-// digits in the picture's text.
-BoardCodeLosses PipeLosses(const Picture& picture, int rows, int columns);
 
 }  // namespace kelip

@@ -12,8 +12,12 @@
 
 #include "picture/colour_tables.h"
 #include "picture/ansi_interpreter.h"
+#include "picture/bin_format.h"
 #include "picture/board_codes.h"
 #include "picture/sauce.h"
+#include "picture/utf8_text.h"
+#include "picture/xbin_format.h"
+#include "page/text.h"
 
 namespace kelip {
 namespace {
@@ -36,6 +40,8 @@ class DrawingInput {
   DrawingInput(const DrawingInput&) = delete;
   DrawingInput& operator=(const DrawingInput&) = delete;
 
+  // A byte 26 is a byte like any other (in a file of Cells).
+  void TakeTextEndAsData() { textEndEnds_ = false; }
   // The file's content ends here (where its SAUCE record begins).
   void EndAt(std::size_t end) { end_ = end; }
   // The file's size, where it is known.
@@ -61,7 +67,7 @@ class DrawingInput {
     }
     const auto byte = static_cast<std::uint8_t>(memory_[position_++]);
     ++taken_;
-    if (byte == kTextEnd) {
+    if (byte == kTextEnd && textEndEnds_) {
       ended_ = true;
       return std::nullopt;
     }
@@ -72,7 +78,8 @@ class DrawingInput {
   // before anything is read), without taking them.
   std::string_view PieceInHand() {
     if (!ended_ && !Available()) return {};
-    return memory_.substr(position_);
+    const std::string_view piece = memory_.substr(position_);
+    return end_ == kNoEnd ? piece : piece.substr(0, end_ > taken_ ? end_ - taken_ : 0);
   }
 
   // Whether a file failed to open or a read failed for another reason than
@@ -117,6 +124,7 @@ class DrawingInput {
   bool ended_ = false;
   bool fileEnded_ = false;
   bool limitReached_ = false;
+  bool textEndEnds_ = true;
   std::array<char, 64 * 1024> buffer_{};
 };
 
@@ -141,10 +149,11 @@ std::pair<int, int> TerminalPosition(int row, int column) {
 // starts where the plain bytes left off. The file's last byte is not sent
 // when it is the LF that ends a saved file, so that the CR before it leaves
 // the cursor on the row after the picture. Returns the lowest row text
-// reached.
-int PassThrough(Picture& picture, DrawingInput& input, int row, int column) {
+// reached; the colours shown in the nearest go to the losses.
+int PassThrough(Picture& picture, DrawingInput& input, int row, int column, AnsiInterpreter::Wrap wrap,
+                ReadLosses& losses) {
   const auto [startRow, startColumn] = TerminalPosition(row, column);
-  AnsiInterpreter ansi(picture, startRow, startColumn, kPictureRowLimit);
+  AnsiInterpreter ansi(picture, startRow, startColumn, kPictureRowLimit, wrap);
   ansi.Put(kEsc);
   bool heldLineFeed = false;
   while (const std::optional<std::uint8_t> b = input.Read()) {
@@ -152,54 +161,173 @@ int PassThrough(Picture& picture, DrawingInput& input, int row, int column) {
     heldLineFeed = *b == kLineFeed;
     if (!heldLineFeed) ansi.Put(*b);
   }
+  losses.coloursApproximated = ansi.ApproximatedColours();
   return ansi.LowestRow();
 }
 
-PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute);
+// How the reading of the input ended, given whether text went below the rows
+// a picture keeps.
+void SetReadEnd(Picture& picture, DrawingInput& input, bool textBelowTheRows) {
+  if (input.Failed()) picture.readEnd = ReadEnd::Failed;
+  else if (input.LimitReached()) picture.readEnd = ReadEnd::ReadLimit;
+  else if (textBelowTheRows || input.BytesLeft()) picture.readEnd = ReadEnd::MoreThanDrawing;
+}
 
-// A file of BBS colour codes (BoardFormatOf tells) is read whole, up to the
-// read limit, and handed to its format's reader; any other goes through the
-// reader of Ascii, Ansi and Heart files.
-PictureRead ReadInput(DrawingInput& input, ReadMode mode, int attribute, std::string_view name) {
-  const std::optional<DrawingFormat> board = BoardFormatOf(name, input.PieceInHand());
-  if (!board) return ReadFrom(input, mode, attribute);
+// A plain byte placed at row, column; a line longer than 80 columns runs on
+// into the rows below. Returns the row it went to (kept down to
+// kPictureRowLimit).
+int PlacePlain(Picture& picture, int row, int column, std::uint8_t byte, int attribute) {
+  const int placedRow = row + (column - 1) / kColumns;
+  if (placedRow <= kPictureRowLimit) {
+    picture.GrowTo(placedRow);
+    const auto offset = static_cast<std::size_t>(CellOffset(row, column));
+    picture.cells[offset] = byte;
+    picture.cells[offset + 1] = static_cast<std::uint8_t>(attribute);
+  }
+  return placedRow;
+}
+
+PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute, bool lineFeedEndsLines);
+
+// Whether the line ends of these bytes (a file's first piece) are LF alone:
+// its first LF comes before any CR.
+bool LineFeedsOnly(std::string_view bytes) {
+  const std::size_t lineFeed = bytes.find('\n');
+  return lineFeed != std::string_view::npos && bytes.substr(0, lineFeed).find('\r') == std::string_view::npos;
+}
+
+// Whether a file's first piece holds an ESC or a Heart mark before any byte
+// 26: it is an Ansi or a Heart file, whatever its name.
+bool HoldsAnsiOrHeart(std::string_view bytes) {
+  for (const char c : bytes) {
+    const auto b = static_cast<std::uint8_t>(c);
+    if (b == kEsc || b == kHeartMark) return true;
+    if (b == kTextEnd) return false;
+  }
+  return false;
+}
+
+// The rest of the input, up to a byte 26 (unless it is taken as data), the
+// end of the content or the read limit.
+std::string RestOf(DrawingInput& input) {
   std::string bytes;
   while (const std::optional<std::uint8_t> b = input.Read()) bytes.push_back(static_cast<char>(*b));
-  PictureRead read = ReadBoardCodePicture(*BoardCodesOf(*board), bytes, attribute);
-  if (input.Failed()) read.picture.readEnd = ReadEnd::Failed;
-  else if (input.LimitReached()) read.picture.readEnd = ReadEnd::ReadLimit;
-  else if (input.BytesLeft()) read.picture.readEnd = ReadEnd::MoreThanDrawing;
+  return bytes;
+}
+
+// How reading the whole input at once ended, unless the picture says more.
+void NoteInputEnd(DrawingInput& input, PictureRead& read) {
+  SetReadEnd(read.picture, input, read.picture.readEnd == ReadEnd::MoreThanDrawing);
+}
+
+// The format of a file of Cells (by its first bytes, its SAUCE record's data
+// type or its name's extension), or nothing.
+std::optional<DrawingFormat> CellFormatOf(std::string_view name, std::string_view firstBytes,
+                                          const std::optional<Sauce>& sauce) {
+  constexpr std::uint8_t kBinaryText = 5;
+  constexpr std::uint8_t kXBin = 6;
+  if (IsXBin(firstBytes) || (sauce && sauce->dataType == kXBin)) return DrawingFormat::XBin;
+  if (sauce && sauce->dataType == kBinaryText) return DrawingFormat::Bin;
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos && name.find_first_of("/\\", dot) == std::string_view::npos &&
+      SameIgnoringCase(name.substr(dot), FormatExtension(DrawingFormat::Bin))) {
+    return DrawingFormat::Bin;
+  }
+  return std::nullopt;
+}
+
+// The board whose colour codes a file is read in: the one asked for, else
+// the one its name's extension is, unless the file holds an ESC or a Heart
+// mark; nothing for every other file.
+const BoardCodes* BoardCodesFor(std::string_view name, std::string_view firstBytes, const ReadOptions& options) {
+  std::optional<DrawingFormat> board = options.codes;
+  if (!board) {
+    board = BoardFormatOfName(name);
+    if (board && HoldsAnsiOrHeart(firstBytes)) board.reset();
+  }
+  return board ? BoardCodesOf(*board) : nullptr;
+}
+
+PictureRead ReadInput(DrawingInput& input, ReadMode mode, int attribute, std::string_view name,
+                      const ReadOptions& options, const std::optional<Sauce>& sauce = std::nullopt);
+
+// A file of Cells, read whole up to the read limit.
+PictureRead ReadCells(DrawingInput& input, DrawingFormat format, const std::optional<Sauce>& sauce) {
+  input.TakeTextEndAsData();
+  const std::string bytes = RestOf(input);
+  PictureRead read = format == DrawingFormat::XBin ? ReadXBinPicture(bytes) : ReadBinPicture(bytes, sauce);
+  NoteInputEnd(input, read);
   return read;
 }
 
-PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
+// A UTF-8 file: read whole up to the read limit, spelt in code page 437 and
+// read as such a file is.
+PictureRead ReadUtf8(DrawingInput& input, ReadMode mode, int attribute, std::string_view name,
+                     const ReadOptions& options, TextEncoding encoding) {
+  int lost = 0;
+  const std::string bytes = Cp437FromUtf8(RestOf(input), lost);
+  DrawingInput spelt(bytes);
+  PictureRead read = ReadInput(spelt, mode, attribute, name, options);
+  read.picture.encoding = encoding;
+  read.losses.charactersNotInCp437 = lost;
+  if (read.picture.readEnd == ReadEnd::Whole) NoteInputEnd(input, read);
+  read.losses.bytesAfterEnd = input.LimitReached() ? 0 : input.BytesNotTaken();
+  read.losses.bytesPastLimit = input.LimitReached() ? input.BytesNotTaken() : 0;
+  return read;
+}
+
+// A file of Cells (BIN, XBin) or a UTF-8 file is told by its bytes first;
+// a file of BBS colour codes (as the user asked, or by its name) is read
+// whole, up to the read limit, and handed to its format's reader; any other
+// goes through the reader of Ascii, Ansi and Heart files.
+PictureRead ReadInput(DrawingInput& input, ReadMode mode, int attribute, std::string_view name,
+                      const ReadOptions& options, const std::optional<Sauce>& sauce) {
+  if (const std::optional<DrawingFormat> cells = CellFormatOf(name, input.PieceInHand(), sauce)) {
+    return ReadCells(input, *cells, sauce);
+  }
+  if (const std::optional<TextEncoding> utf8 = Utf8EncodingOf(input.PieceInHand())) {
+    return ReadUtf8(input, mode, attribute, name, options, *utf8);
+  }
+  const BoardCodes* codes = BoardCodesFor(name, input.PieceInHand(), options);
+  if (!codes) return ReadFrom(input, mode, attribute, options.lineFeedEndsLines);
+  PictureRead read = ReadBoardCodePicture(*codes, RestOf(input), attribute, options.lineFeedEndsLines);
+  NoteInputEnd(input, read);
+  (input.LimitReached() ? read.losses.bytesPastLimit : read.losses.bytesAfterEnd) = input.BytesNotTaken();
+  return read;
+}
+
+// The file's SAUCE record on the picture read; an XBin file's own word for
+// iCE colours stands beside the record's.
+void KeepSauce(PictureRead& read, const std::optional<SauceFound>& sauce) {
+  if (!sauce) return;
+  const bool ice = IceColours(read.picture);
+  read.picture.sauce = sauce->sauce;
+  if (ice) read.picture.sauce->flags |= kSauceIceColours;
+}
+
+PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute, bool lineFeedEndsLines) {
   PictureRead read;
   read.picture = BlankPicture();
   int row = 1;
   int column = 1;
   int lowestRow = 0;  // the lowest row a Cell went to
-  // A file whose first LF comes before any CR is Unix text: LF ends its
-  // lines. Files with CR LF line ends keep an LF as a Cell.
-  bool carriageReturnSeen = false;
-  bool lineFeedSeen = false;
-  bool lineFeedEndsLines = false;
+  // ANSI art made on Unix terminals (LF line ends, often 80 columns and then
+  // the LF) shows as those terminals wrap; files with CR LF as the DOS
+  // console wraps.
+  const AnsiInterpreter::Wrap wrap =
+      LineFeedsOnly(input.PieceInHand()) ? AnsiInterpreter::Wrap::Deferred : AnsiInterpreter::Wrap::Immediate;
 
   for (;;) {
     std::optional<std::uint8_t> b = input.Read();
     if (!b) break;
     if (*b == kEsc) read.format = DrawingFormat::Ansi;
     if (*b == kHeartMark) read.format = DrawingFormat::Heart;
-    if (*b == kLineFeed && !lineFeedSeen) {
-      lineFeedSeen = true;
-      lineFeedEndsLines = !carriageReturnSeen;
-    }
     if (*b == kLineFeed && lineFeedEndsLines) {
       row = std::min(row + 1, AnsiInterpreter::kRowLimit);
       column = 1;
       continue;
     }
     if (*b == 13) {
-      carriageReturnSeen = true;
       input.Read();  // the LF
       // Rows far below the picture are never kept; counting on would let the
       // Cell offset of a file with millions of line ends overflow.
@@ -220,39 +348,31 @@ PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute) {
       }
       b = k;  // the mark is dropped; the byte after it is a Cell, whatever it is
     } else if (*b == kEsc) {
-      lowestRow = std::max(lowestRow, PassThrough(read.picture, input, row, column));
+      lowestRow = std::max(lowestRow, PassThrough(read.picture, input, row, column, wrap, read.losses));
       break;
     }
-    // A line longer than 80 columns runs on into the rows below.
-    const int placedRow = row + (column - 1) / kColumns;
+    const int placedRow = PlacePlain(read.picture, row, column, *b, attribute);
     lowestRow = std::max(lowestRow, placedRow);
     if (column == kColumns + 1) ++read.losses.linesPastColumn80;
-    if (placedRow <= kPictureRowLimit) {
-      read.picture.GrowTo(placedRow);
-      const auto offset = static_cast<std::size_t>(CellOffset(row, column));
-      read.picture.cells[offset] = *b;
-      read.picture.cells[offset + 1] = static_cast<std::uint8_t>(attribute);
-    }
     ++column;
   }
 
   read.attribute = attribute;
   read.losses.rowsBelow = std::max(0, lowestRow - kPictureRowLimit);
   (input.LimitReached() ? read.losses.bytesPastLimit : read.losses.bytesAfterEnd) = input.BytesNotTaken();
-  if (input.Failed()) read.picture.readEnd = ReadEnd::Failed;
-  else if (input.LimitReached()) read.picture.readEnd = ReadEnd::ReadLimit;
-  else if (lowestRow > kPictureRowLimit || input.BytesLeft()) read.picture.readEnd = ReadEnd::MoreThanDrawing;
+  SetReadEnd(read.picture, input, lowestRow > kPictureRowLimit);
   return read;
 }
 
 }  // namespace
 
-PictureRead ReadPicture(std::string_view bytes, ReadMode mode, int startAttribute) {
+PictureRead ReadPicture(std::string_view bytes, ReadMode mode, int startAttribute, const ReadOptions& options) {
   DrawingInput input(bytes);
   const std::optional<SauceFound> sauce = FindSauce(bytes);
   if (sauce) input.EndAt(sauce->start);
-  PictureRead read = ReadInput(input, mode, startAttribute, {});
-  if (sauce) read.picture.sauce = sauce->sauce;
+  PictureRead read = ReadInput(input, mode, startAttribute, {}, options,
+                               sauce ? std::optional(sauce->sauce) : std::nullopt);
+  KeepSauce(read, sauce);
   return read;
 }
 
@@ -285,16 +405,17 @@ std::optional<SauceFound> FileSauce(int fd, std::size_t size) {
 }  // namespace
 
 PictureRead ReadPictureAt(const std::optional<std::string>& hostPath, ReadMode mode, int startAttribute,
-                          std::string_view name) {
+                          std::string_view name, const ReadOptions& options) {
   const int fd = OpenDrawing(hostPath);
   const std::optional<std::size_t> size = FileSize(fd);
   const std::optional<SauceFound> sauce = size ? FileSauce(fd, *size) : std::nullopt;
   DrawingInput input(fd);
   if (size) input.SizeIs(*size);
   if (sauce) input.EndAt(sauce->start);
-  PictureRead read =
-      ReadInput(input, mode, startAttribute, name.empty() && hostPath ? std::string_view(*hostPath) : name);
-  if (sauce) read.picture.sauce = sauce->sauce;
+  PictureRead read = ReadInput(input, mode, startAttribute,
+                               name.empty() && hostPath ? std::string_view(*hostPath) : name, options,
+                               sauce ? std::optional(sauce->sauce) : std::nullopt);
+  KeepSauce(read, sauce);
   return read;
 }
 

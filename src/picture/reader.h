@@ -1,8 +1,11 @@
 #pragma once
 // The reader of drawing files: it turns an Ascii, Ansi or Heart file (or any
 // other file, shown as text) back into a picture.
-// It finds the format itself: an ESC makes the file Ansi, a Heart mark (byte
-// 3) Heart, and a file with neither is Ascii.
+// It finds the format itself: a BIN or XBin file and UTF-8 text by their
+// bytes (and BIN by its name), then an ESC makes the file Ansi, a Heart mark
+// (byte 3) Heart, and a file with neither is Ascii. A file is read in a
+// board's colour codes only when its name has that board's extension (.PIP,
+// .MSG, .PCB, any case) or when the user asks for them.
 //
 // The file is read in pieces, so memory stays small whatever its size, and
 // no more than kReadLimit bytes of it are read: more than the tallest
@@ -32,8 +35,21 @@ struct ReadLosses {
   int linesPastColumn80 = 0;       // plain lines longer than 80 columns, run on into the rows below
   std::size_t bytesAfterEnd = 0;   // bytes after the byte 26 that ended the reading, a SAUCE record aside
   std::size_t bytesPastLimit = 0;  // bytes past the read limit
+  int columnsPastWidth = 0;        // columns of a BIN or XBin picture wider than 80 columns, past column 80
+  int coloursApproximated = 0;     // 24-bit colour codes whose colour is none of the sixteen, shown in the nearest
+  int paletteColoursChanged = 0;   // colours of an XBin file's own palette shown in the nearest of the sixteen
+  int charactersNotInCp437 = 0;    // characters of a UTF-8 file that code page 437 has no glyph for, shown as '?'
 
   friend bool operator==(const ReadLosses&, const ReadLosses&) = default;
+};
+
+// What the user asked of a reading, beyond what the file's bytes and name
+// say: its board's colour codes, whatever its name; and LF alone as a line
+// end (Unix text), where the plain bytes of a file otherwise keep byte 10 as
+// a Cell.
+struct ReadOptions {
+  std::optional<DrawingFormat> codes;  // Pipe, CtrlA or PCBoard
+  bool lineFeedEndsLines = false;
 };
 
 // A picture read from a file's bytes, the format found, and the colour in
@@ -52,10 +68,12 @@ struct PictureRead {
 // on black; Cells placed before any Heart code get startAttribute. Only the
 // first kReadLimit bytes are looked at. In view mode a Heart mark that ends
 // the file is not placed.
-PictureRead ReadPicture(std::string_view bytes, ReadMode mode = ReadMode::Load, int startAttribute = 7);
+PictureRead ReadPicture(std::string_view bytes, ReadMode mode = ReadMode::Load, int startAttribute = 7,
+                        const ReadOptions& options = {});
 // The same for a host path taken as it stands (nothing: no such path); the
-// name, where given, is the one whose extension tells a board's format.
+// name, where given, is the one whose extension tells a board's format (else
+// the path's).
 PictureRead ReadPictureAt(const std::optional<std::string>& hostPath, ReadMode mode = ReadMode::Load,
-                          int startAttribute = 7, std::string_view name = {});
+                          int startAttribute = 7, std::string_view name = {}, const ReadOptions& options = {});
 
 }  // namespace kelip

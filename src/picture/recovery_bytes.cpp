@@ -5,6 +5,7 @@
 
 #include "page/text.h"
 #include "picture/formats.h"
+#include "picture/undo_history.h"
 
 namespace kelip {
 namespace {
@@ -23,14 +24,10 @@ std::string HistoryHeader(std::string_view drawingBytes) {
 }  // namespace
 
 std::string RecoveryFileBytes(const Picture& picture) {
-  Picture drawing = picture;
-  drawing.sauce.reset();
-  return PictureFileBytes(drawing, DrawingFormat::Ansi, drawing.rows(), kColumns);
+  return PictureFileBytes(picture, DrawingFormat::Ansi, picture.rows(), kColumns);
 }
 
-std::string RecoveryFileBytes(const PageImage& page) {
-  return RecoveryFileBytes(PictureOf(page));
-}
+std::size_t HistoryFileLimit() { return 64 + UndoHistory::kLongestFileBytes; }
 
 std::string HistoryFileBytes(std::string_view drawingBytes, std::string_view history) {
   return HistoryHeader(drawingBytes) + std::string(history);

@@ -11,9 +11,10 @@
 namespace kelip {
 
 // The recovery file: the drawing, every row and 80 columns, in the Ansi
-// format (of a page: rows 1 to 24).
+// format, with its SAUCE record where it has one.
 std::string RecoveryFileBytes(const Picture& picture);
-std::string RecoveryFileBytes(const PageImage& page);
+// The most bytes a history file can have.
+std::size_t HistoryFileLimit();
 // The history file beside a recovery file: a header bound to the drawing
 // file's bytes, then the undo history's file bytes.
 std::string HistoryFileBytes(std::string_view drawingBytes, std::string_view history);

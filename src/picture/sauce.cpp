@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include "page/page.h"
+
 namespace kelip {
 namespace {
 
@@ -111,9 +113,18 @@ Sauce SauceForSave(Sauce sauce, DrawingFormat format, std::size_t fileSize, int 
     case DrawingFormat::Pipe:
     case DrawingFormat::CtrlA:
     case DrawingFormat::PCBoard: sauce.fileType = 0; break;
+    case DrawingFormat::Bin:
+    case DrawingFormat::XBin: break;
   }
   sauce.tInfo1 = static_cast<std::uint16_t>(columns);
   sauce.tInfo2 = static_cast<std::uint16_t>(rows);
+  // A BinaryText record gives the width as its file type, in halves; an
+  // XBin file gives its sizes itself. Neither has text sizes.
+  if (format == DrawingFormat::Bin || format == DrawingFormat::XBin) {
+    sauce.dataType = format == DrawingFormat::Bin ? 5 : 6;
+    sauce.fileType = format == DrawingFormat::Bin ? static_cast<std::uint8_t>(kColumns / 2) : 0;
+    sauce.tInfo1 = sauce.tInfo2 = 0;
+  }
   return sauce;
 }
 

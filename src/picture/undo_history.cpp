@@ -15,8 +15,9 @@ namespace {
 // 16 bits as chunks of one unchanged byte).
 using Difference = std::vector<std::uint8_t>;
 using DrawingBytes = std::span<std::uint8_t>;
-constexpr std::size_t kLeastSkip = 4;
-constexpr std::size_t kLongestCount = 0xFFFF;
+using undo_packing::kLeastSkip;
+using undo_packing::kLongestCount;
+using undo_packing::LongestDifference;
 
 void Put16(std::vector<std::uint8_t>& out, std::size_t value) {
   out.push_back(static_cast<std::uint8_t>(value & 0xFF));
@@ -251,6 +252,16 @@ std::optional<HistoryLanding> UndoHistory::Redo(Picture& picture) {
   return HistoryLanding{step.to, step.files ? &step.files->after : nullptr, ModifiedAtPresent()};
 }
 
+void UndoHistory::ChangeFiles(const std::function<void(FileIdentity&)>& change) {
+  for (Step& step : steps_) {
+    if (!step.files) continue;
+    LoadedFiles files = *step.files;
+    change(files.before);
+    change(files.after);
+    step.files = std::make_shared<const LoadedFiles>(std::move(files));
+  }
+}
+
 void UndoHistory::NoteKept() {
   EndRun();
   kept_ = static_cast<std::ptrdiff_t>(present_);
@@ -288,27 +299,27 @@ std::size_t UndoHistory::HeldBytes() const {
 
 // --- The history file ---------------------------------------------------
 //
-// "KELIP-UNDO 1\n"; the step count, the present place and the kept place (-1:
+// "KELIP-UNDO 3\n"; the step count, the present place and the kept place (-1:
 // none) as 32-bit numbers; the file name, format and partly read file at the
-// present; the picture at the present (3,840 bytes); then each step: the
-// cursor before and after (row, column: one byte each), a byte of flags (1:
-// left unkept, 2: a load), for a load the files before and after, its packed
-// difference with its 32-bit length. Numbers are little-endian; texts are a
-// 16-bit length and their bytes.
+// present; the cursor at the present; the picture at the present: its row
+// count (32 bits) and its rows; then each step: the cursor before and after,
+// a byte of flags (1: left unkept, 2: a load), for a load the files before
+// and after, the picture's rows before and after it (32 bits each), its
+// packed difference with its 32-bit length. A cursor is its row (32 bits)
+// and its column (a byte). Numbers are little-endian; texts are a 16-bit
+// length and their bytes.
 //
-// A history in which a picture is taller than 24 rows is written as
-// "KELIP-UNDO 2\n": the same, but the picture at the present is its row
-// count (32 bits) and its rows, each cursor row has 32 bits, and each step
-// has the picture's rows before and after it (32 bits each) before its
-// difference.
+// The history of a 24-row picture from before pictures grew taller,
+// "KELIP-UNDO 2\n", is read too: the same without the row counts, with a
+// byte for each cursor's row and the picture's 3,840 bytes. "KELIP-UNDO 1\n"
+// (no cursor at the present) is not.
 
 namespace {
 
-constexpr std::string_view kMagic = "KELIP-UNDO 1\n";
-constexpr std::string_view kTallMagic = "KELIP-UNDO 2\n";
-// The most rows a picture of a history file has.
-constexpr int kMostRows = 1 << 16;
-constexpr std::size_t kLongestText = 4096;
+constexpr std::string_view kMagic = "KELIP-UNDO 3\n";
+constexpr std::string_view kScreenMagic = "KELIP-UNDO 2\n";
+constexpr int kMostRows = UndoHistory::kMostRows;
+constexpr std::size_t kLongestText = UndoHistory::kLongestText;
 
 void Put32(std::string& out, std::uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
@@ -324,14 +335,14 @@ void PutFile(std::string& out, const FileIdentity& file) {
   PutText(out, std::string(FormatText(file.FormatName)));
   PutText(out, file.PartlyReadFile);
 }
-void PutPlace(std::string& out, CursorPlace place, bool tall) {
-  if (tall) Put32(out, static_cast<std::uint32_t>(place.row));
-  else out.push_back(static_cast<char>(place.row));
+void PutPlace(std::string& out, CursorPlace place) {
+  Put32(out, static_cast<std::uint32_t>(place.row));
   out.push_back(static_cast<char>(place.column));
 }
 
 struct FileReader {
   std::string_view bytes;
+  bool tall = true;  // the present form, with row counts; else the 24-row one
   bool ok = true;
 
   std::string_view Take(std::size_t n) {
@@ -369,46 +380,50 @@ struct FileReader {
     file.PartlyReadFile = Text();
     return file;
   }
-  CursorPlace Place(bool tall) {
-    CursorPlace place{static_cast<int>(Number(tall ? 4 : 1)), static_cast<int>(Number(1))};
-    if (place.row < 1 || place.row > (tall ? kMostRows : kDrawingRows) || place.column < 1 || place.column > kColumns) {
+  CursorPlace Place() {
+    const std::uint32_t row = Number(tall ? 4 : 1);
+    const std::uint32_t column = Number(1);
+    if (row < 1 || row > static_cast<std::uint32_t>(tall ? kMostRows : kDrawingRows) || column < 1 ||
+        column > kColumns) {
       ok = false;
+      return {};
     }
-    return place;
+    return {static_cast<int>(row), static_cast<int>(column)};
   }
   int Rows() {
+    if (!tall) return kDrawingRows;
     const std::uint32_t rows = Number(4);
-    if (rows < 1 || rows > kMostRows) ok = false;
+    if (rows < 1 || rows > static_cast<std::uint32_t>(kMostRows)) {
+      ok = false;
+      return kDrawingRows;
+    }
     return static_cast<int>(rows);
   }
 };
 
 }  // namespace
 
-std::string UndoHistory::FileBytes(const Picture& present, const FileIdentity& file) const {
-  bool tall = present.rows() != kDrawingRows;
-  for (const Step& step : steps_) tall = tall || step.rowsBefore != kDrawingRows || step.rowsAfter != kDrawingRows;
-  std::string out(tall ? kTallMagic : kMagic);
+std::string UndoHistory::FileBytes(const Picture& present, const FileIdentity& file, CursorPlace cursor) const {
+  std::string out(kMagic);
   Put32(out, static_cast<std::uint32_t>(steps_.size()));
   Put32(out, static_cast<std::uint32_t>(present_));
   Put32(out, static_cast<std::uint32_t>(static_cast<std::int32_t>(kept_)));
   PutFile(out, file);
-  if (tall) Put32(out, static_cast<std::uint32_t>(present.rows()));
+  PutPlace(out, cursor);
+  Put32(out, static_cast<std::uint32_t>(present.rows()));
   out.append(present.cells.begin(), present.cells.end());
   for (std::size_t i = 0; i < steps_.size(); ++i) {
     const Step& step = steps_[i];
     const Difference difference = StepDifference(i);
-    PutPlace(out, step.from, tall);
-    PutPlace(out, step.to, tall);
+    PutPlace(out, step.from);
+    PutPlace(out, step.to);
     out.push_back(static_cast<char>((step.leavesUnkept ? 1 : 0) | (step.files ? 2 : 0)));
     if (step.files) {
       PutFile(out, step.files->before);
       PutFile(out, step.files->after);
     }
-    if (tall) {
-      Put32(out, static_cast<std::uint32_t>(step.rowsBefore));
-      Put32(out, static_cast<std::uint32_t>(step.rowsAfter));
-    }
+    Put32(out, static_cast<std::uint32_t>(step.rowsBefore));
+    Put32(out, static_cast<std::uint32_t>(step.rowsAfter));
     Put32(out, static_cast<std::uint32_t>(difference.size()));
     out.append(difference.begin(), difference.end());
   }
@@ -418,8 +433,8 @@ std::string UndoHistory::FileBytes(const Picture& present, const FileIdentity& f
 std::optional<UndoHistory::Saved> UndoHistory::FromFileBytes(std::string_view bytes) {
   FileReader in{bytes};
   const std::string_view magic = in.Take(kMagic.size());
-  const bool tall = magic == kTallMagic;
-  if (magic != kMagic && !tall) return std::nullopt;
+  in.tall = magic == kMagic;
+  if (!in.tall && magic != kScreenMagic) return std::nullopt;
   const std::size_t count = in.Number(4);
   const std::size_t present = in.Number(4);
   const auto kept = static_cast<std::int32_t>(in.Number(4));
@@ -428,17 +443,17 @@ std::optional<UndoHistory::Saved> UndoHistory::FromFileBytes(std::string_view by
   }
   Saved saved;
   saved.file = in.File();
-  const int rows = tall ? in.Rows() : kDrawingRows;
+  saved.cursor = in.Place();
+  const int rows = in.Rows();
   const std::string_view cells = in.Take(BytesOfRows(rows));
   if (!in.ok) return std::nullopt;
   saved.present.cells.assign(cells.begin(), cells.end());
+  if (saved.cursor.row > rows) return std::nullopt;
   UndoHistory& history = saved.history;
-  // Every step must fit the heights on either side of it, walking from the
-  // present picture's height.
   for (std::size_t n = 0; n < count; ++n) {
     Step step;
-    step.from = in.Place(tall);
-    step.to = in.Place(tall);
+    step.from = in.Place();
+    step.to = in.Place();
     const std::uint32_t flags = in.Number(1);
     if (flags > 3) return std::nullopt;
     step.leavesUnkept = (flags & 1) != 0;
@@ -446,13 +461,12 @@ std::optional<UndoHistory::Saved> UndoHistory::FromFileBytes(std::string_view by
       FileIdentity before = in.File();
       step.files = std::make_shared<const LoadedFiles>(LoadedFiles{std::move(before), in.File()});
     }
-    if (tall) {
-      step.rowsBefore = in.Rows();
-      step.rowsAfter = in.Rows();
-    }
+    step.rowsBefore = in.Rows();
+    step.rowsAfter = in.Rows();
+    if (step.from.row > step.rowsBefore || step.to.row > step.rowsAfter) return std::nullopt;  // a cursor off the drawing
     const std::size_t most = BytesOfRows(std::max(step.rowsBefore, step.rowsAfter));
     const std::size_t length = in.Number(4);
-    if (!in.ok || length > most + (most / kLongestCount + 1) * (kLeastSkip + 1)) return std::nullopt;
+    if (!in.ok || length > LongestDifference(most)) return std::nullopt;
     const std::string_view packed = in.Take(length);
     if (!in.ok) return std::nullopt;
     step.difference.assign(packed.begin(), packed.end());

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -16,6 +17,7 @@
 
 #include "picture/drawing_format.h"
 #include "picture/picture.h"
+#include "picture/reader.h"
 
 namespace kelip {
 
@@ -63,10 +65,31 @@ struct HistoryLanding {
   int modified = 1;                    // what Modified is to be
 };
 
+// A step's difference is packed in chunks of at most kLongestCount bytes,
+// each ended by at least kLeastSkip unchanged bytes (see the .cpp); packed,
+// the difference of two pictures of that many bytes is at most
+// LongestDifference long.
+namespace undo_packing {
+inline constexpr std::size_t kLeastSkip = 4;
+inline constexpr std::size_t kLongestCount = 0xFFFF;
+constexpr std::size_t LongestDifference(std::size_t pictureBytes) {
+  return pictureBytes + (pictureBytes / kLongestCount + 1) * (kLeastSkip + 1);
+}
+}  // namespace undo_packing
+
 class UndoHistory {
  public:
   // The steps kept; the oldest goes when one more is recorded.
   static constexpr std::size_t kSteps = 1000;
+  // The most rows a picture of the history has.
+  static constexpr int kMostRows = kPictureRowLimit;
+  // The longest name a history file holds, and the most bytes such a file
+  // can have: a file of more is none.
+  static constexpr std::size_t kLongestText = 4096;
+  static constexpr std::size_t kMostPictureBytes = static_cast<std::size_t>(kMostRows) * kRowBytes;
+  static constexpr std::size_t kLongestFileBytes =
+      64 + 3 * (2 + kLongestText) + 5 + 4 + kMostPictureBytes +
+      kSteps * (2 * 5 + 1 + 6 * (2 + kLongestText) + 2 * 4 + 4 + undo_packing::LongestDifference(kMostPictureBytes));
 
   void Record(const PictureChange& change);
   // The next change starts a step of its own, whatever its run.
@@ -84,7 +107,6 @@ class UndoHistory {
   std::optional<Picture> KeptPicture(const Picture& present) const;
 
   std::size_t Steps() const { return steps_.size(); }
-  std::size_t UndoableSteps() const { return present_; }
   // The heap and record bytes the history holds.
   std::size_t HeldBytes() const;
 
@@ -92,7 +114,10 @@ class UndoHistory {
   // the picture at its present place and the file name and format then; and
   // back. Nothing when the bytes are not such a history.
   struct Saved;
-  std::string FileBytes(const Picture& present, const FileIdentity& file) const;
+  std::string FileBytes(const Picture& present, const FileIdentity& file, CursorPlace cursor) const;
+  // Every file name and format the history holds, changed in place (names
+  // read from a file are the caller's to judge).
+  void ChangeFiles(const std::function<void(FileIdentity&)>& change);
   static std::optional<Saved> FromFileBytes(std::string_view bytes);
 
  private:
@@ -134,6 +159,7 @@ struct UndoHistory::Saved {
   UndoHistory history;
   Picture present;
   FileIdentity file;
+  CursorPlace cursor;  // the editor's cursor at the present
 };
 
 }  // namespace kelip

@@ -1,13 +1,15 @@
 #pragma once
-// The third help page, of blocks, lines and the mouse, reached with PgDn from
-// the second: its rows, written from row 1 in black on green.
+// The help page of blocks, lines and the mouse, reached with PgDn from the
+// first page of ALT-K: its rows 1 to 24, written from row 1 in black on green.
 
 #include <array>
 #include <string_view>
 
 namespace kelip {
 
-inline constexpr std::array<std::string_view, 21> kBlockHelpRows = {
+using HelpPage = std::array<std::string_view, 24>;
+
+inline constexpr HelpPage kBlockHelpPage = {
     "\xda\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4"
     "\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4"
     "\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xbf",
@@ -26,25 +28,18 @@ inline constexpr std::array<std::string_view, 21> kBlockHelpRows = {
     "      Del......Delete                  B..............Box along its edge",
     "      F........Fill                    S..............Save the block",
     "      R........Re-Color                ESC or ALT-M...End the block",
-    "",
+    "      M........Move the block",
     "      Lines join the lines they meet: \xc4 over \xb3 gives \xc5, \xcd ending on \xba gives \xb9.",
     "      SHIFT-F1 to F4 choose single, double or mixed lines.",
     "",
     "      Mouse....Click places the cursor, a drag marks a block (or draws a line)",
     "      The clipboard is kept for other KELIPs in ~/.local/state/kelip/.",
     "      ALT-N: ALT-M and C copy a block from the alternate screen.",
+    "",
+    "",
+    "      Pg Up ............ Page 1     Pg Dn ...... Page 3: Painting, Glyphs, Fill",
 };
 
-// Row 24.
-inline constexpr std::string_view kBlockHelpPointer =
-    "      Pg Up ............ Page 2     Pg Dn ...... Page 4: Tall drawings";
-
-constexpr bool BlockHelpFits() {
-  for (std::string_view row : kBlockHelpRows) {
-    if (row.size() > 80) return false;
-  }
-  return kBlockHelpRows[0].size() == 80 && kBlockHelpRows[1].size() == 80 && kBlockHelpRows[2].size() == 80;
-}
-static_assert(BlockHelpFits());
+static_assert(kBlockHelpPage[0].size() == 80 && kBlockHelpPage[1].size() == 80 && kBlockHelpPage[2].size() == 80);
 
 }  // namespace kelip

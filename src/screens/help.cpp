@@ -7,11 +7,7 @@
 #include "console/page_regions.h"
 #include "state/state.h"
 #include "screens/help.h"
-#include "screens/block_help.h"
-#include "screens/help_page2.h"
-#include "screens/window_help.h"
-
-#include "screens/block_help.h"
+#include "screens/key_pages.h"
 
 namespace kelip {
 namespace {
@@ -46,7 +42,6 @@ constexpr std::array<std::string_view, 23> kHelpRows = {
 };
 
 constexpr std::string_view kHelpExit = "                         Press any Key to Exit Help";
-// Row 24 of the first page: the way to the second.
 // Intense white on red: twenty rows of 78 bytes, filling columns 1 to 78.
 constexpr std::array<std::string_view, 20> kInfoRows = {
     "\xda\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xbf"sv,
@@ -80,18 +75,6 @@ constexpr bool AllOfWidth(const auto& rows, std::size_t width, std::size_t first
 static_assert(AllOfWidth(kHelpRows, 80, 0, 3));
 static_assert(AllOfWidth(kInfoRows, 78, 0, 19));
 static_assert(kHelpExit.size() == 51);
-static_assert(std::ranges::all_of(kHelpPage2Rows, [](std::string_view row) { return row.size() <= 80; }));
-static_assert(kHelpPage2Pointer.size() <= 80);
-static_assert(std::ranges::all_of(kWindowHelpRows, [](std::string_view row) { return row.size() <= 80; }));
-
-// The second page: the first page's title box, then its own rows to row 24.
-void WriteHelpPage2(Console& console) {
-  for (std::size_t i = 0; i < 4; ++i) console.WriteLine(kHelpRows[i]);
-  console.SetColours(0, 2);
-  for (std::size_t i = 0; i + 1 < kHelpPage2Rows.size(); ++i) console.WriteLine(kHelpPage2Rows[i]);
-  console.WriteText(kHelpPage2Rows.back());  // row 24: no line end, which would scroll
-}
-
 }  // namespace
 
 std::span<const std::string_view> HelpRows() { return kHelpRows; }
@@ -100,34 +83,36 @@ std::span<const std::string_view> InfoRows() { return kInfoRows; }
 
 void ShowHelp(Console& console, EditorState& state) {
   CoverDrawing(console, state);
-  // PgDn and PgUp go from page to page; any other key leaves the help.
-  constexpr int kPages = 4;
-  int page = 1;
+  console.SetColours(0, 2);
+  console.ClearWindow();
+  console.SetCursorVisible(Visibility::Hidden);
+  for (std::size_t i = 0; i < kHelpRows.size(); ++i) {
+    if (i == 4) console.SetColours(0, 2);
+    console.WriteLine(kHelpRows[i]);
+  }
+  console.MoveCursor(kStatusRow, 1);
+  console.WriteText(kHelpExit);
+  console.WaitKey();  // any key leaves, and does nothing else
+  UncoverDrawing(console, state);
+  console.SetCursorVisible(Visibility::Shown);
+}
+
+void ShowKeyPages(Console& console, EditorState& state) {
+  CoverDrawing(console, state);
+  std::size_t page = 0;
   for (;;) {
     console.SetColours(0, 2);
     console.ClearWindow();
     console.SetCursorVisible(Visibility::Hidden);
-    if (page == 1) {
-      for (std::size_t i = 0; i < kHelpRows.size(); ++i) {
-        if (i == 4) console.SetColours(0, 2);
-        console.WriteLine(kHelpRows[i]);
-      }
-      console.WriteText(kHelpPage2Pointer);
-    } else if (page == 2) {
-      WriteHelpPage2(console);
-    } else {
-      const bool blocks = page == 3;
-      for (std::string_view row : blocks ? std::span<const std::string_view>(kBlockHelpRows) : std::span<const std::string_view>(kWindowHelpRows)) {
-        console.WriteLine(row);
-      }
-      console.MoveCursor(kDrawingRows, 1);
-      console.WriteText(blocks ? kBlockHelpPointer : kWindowHelpPointer);
-    }
+    const HelpPage& rows = *kKeyPages[page];
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i) console.WriteLine(rows[i]);
+    console.WriteText(rows.back());  // row 24: no line end, which would scroll
     console.MoveCursor(kStatusRow, 1);
     console.WriteText(kHelpExit);
     const KeyCode key = console.WaitKey();
-    if (key == keys::PgDn && page < kPages) ++page;
-    else if (key == keys::PgUp && page > 1) --page;
+    // PgDn and PgUp stay with the pages, at their ends too.
+    if (key == keys::PgDn) page = std::min(page + 1, kKeyPages.size() - 1);
+    else if (key == keys::PgUp) page = page > 0 ? page - 1 : 0;
     else break;
   }
   UncoverDrawing(console, state);

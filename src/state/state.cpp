@@ -13,14 +13,22 @@ void PlaceCursor(EditorState& state, int row, int column) {
   state.CursorOffset = CellOffset(row, column);
 }
 
+void BindTemplateKeys(Console& console, const EditorState& state) {
+  for (int n = 1; n <= 10; ++n) {
+    console.BindSoftKey(n, std::string(1, static_cast<char>(state.TemplateCodes[static_cast<std::size_t>(n - 1)])));
+  }
+}
+
 void CoverDrawing(Console& console, EditorState& state) {
   SCRSAVE(console, state.DrawingBackup);
   state.DrawingCovered = true;
+  console.SetPictureCovered(true);
 }
 
 void UncoverDrawing(Console& console, EditorState& state) {
   SCRREST(console, state.DrawingBackup);
   state.DrawingCovered = false;
+  console.SetPictureCovered(false);
 }
 
 const PageImage& CurrentDrawing(const Console& console, const EditorState& state) {
@@ -48,6 +56,8 @@ Picture CurrentPicture(const Console& console, const EditorState& state) {
               picture.cells.begin() + static_cast<std::ptrdiff_t>(state.WindowTop - 1) * kRowBytes);
   picture.readEnd = ReadEnd::Whole;
   picture.sauce = state.DrawingSauce;
+  picture.encoding = state.DrawingEncoding;
+  picture.font = state.DrawingFont;
   return picture;
 }
 
@@ -104,9 +114,13 @@ void PutPictureWindow(PageImage& page, const Picture& picture, int top) {
   std::copy_n(picture.cells.begin() + static_cast<std::ptrdiff_t>(top - 1) * kRowBytes, kPictureBytes, page.begin());
 }
 
+namespace {
+
 bool InWindow(const EditorState& state, int pictureRow) {
   return pictureRow >= state.WindowTop && pictureRow < state.WindowTop + kDrawingRows;
 }
+
+}  // namespace
 
 Cell DrawingCellAt(const Console& console, const EditorState& state, int pictureRow, int column) {
   if (InWindow(state, pictureRow)) {

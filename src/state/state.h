@@ -23,13 +23,14 @@
 #include "picture/drawing_format.h"
 #include "picture/cell_block.h"
 #include "picture/picture.h"
-#include "picture/undo_history.h"
+#include "state/drawing_tools.h"
 
 namespace kelip {
 
-// Everything the editor knows: the drawing, of which rows 1 to 24 of the page
-// show a window, and the rest. Field names, ranges and start values are the
-// editor's.
+// Everything the layers know of the editor: the drawing, of which rows 1 to
+// 24 of the page show a window, and the rest; the key loop's own state
+// (blocks, line mode, the mouse, undo) is the editor's (Editor,
+// editor/editor.h). Field names, ranges and start values are the editor's.
 // Row 12, column 40: where the cursor starts and where ALT-L and ALT-C leave it.
 inline constexpr int kHomeRow = 12;
 inline constexpr int kHomeColumn = 40;
@@ -121,40 +122,10 @@ struct EditorState {
   // save or a load happen.
   int KeptCount = 0;
 
-  // The drawing's history for undo and redo. The key loop knows the drawing
-  // and cursor before each command (StepBefore, StepFrom; StepOpen while the
-  // command runs) and records the change afterwards; a command that leaves
-  // UndoRun set says that its change continues the run of that tag (typing),
-  // which makes one step with the changes before it.
-  UndoHistory History;
-  std::string UndoRun;
-  // The whole drawing as it was when last taken: it differs from Drawing only
-  // in DrawingRowsChanged.
-  Picture StepBefore;
-  CursorPlace StepFrom;  // in rows of the drawing
-  bool StepOpen = false;
-
-  // A marked block (ALT-M): one corner here, the other the cursor. While it
-  // is marked the key loop gives keys to the block first.
-  bool BlockMarked = false;
-  int BlockRow = 1;
-  int BlockColumn = 1;
   // The block last copied or cut, for ALT-P; the clipboard file, where one is
   // named, holds it for other runs of the program (empty: none is kept).
   CellBlock Clipboard;
   std::string ClipboardFile;
-
-  // Line mode (ALT-G): the arrows draw lines. The cursor's cell as it was
-  // before the line came into it, and the side it came in by, so that the
-  // cell turns the corner the next move makes.
-  bool LineMode = false;
-  int LineRow = 0;
-  int LineColumn = 0;
-  std::uint8_t LineCellBefore = ' ';
-  int LineEnteredFrom = -1;  // a LineDirection, -1 when the line starts here
-
-  // The left mouse button went down on the drawing and is held.
-  bool MouseHeld = false;
 
   // The file named on the command line, as given and as an absolute host
   // path taken byte for byte. While FileName is the name as given it names
@@ -162,6 +133,9 @@ struct EditorState {
   // wherever the browser has moved. Empty for none.
   std::string CommandLineName;
   std::string CommandLineFile;
+  // The recovery file (a host path) the drawing was brought back from with
+  // its history: the pair goes once the drawing is saved. Empty for none.
+  std::string RecoveryFile;
   // The browser has not been opened yet: the first time it lists the
   // directory of the command-line file.
   bool BrowserNeverOpened = true;
@@ -169,6 +143,14 @@ struct EditorState {
   // The drawing's SAUCE record (from its file, or given with ALT-O), which a
   // save writes back; its iCE flag shows blink as an intense background.
   std::optional<Sauce> DrawingSauce;
+
+  // Half-block painting, the fill's glyph, picked template glyphs, a moving
+  // block.
+  DrawingTools Tools;
+  // How the drawing's file spelt its characters (UTF-8 or code page 437) and
+  // the font an XBin file carried: a save writes them back.
+  TextEncoding DrawingEncoding = TextEncoding::Cp437;
+  std::shared_ptr<const BitmapFont> DrawingFont;
 };
 
 // The text that means the drawing has no name yet.
@@ -258,6 +240,8 @@ void PlaceCursor(EditorState& state, int row, int column);
 // Row 25 while no dialog uses it: the frame with the file name, and the
 // fields that change from key to key (which also put the cursor back).
 void DrawStatusFrame(Console&, EditorState&);
+// F1 to F10 bound to the current template's characters (TemplateCodes).
+void BindTemplateKeys(Console&, const EditorState&);
 void DrawStatusFields(Console&, EditorState&);
 
 }  // namespace kelip

@@ -33,7 +33,7 @@ std::optional<MouseEvent> EventOf(int code, int column, int row, bool released) 
 MouseParse ParseMouseReport(std::string_view bytes) {
   if (bytes.size() < 3) return {};
   if (bytes[2] == 'M') {  // X10: three bytes of 32 + value
-    if (bytes.size() < 6) return {MouseParse::NeedMore};
+    if (bytes.size() < 6) return {MouseParse::NeedMore, 0, std::nullopt};
     const auto b = static_cast<unsigned char>(bytes[3]);
     const int code = b - 32;
     const int column = static_cast<unsigned char>(bytes[4]) - 32;
@@ -60,7 +60,7 @@ MouseParse ParseMouseReport(std::string_view bytes) {
     }
     if (i >= kLongestReport) return {MouseParse::Taken, i + 1, std::nullopt};
   }
-  return {MouseParse::NeedMore};
+  return {MouseParse::NeedMore, 0, std::nullopt};
 }
 
 std::size_t MouseReportTail(std::string_view bytes) {

@@ -151,8 +151,8 @@ void Renderer::SetIceColours(bool ice) {
 }
 
 bool Renderer::HasBlinkingGlyphs(const PageImage& page) const {
-  if (!blinkDrawnHere_ || iceColours_) return false;
-  for (int o = 0; o < kPageBytes; o += 2) {
+  if (!blinkDrawnHere_) return false;
+  for (int o = iceColours_ ? CellOffset(kDrawingRows + 1, 1) : 0; o < kPageBytes; o += 2) {
     const auto i = static_cast<std::size_t>(o);
     if (Blinks(page[i + 1]) && !ShowsAsBlank(page[i])) return true;
   }
@@ -162,13 +162,13 @@ bool Renderer::HasBlinkingGlyphs(const PageImage& page) const {
 void Renderer::RenderBlinkPhase(const PageImage& page, const CursorState& cursor, bool hidden, std::string& out) {
   if (hidden == blinkHidden_) return;
   blinkHidden_ = hidden;
-  if (!screenKnown_ || !blinkDrawnHere_ || iceColours_) return;
+  if (!screenKnown_ || !blinkDrawnHere_) return;
   // Only the blinking glyphs the terminal shows now: the rest the next
   // frame draws in the new phase anyway.
   const auto blinking = [&](int row, int column) {
     const int o = CellOffset(row, column);
     const auto i = static_cast<std::size_t>(o);
-    return Blinks(page[i + 1]) && !ShowsAsBlank(page[i]) && CellShows(page, o, o);
+    return Blinks(page[i + 1]) && !IceOnRow(row) && !ShowsAsBlank(page[i]) && CellShows(page, o, o);
   };
   bool wrote = false;
   for (int row = 1; row <= kRows; ++row) {
@@ -186,18 +186,18 @@ void Renderer::RenderBlinkPhase(const PageImage& page, const CursorState& cursor
 
 std::string Renderer::FullSgr(std::uint8_t attribute) const {
   std::string s;
-  AppendFullSgr(s, attribute, false);
+  AppendFullSgr(s, Shade(attribute, 1), false);  // a picture's colours
   return s;
 }
 
 // Everything reset, then blink where it is on and the colours; for a blank
 // the background alone, its foreground not showing.
-void Renderer::AppendFullSgr(std::string& out, std::uint8_t attribute, bool blank) const {
+void Renderer::AppendFullSgr(std::string& out, int attribute, bool blank) const {
   out += "\x1b[0;";
   AppendColoursFromReset(out, attribute, blank);
 }
 
-void Renderer::AppendColoursFromReset(std::string& out, std::uint8_t attribute, bool blank) const {
+void Renderer::AppendColoursFromReset(std::string& out, int attribute, bool blank) const {
   if (SgrBlink(attribute)) out += "5;";
   if (!blank) {
     AppendColourParameter(out, mode_, Foreground(attribute), false);
@@ -208,16 +208,17 @@ void Renderer::AppendColoursFromReset(std::string& out, std::uint8_t attribute, 
 }
 
 void Renderer::ChangeColours(Colours& now, std::uint8_t attribute, bool blank, std::string& out) const {
+  const int shaded = Shade(attribute, 1);  // a picture's colours
   if (now.attribute < 0) {
     out += "\x1b[";
-    AppendColoursFromReset(out, attribute, blank);
-    now = {attribute, !blank};
+    AppendColoursFromReset(out, shaded, blank);
+    now = {shaded, !blank};
     return;
   }
   Pen pen;
   pen.attribute = now.attribute;
   pen.foregroundKnown = now.foregroundKnown;
-  SetAttribute(pen, attribute, blank, out);
+  SetAttribute(pen, shaded, blank, out);
   now = {pen.attribute, pen.foregroundKnown};
 }
 
@@ -254,7 +255,7 @@ void Renderer::MoveTo(Pen& pen, int row, int column, std::string& out) const {
   pen.column = column;
 }
 
-void Renderer::SetAttribute(Pen& pen, std::uint8_t attribute, bool blank, std::string& out) const {
+void Renderer::SetAttribute(Pen& pen, int attribute, bool blank, std::string& out) const {
   if (pen.attribute < 0) {
     AppendFullSgr(out, attribute, blank);
     pen.attribute = attribute;
@@ -272,7 +273,7 @@ void Renderer::SetAttribute(Pen& pen, std::uint8_t attribute, bool blank, std::s
   if (foreground) {
     if (blink) out += ';';
     AppendColourParameter(out, mode_, Foreground(attribute), false);
-    now = (now & 0xF0) | (attribute & 0x0F);
+    now = (now & ~0x0F) | (attribute & 0x0F);
     pen.foregroundKnown = true;
   }
   if (background) {
@@ -280,7 +281,7 @@ void Renderer::SetAttribute(Pen& pen, std::uint8_t attribute, bool blank, std::s
     AppendColourParameter(out, mode_, BackgroundOf(attribute), true);
   }
   out += 'm';
-  pen.attribute = (now & 0x0F) | (attribute & 0xF0);
+  pen.attribute = (now & 0x0F) | (attribute & ~0x0F);
 }
 
 int Renderer::ErasableAttribute(const PageImage& page, int row, int column) {
@@ -329,8 +330,9 @@ void Renderer::WriteCells(Pen& pen, const PageImage& page, int row, int first, i
     }
     // The cells of the stretch look alike: no colour change between them. A
     // blinking glyph that the program blinks is a blank in its off phase.
-    const bool hidden = GlyphHidden(attribute);
-    SetAttribute(pen, attribute, blank || hidden, out);
+    const int shaded = Shade(attribute, row);
+    const bool hidden = GlyphHidden(shaded);
+    SetAttribute(pen, shaded, blank || hidden, out);
     const std::string_view shown = hidden ? std::string_view(" ") : glyph;
     out += shown;
     if (repeated < written) {
@@ -489,7 +491,10 @@ bool Renderer::FindBand(const PageImage& page, const RowFlags& same, Band& band)
   for (int shift : {1, -1, 2, -2, 3, -3}) {
     int first = 0, score = 0;
     for (int r = 1; r <= kRows + 1; ++r) {
-      const bool match = r <= kRows && r + shift >= 1 && r + shift <= kRows && RowShows(page, r, r + shift);
+      // A row moved in or out of the picture's rows would show its bit 7
+      // otherwise with iCE colours.
+      const bool match = r <= kRows && r + shift >= 1 && r + shift <= kRows && IceOnRow(r) == IceOnRow(r + shift) &&
+                         RowShows(page, r, r + shift);
       if (match) {
         if (first == 0) first = r, score = 0;
         score += same[r] ? 0 : 1;
@@ -665,7 +670,7 @@ bool Renderer::SavedCursorPlan(const PageImage& page, const CursorState& cursor,
     MoveTo(p.pen, cursor.row, cursor.column, p.text);
     if (coloursOfRest) {
       const auto o = static_cast<std::size_t>(CellOffset(firstOfRest.row, firstOfRest.first));
-      SetAttribute(p.pen, page[o + 1], ShowsAsBlank(page[o]), p.text);
+      SetAttribute(p.pen, Shade(page[o + 1], firstOfRest.row), ShowsAsBlank(page[o]), p.text);
     }
     const Pen saved = p.pen;
     p.text += "\x1b" "7";

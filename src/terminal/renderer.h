@@ -46,7 +46,7 @@ class Renderer {
   // Without, the cursor's shape is never set (only shown and hidden).
   void SetCursorShapes(bool shapes) { cursorShapes_ = shapes; }
   // iCE colours: the attribute's bit 7 is a bright background (8-15), not
-  // blink.
+  // blink, in the picture (rows 1 to 24); row 25 blinks as ever.
   void SetIceColours(bool ice);
   // The page has glyphs that the program makes blink.
   bool HasBlinkingGlyphs(const PageImage& page) const;
@@ -75,9 +75,11 @@ class Renderer {
     bool foregroundKnown = true;
   };
   void MoveTo(Pen& pen, int row, int column, std::string& out) const;
-  void SetAttribute(Pen& pen, std::uint8_t attribute, bool blank, std::string& out) const;
-  void AppendFullSgr(std::string& out, std::uint8_t attribute, bool blank) const;
-  void AppendColoursFromReset(std::string& out, std::uint8_t attribute, bool blank) const;
+  // These take a shaded attribute (Shade): the byte, and whether its bit 7
+  // is a bright background there.
+  void SetAttribute(Pen& pen, int attribute, bool blank, std::string& out) const;
+  void AppendFullSgr(std::string& out, int attribute, bool blank) const;
+  void AppendColoursFromReset(std::string& out, int attribute, bool blank) const;
   void WriteCells(Pen& pen, const PageImage& page, int row, int first, int last, std::string& out) const;
   // The terminal now shows these Cells of the page.
   void Remember(const PageImage& page, int row, int first, int last);
@@ -145,13 +147,17 @@ class Renderer {
   // The blank attribute a cell may be erased to, or -1.
   static int ErasableAttribute(const PageImage& page, int row, int column);
 
-  // The background colour an attribute shows (8-15 with iCE colours), whether
-  // it is sent SGR 5, whether its glyph is blanked in this blink phase.
-  int BackgroundOf(int attribute) const { return (attribute >> 4) & (iceColours_ ? 15 : 7); }
-  bool SgrBlink(int attribute) const { return (attribute & 128) != 0 && !iceColours_ && !blinkDrawnHere_; }
-  bool GlyphHidden(int attribute) const {
-    return blinkHidden_ && (attribute & 128) != 0 && !iceColours_ && blinkDrawnHere_;
-  }
+  // An attribute byte of the row, marked where iCE colours make its bit 7 a
+  // bright background; and of that, the background colour it shows (8-15
+  // then), whether it is sent SGR 5, whether its glyph is blanked in this
+  // blink phase.
+  static constexpr int kIceShade = 0x100;
+  bool IceOnRow(int row) const { return iceColours_ && row <= kDrawingRows; }
+  int Shade(int attribute, int row) const { return IceOnRow(row) ? attribute | kIceShade : attribute; }
+  static int BackgroundOf(int shaded) { return (shaded >> 4) & ((shaded & kIceShade) != 0 ? 15 : 7); }
+  bool Blinking(int shaded) const { return (shaded & 128) != 0 && (shaded & kIceShade) == 0; }
+  bool SgrBlink(int shaded) const { return Blinking(shaded) && !blinkDrawnHere_; }
+  bool GlyphHidden(int shaded) const { return blinkHidden_ && Blinking(shaded) && blinkDrawnHere_; }
 
   ColourMode mode_;
   bool erase_ = false;

@@ -164,13 +164,13 @@ void GiveBackTerminal() { GiveBackTerminal(LeavingMillisecondsLeft()); }
 void OnStopSignal(int signal) { gStopSignal = signal; }
 void OnResize(int) { gResized = 1; }
 
-// Job control: SIGTSTP asks for the terminal to be given back and the
-// program stopped; SIGCONT (after that stop, or after a SIGSTOP that could
+// Job control: SIGTSTP, SIGTTIN and SIGTTOU ask for the terminal to be
+// given back and the program stopped by that signal; SIGCONT (after that stop, or after a SIGSTOP that could
 // not be seen) for the terminal to be taken again and drawn whole. Both are
 // done by the key loop's next look at the signals, between two frames.
-volatile sig_atomic_t gSuspendRequested = 0;
+volatile sig_atomic_t gSuspendRequested = 0;  // the stop signal asked for; 0 for none
 volatile sig_atomic_t gContinued = 0;
-void OnSuspend(int) { gSuspendRequested = 1; }
+void OnSuspend(int signal) { gSuspendRequested = signal; }
 void OnContinue(int) { gContinued = 1; }
 
 // The faults, and SIGTRAP: raised by the program itself (a crash, abort, a
@@ -179,6 +179,27 @@ void OnContinue(int) { gContinued = 1; }
 // with the drawing kept.
 bool SentByAnotherProcess(const siginfo_t* info) {
   return info && (info->si_code == SI_USER || info->si_code == SI_QUEUE) && info->si_pid != getpid();
+}
+
+// SIGTTIN and SIGTTOU sent by someone stop the program as SIGTSTP does,
+// the terminal given back first. The terminal's own (a read or a change of
+// modes while in the background, where the terminal is the shell's) stop it
+// at once, as their default does, with nothing written.
+void OnTerminalStop(int signal, siginfo_t* info, void*) {
+  if (SentByAnotherProcess(info)) {
+    gSuspendRequested = signal;
+    return;
+  }
+  struct sigaction plain {}, ours {};
+  plain.sa_handler = SIG_DFL;
+  sigemptyset(&plain.sa_mask);
+  sigaction(signal, &plain, &ours);
+  sigset_t one;
+  sigemptyset(&one);
+  sigaddset(&one, signal);
+  sigprocmask(SIG_UNBLOCK, &one, nullptr);
+  raise(signal);
+  sigaction(signal, &ours, nullptr);
 }
 
 // A file-size limit (RLIMIT_FSIZE) reached by a write of this process sends
@@ -229,14 +250,16 @@ void HandleWithInfo(int signal, void (*handler)(int, siginfo_t*, void*), int fla
 // What the program does with each signal. Every signal whose default ends
 // the process is here: none leaves the terminal raw or the drawing unkept.
 // Not here: SIGKILL and SIGSTOP, which no program can catch; SIGCHLD, SIGURG
-// and SIGWINCH's default, which is to ignore; SIGTTIN and SIGTTOU, whose
-// default stops the program while it is in the background and touches the
-// terminal, until it is continued (SIGCONT then draws everything again).
+// and SIGWINCH's default, which is to ignore. SIGTTIN and SIGTTOU stop the
+// program as SIGTSTP does, the terminal given back first, whether the
+// terminal sent them to a program in the background or someone sent them
+// by hand to one in the foreground (SIGCONT then draws everything again).
 enum class SignalRole {
   EndsSession,  // given back, drawing kept in a recovery file, status 128 + n
   Fault,        // from the program itself: given back, then the default; from outside: EndsSession
   FileSize,     // a write of the program's own over the size limit fails; from outside: EndsSession
   Suspend,      // SIGTSTP
+  TerminalStop,  // SIGTTIN, SIGTTOU
   Continue,     // SIGCONT
   Resize,       // SIGWINCH
   Ignore,       // SIGPIPE: a terminal that is gone shows in the failed writes
@@ -259,6 +282,7 @@ constexpr SignalHandling kSignalHandling[] = {
     {SIGTRAP, SignalRole::Fault},         {SIGSEGV, SignalRole::Fault},        {SIGBUS, SignalRole::Fault},
     {SIGFPE, SignalRole::Fault},          {SIGILL, SignalRole::Fault},         {SIGABRT, SignalRole::Fault},
     {SIGSYS, SignalRole::Fault},          {SIGXFSZ, SignalRole::FileSize},     {SIGTSTP, SignalRole::Suspend},
+    {SIGTTIN, SignalRole::TerminalStop},  {SIGTTOU, SignalRole::TerminalStop},
     {SIGCONT, SignalRole::Continue},      {SIGWINCH, SignalRole::Resize},      {SIGPIPE, SignalRole::Ignore},
 };
 
@@ -269,6 +293,7 @@ void InstallHandlers() {
       case SignalRole::Fault: HandleWithInfo(h.signal, OnFatalSignal); break;
       case SignalRole::FileSize: HandleWithInfo(h.signal, OnFileSizeSignal); break;
       case SignalRole::Suspend: Handle(h.signal, OnSuspend); break;
+      case SignalRole::TerminalStop: HandleWithInfo(h.signal, OnTerminalStop); break;
       case SignalRole::Continue: Handle(h.signal, OnContinue); break;
       case SignalRole::Resize: Handle(h.signal, OnResize); break;
       case SignalRole::Ignore: Handle(h.signal, SIG_IGN); break;
@@ -504,25 +529,28 @@ void TerminalBackend::CheckSignals() {
 }
 
 void TerminalBackend::Suspend() {
+  const int stop = gSuspendRequested;
   gSuspendRequested = 0;
   const bool wasActive = active_;
   Lend();
-  // The stop itself is SIGTSTP's own default action, so that the shell sees
-  // a job stopped as by CTRL-Z in any other program.
+  // The stop itself is the signal's own default action, so that the shell
+  // sees a job stopped as by CTRL-Z in any other program.
   struct sigaction plain {}, ours {};
   plain.sa_handler = SIG_DFL;
   sigemptyset(&plain.sa_mask);
-  sigaction(SIGTSTP, &plain, &ours);
-  sigset_t tstp, before;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &tstp, &before);
-  raise(SIGTSTP);
+  sigaction(stop, &plain, &ours);
+  sigset_t one, before;
+  sigemptyset(&one);
+  sigaddset(&one, stop);
+  sigprocmask(SIG_UNBLOCK, &one, &before);
+  raise(stop);
   sigprocmask(SIG_SETMASK, &before, nullptr);
-  sigaction(SIGTSTP, &ours, nullptr);
+  sigaction(stop, &ours, nullptr);
   // Continued (or never stopped, in a process group with no shell to stop
-  // it for): the terminal is ours again.
+  // it for): the terminal is ours again. A stop signal that giving the
+  // terminal back raised meanwhile is over with this one.
   gContinued = 0;
+  gSuspendRequested = 0;
   if (wasActive) TakeTerminalAgain();
 }
 

@@ -38,7 +38,8 @@ class TerminalBackend : public ConsoleBackend {
   // The terminal as its terminfo entry (read once, by the caller) says.
   // Blinking cells are drawn by the terminal or by the program, as `blink`
   // asks or, for Auto, as the terminal is known to show them. With mouse
-  // false the mouse stays the terminal's own (--no-mouse).
+  // false the mouse stays the terminal's own (--no-mouse, and by default
+  // inside GNU screen).
   TerminalBackend(int inputFd, int outputFd, const TerminalCapabilities& terminal,
                   BlinkChoice blink = BlinkChoice::Auto, bool mouse = true);
   ~TerminalBackend() override;

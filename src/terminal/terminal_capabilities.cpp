@@ -85,6 +85,9 @@ ColourMode ChooseColourMode(const TerminalCapabilities& terminal, const Environm
     const char* text = environment(name);
     return text ? std::string_view(text) : std::string_view();
   };
+  // GNU screen 4 drops 24-bit SGR, colours and all, whatever the terminal
+  // outside said in the COLORTERM it passed on.
+  if (InsideGnuScreen(terminal.term, environment)) return ColourMode::Sgr16;
   const std::string_view colorterm = value("COLORTERM");
   if (colorterm.find("truecolor") != std::string_view::npos || colorterm.find("24bit") != std::string_view::npos) {
     return ColourMode::TrueColour;
@@ -93,7 +96,10 @@ ColourMode ChooseColourMode(const TerminalCapabilities& terminal, const Environm
   const std::string_view term = terminal.term;
   const bool multiplexer = environment("TMUX") != nullptr || environment("STY") != nullptr ||
                            StartsWith(term, "screen") || StartsWith(term, "tmux");
-  if (multiplexer || !StartsWith(term, "xterm")) return ColourMode::Sgr16;
+  if (multiplexer) return ColourMode::Sgr16;
+  // st shows SGR 38;2 exactly, though its entries say nothing of it.
+  if (term == "st" || StartsWith(term, "st-")) return ColourMode::TrueColour;
+  if (!StartsWith(term, "xterm")) return ColourMode::Sgr16;
   // xterm shows SGR 38;2 in the exact colour from patch 331 on ("XTerm(331)").
   const std::string_view xterm = value("XTERM_VERSION");
   if (StartsWith(xterm, "XTerm(") && LeadingNumber(xterm.data() + 6) >= 331) return ColourMode::TrueColour;
@@ -128,6 +134,16 @@ bool InsideGnuScreen(std::string_view term, const EnvironmentLookup& environment
 bool InsideGnuScreen() {
   const char* term = std::getenv("TERM");
   return InsideGnuScreen(term ? term : "", [](const char* name) { return std::getenv(name); });
+}
+
+bool MouseReported(MouseChoice asked, std::string_view term, const EnvironmentLookup& environment) {
+  if (asked != MouseChoice::Auto) return asked == MouseChoice::On;
+  return !InsideGnuScreen(term, environment);
+}
+
+bool MouseReported(MouseChoice asked) {
+  const char* term = std::getenv("TERM");
+  return MouseReported(asked, term ? term : "", [](const char* name) { return std::getenv(name); });
 }
 
 BlinkChoice ChooseBlink(BlinkChoice asked, const TerminalCapabilities& terminal) {

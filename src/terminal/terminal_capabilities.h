@@ -3,6 +3,7 @@
 // looked up in the terminfo database through ncurses' libtinfo) and the
 // environment tell it, rather than guessed.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,13 @@ bool TerminalBlinks(const TerminalCapabilities& terminal, const EnvironmentLooku
 bool InsideGnuScreen(std::string_view term, const EnvironmentLookup& environment);
 bool InsideGnuScreen();
 
+// Whether the editor asks for the mouse's reports: always, never, or (Auto)
+// unless inside GNU screen, which holds a lone ESC while they are on and
+// passes it only with the next key, so ESC would not quit at once.
+enum class MouseChoice : std::uint8_t { Auto, On, Off };
+bool MouseReported(MouseChoice asked, std::string_view term, const EnvironmentLookup& environment);
+bool MouseReported(MouseChoice asked);
+
 // Terminal or Self for this process's TERM and environment; Auto decides by
 // TerminalBlinks.
 BlinkChoice ChooseBlink(BlinkChoice asked, const TerminalCapabilities& terminal);
@@ -67,9 +75,9 @@ TerminalCapabilities ReadTerminalCapabilities(std::string_view term);
 // 24-bit colour where the terminal is known to show it: COLORTERM says so
 // ("truecolor", "24bit"), the terminfo entry has RGB or Tc, or the terminal
 // names itself (xterm from patch 331 by XTERM_VERSION, VTE from 0.36 by
-// VTE_VERSION, kitty). Inside tmux or GNU screen the outer terminal's
-// variables are not believed: the multiplexer draws, not they. Else the
-// terminal's own 16 colours.
+// VTE_VERSION, kitty, st by its TERM). Inside tmux the outer terminal's
+// variables are not believed: tmux draws, not they. GNU screen shows none,
+// whatever COLORTERM says. Else the terminal's own 16 colours.
 ColourMode ChooseColourMode(const TerminalCapabilities& terminal, const EnvironmentLookup& environment);
 
 // The capabilities of this process's TERM.

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ReColorScreenAnswers,
                          ::testing::Values(ScreenCase{"14", 14}, ScreenCase{"", std::nullopt},
                                            ScreenCase{"256", std::nullopt}, ScreenCase{"-1", std::nullopt},
                                            ScreenCase{" 2.5", 2}, ScreenCase{"255x", 255}),
-                         [](const auto& info) { return AnswerName(info.param.answer); });
+                         [](const auto& tested) { return AnswerName(tested.param.answer); });
 
 TEST_F(ColourCommands, ReColorScreenTakesTheColourUnderTheCursor) {
   PlaceCursor(12, 41);  // the Cell in green
@@ -172,9 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AreaCase{"8", "0", "31", 8, 10}, AreaCase{"8", "-4", "31", 8, 10},
                       AreaCase{"8", "9", "31", 8, 10}, AreaCase{"8", "20", "", 0, 0},
                       AreaCase{"8", "20", "256", 0, 0}, AreaCase{"8", "20", "-1", 0, 0}),
-    [](const auto& info) {
-      return "Bottom" + AnswerName(info.param.bottom) + "Right" + AnswerName(info.param.right) + "Colour" +
-             AnswerName(info.param.attribute);
+    [](const auto& tested) {
+      return "Bottom" + AnswerName(tested.param.bottom) + "Right" + AnswerName(tested.param.right) + "Colour" +
+             AnswerName(tested.param.attribute);
     });
 
 TEST_F(ColourCommands, ReColorAreaAtTheLastCellStaysOnThePage) {

@@ -44,7 +44,7 @@ TEST_F(BlocksTest, SaveThenRestoreGivesEveryByteBack) {
 TEST_F(BlocksTest, ScrollUpAndDownFillWithTheTopLeftAttribute) {
   FillVaried();
   const PageImage before = console.Page();
-  ScrollRegionUp(console, 1, 1, 24, 80, 1);
+  ScrollRegion(console, Direction::Up, 1, 1, 24, 80, 1);
   const PageImage& up = console.Page();
   for (int row = 1; row <= 23; ++row) {
     for (int c = 1; c <= 80; ++c) EXPECT_EQ(Char(up, row, c), Char(before, row + 1, c));
@@ -54,7 +54,7 @@ TEST_F(BlocksTest, ScrollUpAndDownFillWithTheTopLeftAttribute) {
     EXPECT_EQ(Attr(up, 24, c), Attr(before, 1, 1));
     EXPECT_EQ(Char(up, 25, c), Char(before, 25, c));  // row 25 is outside the region
   }
-  ScrollRegionDown(console, 1, 1, 24, 80, 30);  // beyond the height: all blank
+  ScrollRegion(console, Direction::Down, 1, 1, 24, 80, 30);  // beyond the height: all blank
   for (int row = 1; row <= 24; ++row) {
     for (int c = 1; c <= 80; ++c) EXPECT_EQ(Char(console.Page(), row, c), 32);
   }
@@ -63,7 +63,7 @@ TEST_F(BlocksTest, ScrollUpAndDownFillWithTheTopLeftAttribute) {
 TEST_F(BlocksTest, ScrollWithinARegionLeavesTheRestAlone) {
   FillVaried();
   const PageImage before = console.Page();
-  ScrollRegionDown(console, 3, 10, 6, 20, 2);
+  ScrollRegion(console, Direction::Down, 3, 10, 6, 20, 2);
   const PageImage& after = console.Page();
   for (int row = 1; row <= 25; ++row) {
     for (int c = 1; c <= 80; ++c) {
@@ -83,7 +83,7 @@ TEST_F(BlocksTest, ScrollWithinARegionLeavesTheRestAlone) {
 TEST_F(BlocksTest, LeftAndRightKeepTheAttributesOfTheBlankedColumns) {
   FillVaried();
   const PageImage before = console.Page();
-  ScrollRegionLeft(console, 1, 1, 24, 80, 1);
+  ScrollRegion(console, Direction::Left, 1, 1, 24, 80, 1);
   for (int row = 1; row <= 24; ++row) {
     EXPECT_EQ(Char(console.Page(), row, 80), 32);
     EXPECT_EQ(Attr(console.Page(), row, 80), Attr(before, row, 80));
@@ -91,7 +91,7 @@ TEST_F(BlocksTest, LeftAndRightKeepTheAttributesOfTheBlankedColumns) {
     EXPECT_EQ(Attr(console.Page(), row, 1), Attr(before, row, 2));
   }
   SCRREST(console, before);
-  ScrollRegionRight(console, 1, 1, 24, 80, 0);  // n 0 means the whole width
+  ScrollRegion(console, Direction::Right, 1, 1, 24, 80, 0);  // n 0 means the whole width
   for (int row = 1; row <= 24; ++row) {
     for (int c = 1; c <= 80; ++c) {
       EXPECT_EQ(Char(console.Page(), row, c), 32);
@@ -142,9 +142,9 @@ TEST_F(BlocksTest, AttributePasses) {
 TEST_F(BlocksTest, ArgumentsOffThePageTouchNothingOutsideIt) {
   FillVaried();
   const PageImage before = console.Page();
-  ScrollRegionUp(console, 20, 70, 10, 5, 3);       // reversed
-  ScrollRegionLeft(console, -5, -5, 0, 0, 1);      // above and left of the page
-  ScrollRegionRight(console, 26, 81, 99, 200, 1);  // below and right of it
+  ScrollRegion(console, Direction::Up, 20, 70, 10, 5, 3);       // reversed
+  ScrollRegion(console, Direction::Left, -5, -5, 0, 0, 1);      // above and left of the page
+  ScrollRegion(console, Direction::Right, 26, 81, 99, 200, 1);  // below and right of it
   EXPECT_EQ(console.Page(), before);
   FillAttributeRect(console, 0, 24, 79, 40, 120, 1);  // clipped to rows 24-25, columns 79-80
   EXPECT_EQ(Attr(console.Page(), 25, 80), 1);

@@ -62,17 +62,17 @@ TEST_F(Recovery, TheHistoryGoesBesideTheDrawingAndBelongsToIt) {
   EXPECT_EQ(HistoryFileName("kelip3.sav"), "kelip3.UND");
   EXPECT_EQ(HistoryFileName("MENU.ANS"), "");
   EXPECT_EQ(WriteRecoveryFile(page, {dir.path()}, "steps"), dir / "KELIP.SAV");
-  EXPECT_EQ(ReadRecoveryHistory(dir / "KELIP.SAV"), "steps");
+  EXPECT_EQ(ReadRecoveryHistory(dir / "KELIP.SAV").history, "steps");
   // A history left from before takes the pair of names with it.
   dir.Write("KELIP1.UND", "older");
   EXPECT_EQ(WriteRecoveryFile(page, {dir.path()}, "more"), dir / "KELIP2.SAV");
   EXPECT_FALSE(std::filesystem::exists(dir / "KELIP1.SAV"));
   EXPECT_EQ(dir.Read("KELIP1.UND"), "older");
-  EXPECT_EQ(ReadRecoveryHistory(dir / "KELIP2.SAV"), "more");
+  EXPECT_EQ(ReadRecoveryHistory(dir / "KELIP2.SAV").history, "more");
   // Once the drawing file has changed, its history is not its own any more.
   dir.Write("KELIP.SAV", dir.Read("KELIP.SAV") + " ");
-  EXPECT_EQ(ReadRecoveryHistory(dir / "KELIP.SAV"), std::nullopt);
-  EXPECT_EQ(ReadRecoveryHistory(dir / "KELIP1.SAV"), std::nullopt);
+  EXPECT_EQ(ReadRecoveryHistory(dir / "KELIP.SAV").history, std::nullopt);
+  EXPECT_EQ(ReadRecoveryHistory(dir / "KELIP1.SAV").history, std::nullopt);
 }
 
 TEST_F(Recovery, GoesToTheStartDirectoryElseHomeElseTmp) {
@@ -80,7 +80,7 @@ TEST_F(Recovery, GoesToTheStartDirectoryElseHomeElseTmp) {
   PageImage page{};
   {
     // Asked at start-up: the directory the program is in, then $HOME, then /tmp.
-    test::InDirectory here(start.path());
+    test::InDirectory inStart(start.path());
     const char* oldHome = std::getenv("HOME");
     const std::string keptHome = oldHome ? oldHome : "";
     setenv("HOME", home.path().c_str(), 1);

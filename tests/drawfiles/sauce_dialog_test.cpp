@@ -87,5 +87,30 @@ TEST(SauceDialog, ALoadedIcePictureShowsIceColours) {
   EXPECT_FALSE(h.backend.iceColours);
 }
 
+// iCE colours are the picture's: the dialogs that cover it (the colour
+// chooser, help, the key pages, info) show the page's blink bit as blink,
+// and the picture gets its bright backgrounds back afterwards.
+TEST(SauceDialog, DialogsThatCoverAnIcePictureBlink) {
+  test::TempDir dir;
+  Sauce ice;
+  ice.flags = kSauceIceColours;
+  dir.Write("ICE.ANS", "\x1b[5;44mbright\r\n\x1b[0m\x1a" + SauceBytes(ice));
+  for (KeyCode dialog : {keys::Alt('A'), keys::Alt('H'), keys::Alt('K'), keys::Alt('I')}) {
+    test::InDirectory here(dir.path());
+    test::EditorHarness h;
+    test::StartFresh(h);
+    h.state.FileName = "ICE.ANS";
+    LoadDrawing(h.console, h.state);
+    h.Key(dialog).Continue();  // the keys run out while the dialog waits
+    EXPECT_FALSE(h.backend.iceColours);
+    test::EditorHarness after;
+    test::StartFresh(after);
+    after.state.FileName = "ICE.ANS";
+    LoadDrawing(after.console, after.state);
+    after.Key(dialog).Type("\r\r").Continue();
+    EXPECT_TRUE(after.backend.iceColours);
+  }
+}
+
 }  // namespace
 }  // namespace kelip

@@ -158,6 +158,31 @@ TEST_F(SaveTest, TheAsciiWarning) {
   EXPECT_EQ(Files(), std::vector<std::string>{"W.ASC"});
 }
 
+// A typed ◙ (byte 10) is a Cell in Ascii and Heart files: saved with no
+// question beyond the Ascii warning and loaded back in its place, row 1 as
+// any other.
+TEST_F(SaveTest, ALineFeedGlyphSurvivesAsciiAndHeart) {
+  for (const char* format : {"i", "h"}) {
+    SCOPED_TRACE(format);
+    test::EditorHarness e;
+    test::StartFresh(e);
+    e.Key(keys::CtrlHome).Type("AB").Key(KeyCode::Char(10)).Type("CD");
+    // Ascii is the format already: rows, columns, the warning, then the
+    // name; Heart is a new format: the name first.
+    const std::string answers = format[0] == 'i' ? "i\r\ryPIC\r" : "hPIC\r\r\r";
+    e.Key(keys::Alt('S')).Type(answers).Continue();
+    const std::string file = format[0] == 'i' ? "PIC.ASC" : "PIC.MNU";
+    ASSERT_EQ(e.state.FileName, file);
+    EXPECT_FALSE(e.state.Modified);  // written: no loss question stood in the way
+    EXPECT_NE(dir.Read(file).find("AB\nCD\r\n"), std::string::npos);
+    test::EditorHarness back;
+    test::StartFresh(back);
+    back.Key(keys::Alt('L')).Type(file).Key(keys::Enter).Continue();
+    EXPECT_EQ(back.Text(1, 1, 6), "AB\nCD ");
+    EXPECT_EQ(back.Text(2), std::string(80, ' '));
+  }
+}
+
 TEST_F(SaveTest, NoNameAndAnEmptyAnswerLeaveTheNameEmpty) {
   h.Key(keys::Alt('S')).Type("i\r\ry\r").Continue();
   EXPECT_EQ(h.state.FileName, "");
@@ -306,6 +331,28 @@ TEST_F(SaveTest, NoQuestionWhereNothingIsLost) {
   h.state.FileName = "K.ASC";
   h.Key(keys::Alt('S')).Type("i").Type("K.ASC\r").Type("\r\ry").Continue();
   EXPECT_EQ(Files(), (std::vector<std::string>{"K.ANS", "K.ASC"}));
+}
+
+}  // namespace
+}  // namespace kelip
+
+namespace kelip {
+namespace {
+
+// Turning down the overwrite and then giving the empty answer keeps the name
+// the drawing had; the next save asks for one again after the rows.
+TEST_F(SaveTest, DecliningAnOverwriteLeavesTheNameAsItWas) {
+  dir.Write("OLD.ANS", "old");
+  h.Key(keys::Alt('S')).Type("a").Continue();  // the format was Ascii: the name comes first
+  h.Type("old\r").Type("n").Type("\r").Continue();
+  EXPECT_EQ(h.state.FileName, kNoName);
+  h.Key(keys::Alt('S')).Type("a").Type("\r\r").Type("old\r").Type("n").Type("\r").Continue();
+  EXPECT_EQ(h.state.FileName, kNoName);
+  EXPECT_EQ(h.Text(25, 36, 45), "  No Name!");
+  EXPECT_EQ(dir.Read("OLD.ANS"), "old");
+  // The empty answer alone still leaves no name.
+  h.Key(keys::Alt('S')).Type("a").Type("\r\r").Type("\r").Continue();
+  EXPECT_EQ(h.state.FileName, "");
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ const std::vector<std::string>& Answers() {
 std::uint8_t PatternChar(int offset) { return static_cast<std::uint8_t>(33 + offset / 2 % 90); }
 std::uint8_t PatternAttr(int offset) { return static_cast<std::uint8_t>(offset / 2 % 127 + 1); }
 
-void ExpectStateInRange(const EditorState& s) {
+void ExpectStateInRange(const Editor& s) {
   EXPECT_GE(s.Row, 1);
   EXPECT_LE(s.Row, 24);
   EXPECT_GE(s.Column, 1);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "block_fixture.h"
 #include "drawfiles/clipboard.h"
+#include "picture/sauce.h"
 #include "harness.h"
 #include "printers.h"
 #include "temp_dir.h"
@@ -13,13 +15,7 @@ namespace {
 
 using test::EditorHarness;
 
-// A 3 x 3 fixture at rows 5-7, columns 10-12, each row in its own colour,
-// with glyphs that mirror.
-void PutFixture(EditorHarness& h) {
-  h.Put(5, 10, "\xda\xc4\xbf", 0x1E);  // ┌─┐ yellow on blue
-  h.Put(6, 10, "\x11x\x10", 0x4F);     // ◄x► white on red
-  h.Put(7, 10, "\xdf\xdd\xdc", 0x2A);  // ▀▌▄ green on green
-}
+void PutFixture(EditorHarness& h) { test::PutBlockFixture(h); }
 
 // Starts the editor with the fixture, marks rows 5-7, columns 10-12 from
 // its top left corner and presses the keys.
@@ -281,8 +277,25 @@ TEST(Blocks, SaveWritesTheBlockAloneUnderANameOfItsOwn) {
   EXPECT_EQ(writtenName, "PART.ASC");
   EXPECT_EQ(written, "\xda\xc4\xbf\r\n\x11x\x10\r\n");
   EXPECT_EQ(h.state.FileName, "MENU.ANS");  // the drawing keeps its name
+  EXPECT_EQ(FormatText(h.state.FormatName), "Ansi");  // and its format
   EXPECT_EQ(h.state.Modified, 1);
   EXPECT_FALSE(h.state.BlockMarked);
+
+  // A drawing with a SAUCE record gives the block file the record, sized to
+  // the block, as every save sizes it to what it saves.
+  Sauce sauce;
+  sauce.title = "Harbour";
+  h.state.DrawingSauce = sauce;
+  PlaceCursor(h.state, 5, 10);
+  h.Keys({keys::Alt('M'), keys::Down, keys::Right, keys::Right, KeyCode::Char('s'), KeyCode::Char('h')});
+  h.Type("part\r").Continue();
+  EXPECT_EQ(writtenName, "PART.MNU");
+  const std::optional<SauceFound> found = FindSauce(written);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->sauce.title, "Harbour");
+  EXPECT_EQ(found->sauce.tInfo1, 3);
+  EXPECT_EQ(found->sauce.tInfo2, 2);
+  EXPECT_EQ(FormatText(h.state.FormatName), "Ansi");
 }
 
 }  // namespace

@@ -97,9 +97,9 @@ TEST(CursorCommands, TypeoverAtTheLastCellOverwritesIt) {
 TEST(CursorCommands, ControlKeysAndUnlistedKeysPlaceTheirBytes) {
   EditorHarness h;
   test::StartFresh(h);
-  h.Keys({KeyCode::Char(1), KeyCode::Extended(48), KeyCode::Char(26)}).Continue();
+  h.Keys({KeyCode::Char(1), KeyCode::Extended(47), KeyCode::Char(26)}).Continue();
   EXPECT_EQ(h.Char(12, 40), 1);
-  EXPECT_EQ(h.Char(12, 41), 0);  // ALT-B places the byte 0
+  EXPECT_EQ(h.Char(12, 41), 0);  // ALT-V places the byte 0
   EXPECT_EQ(h.Char(12, 42), 26);
   EXPECT_EQ(h.state.Column, 43);
 }

@@ -28,8 +28,9 @@ TEST(Dispatch, KeysFindTheirRows) {
       {keys::CtrlC, 32},      {keys::CtrlF1, 33},      {keys::Alt('I'), 36},  {keys::Alt('U'), 37},
       {keys::Alt('E'), 38},   {keys::Alt('M'), 39},    {keys::Alt('P'), 40},  {keys::Alt('G'), 41},
       {keys::ShiftUp, 42},    {keys::ShiftRight, 45},  {keys::Mouse, 46},     {keys::Alt('O'), 47},
-      {KeyCode::Char(1), last},
-      {KeyCode::Char(255), last}, {KeyCode::Extended(48), last}, {KeyCode::Extended(95), last},
+      {keys::Alt('B'), 48},   {keys::Alt('K'), 49},    {keys::Alt('W'), 50},  {keys::Alt('J'), 51},
+      {keys::Alt('Q'), 52},   {keys::Alt('X'), 53},    {KeyCode::Char(1), last},
+      {KeyCode::Char(255), last}, {KeyCode::Extended(47), last}, {KeyCode::Extended(95), last},
   };
   for (const Case& c : cases) EXPECT_EQ(RowOf(c.key), c.row) << ::testing::PrintToString(c.key);
 }

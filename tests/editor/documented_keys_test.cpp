@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <span>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "screens/key_pages.h"
 
 namespace kelip {
 namespace {
@@ -142,14 +144,17 @@ std::vector<std::string> Undocumented(std::span<const DispatchRow> table, const 
 }
 
 Documentation TheDocumentation() {
-  // Every page of the help screen: the keys run out while a page waits for its key.
+  // The help screen and every page of ALT-K: the keys run out while a page
+  // waits for its key.
   std::string pages;
-  for (const std::vector<KeyCode>& turns :
-       {std::vector<KeyCode>{}, std::vector<KeyCode>{keys::PgDn}, std::vector<KeyCode>{keys::PgDn, keys::PgDn},
-        std::vector<KeyCode>{keys::PgDn, keys::PgDn, keys::PgDn}}) {
+  std::vector<std::vector<KeyCode>> screens = {{keys::Alt('H')}};
+  for (std::size_t page = 0; page < kKeyPages.size(); ++page) {
+    screens.push_back({keys::Alt('K')});
+    for (std::size_t i = 0; i < page; ++i) screens.back().push_back(keys::PgDn);
+  }
+  for (const std::vector<KeyCode>& turns : screens) {
     test::EditorHarness h;
     test::StartFresh(h);
-    h.Key(keys::Alt('H'));
     for (KeyCode key : turns) h.Key(key);
     h.Continue();
     pages += h.Screen();
@@ -157,6 +162,78 @@ Documentation TheDocumentation() {
   const std::string source = KELIP_SOURCE_DIR;
   return {pages, Section(FileText(source + "/README.md"), "## Keys", {"## ", "### "}),
           Section(FileText(source + "/doc/kelip.1"), ".SS Editor", {".SS ", ".SH "})};
+}
+
+// The keys of the modes (a marked block, line mode) are entries of the help
+// page of blocks; the block keys that act on the block are named on row 25
+// (themselves, or the key they share an entry with) and in the README's
+// paragraph on blocks. The arrows, which only extend the block, are on the
+// help page alone.
+struct ModeDocumentation {
+  std::string helpPage;                // the help page of blocks, row after row
+  std::vector<std::string> statusKeys; // the words of row 25's block text, H/V as H and V
+  std::string readmeBlocks;            // the README's paragraph from "While a block is marked:"
+};
+
+ModeDocumentation TheModeDocumentation() {
+  ModeDocumentation docs;
+  for (std::string_view row : kBlockHelpPage) docs.helpPage += std::string(row) + "\n";
+  std::string words(kBlockStatusKeys);
+  for (char& c : words) c = c == '/' ? ' ' : c;
+  std::istringstream in(words);
+  for (std::string word; in >> word;) docs.statusKeys.push_back(word);
+  const std::string readme = FileText(std::string(KELIP_SOURCE_DIR) + "/README.md");
+  const std::size_t from = readme.find("While a block is marked:");
+  if (from != std::string::npos) docs.readmeBlocks = readme.substr(from, readme.find("\n\n", from) - from);
+  return docs;
+}
+
+bool IsWordIn(std::string_view text, std::string_view word) {
+  for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+    const auto boundary = [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '-'; };
+    const std::size_t end = at + word.size();
+    if ((at == 0 || boundary(text[at - 1])) && (end == text.size() || boundary(text[end]))) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> UndocumentedModeKeys(std::span<const DispatchRow> rows, const ModeDocumentation& docs,
+                                              bool blockKeys) {
+  std::vector<std::string> missing;
+  for (const DispatchRow& row : rows) {
+    const KeyHelp& help = row.help;
+    const std::string name(help.key);
+    if (!OnHelpScreen(docs.helpPage, help)) missing.push_back(name + ": not on the help page of blocks");
+    if (!blockKeys || help.helpLabel.ends_with("Arrows")) continue;
+    bool onRow25 = false;
+    std::string label(help.helpLabel);
+    for (std::size_t at = label.find(" or "); at != std::string::npos; at = label.find(" or ")) label.replace(at, 4, "\n");
+    for (const std::string& key : Lines(label)) {
+      for (const std::string& word : docs.statusKeys) onRow25 = onRow25 || word == key;
+    }
+    if (!onRow25) missing.push_back(name + ": not on row 25");
+    if (!IsWordIn(docs.readmeBlocks, help.key)) missing.push_back(name + ": not in the README's paragraph on blocks");
+  }
+  return missing;
+}
+
+TEST(DocumentedModeKeys, EveryBlockKeyAndLineModeKeyIsDocumented) {
+  const ModeDocumentation docs = TheModeDocumentation();
+  ASSERT_FALSE(docs.readmeBlocks.empty());
+  EXPECT_EQ(UndocumentedModeKeys(kBlockKeys, docs, true), std::vector<std::string>{});
+  EXPECT_EQ(UndocumentedModeKeys(kLineKeys, docs, false), std::vector<std::string>{});
+}
+
+TEST(DocumentedModeKeys, APlantedBlockKeyWithoutDocumentationFailsInEachPlace) {
+  const ModeDocumentation docs = TheModeDocumentation();
+  std::vector<DispatchRow> rows(std::begin(kBlockKeys), std::end(kBlockKeys));
+  rows.push_back({dispatch::Key(KeyCode::Char('Q')), BlockEnd, kNothing, {"Q", "Q", "Quench"}});
+  EXPECT_EQ(UndocumentedModeKeys(rows, docs, true),
+            (std::vector<std::string>{"Q: not on the help page of blocks", "Q: not on row 25",
+                                      "Q: not in the README's paragraph on blocks"}));
+  // A key on row 25 and in the README but with another entry on the help page.
+  rows.back() = {dispatch::Key(KeyCode::Char('C')), BlockCopy, kNothing, {"C", "C", "Clone"}};
+  EXPECT_EQ(UndocumentedModeKeys(rows, docs, true), (std::vector<std::string>{"C: not on the help page of blocks"}));
 }
 
 struct DocumentedKeys : ::testing::Test {
@@ -176,6 +253,10 @@ TEST_F(DocumentedKeys, EveryRowOfTheDispatchTableIsDocumentedInAllThreePlaces) {
   EXPECT_EQ(Undocumented(kDispatchTable, *docs), std::vector<std::string>{});
 }
 
+TEST_F(DocumentedKeys, EveryKeyOfHalfBlockPaintingIsDocumentedInAllThreePlaces) {
+  EXPECT_EQ(Undocumented(HalfBlockKeyTable(), *docs), std::vector<std::string>{});
+}
+
 // Only the cursor arrows and Enter have no entry on the help screen, whose
 // text is fixed; every other command needs one.
 TEST_F(DocumentedKeys, OnlyTheArrowsAndEnterAreLeftOffTheHelpScreen) {
@@ -189,13 +270,13 @@ TEST_F(DocumentedKeys, OnlyTheArrowsAndEnterAreLeftOffTheHelpScreen) {
 TEST_F(DocumentedKeys, APlantedRowWithoutDocumentationFailsInEachPlace) {
   std::vector<DispatchRow> table(std::begin(kDispatchTable), std::end(kDispatchTable));
   const DispatchRow placing = table.back();
-  table.back() = {dispatch::Key(keys::Alt('B')), placing.command, kNothing, {"ALT-B", "ALT-B", "Brush"}};
+  table.back() = {dispatch::Key(keys::Alt('V')), placing.command, kNothing, {"ALT-V", "ALT-V", "Brush"}};
   table.push_back(placing);
   EXPECT_EQ(Undocumented(table, *docs),
-            (std::vector<std::string>{"ALT-B: not on the help screen", "ALT-B: not in the README's key table",
-                                      "ALT-B: not in the manual's KEYS"}));
+            (std::vector<std::string>{"ALT-V: not on the help screen", "ALT-V: not in the README's key table",
+                                      "ALT-V: not in the manual's KEYS"}));
 
-  table.back() = {dispatch::Key(keys::Alt('B')), placing.command, kNothing, {}};
+  table.back() = {dispatch::Key(keys::Alt('V')), placing.command, kNothing, {}};
   EXPECT_EQ(Undocumented(std::span(table).last(1), *docs),
             (std::vector<std::string>{"a row without a key name: no key name or description",
                                       "a row without a key name: not in the README's key table",

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "temp_dir.h"
 #include "drawfiles/clipboard.h"
 #include "drawfiles/recovery.h"
 #include "drawfiles/load.h"
@@ -36,8 +37,6 @@ Picture TallPicture(int rows = kTallRows) {
   }
   return picture;
 }
-
-std::string Label(int row) { return "R" + std::to_string(row); }
 
 struct TallDrawing : test::FreshEditor {
   void SetUp() override {
@@ -201,7 +200,7 @@ TEST_F(TallDrawing, WholePictureCommandsActOnEveryRow) {
        }},
   };
   for (const Case& c : cases) {
-    for (const auto [top, row] : {std::pair{1, 1}, std::pair{1, 24}, std::pair{25, 25}, std::pair{37, 60}}) {
+    for (const auto& [top, row] : {std::pair{1, 1}, std::pair{1, 24}, std::pair{25, 25}, std::pair{37, 60}}) {
       SCOPED_TRACE(std::string(c.what) + ", row " + std::to_string(row));
       ShowPicture(h.console, h.state, TallPicture());
       h.state.Modified = false;
@@ -320,8 +319,10 @@ TEST_F(TallDrawing, TheViewAndTheAlternateScreenShowATallPictureInTheWindow) {
 // Stopped from outside: the recovery file and its history keep every row,
 // and the history brings back a change on row 60 with its window.
 TEST_F(TallDrawing, TheRecoveryFileAndItsHistoryKeepEveryRow) {
-  const std::string dir = ::testing::TempDir() + "tall-recovery-" + std::to_string(::getpid());
-  ASSERT_EQ(system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+  test::TempDir temp;
+  // A stored name is taken only in the recovery file's own directory.
+  test::InDirectory in{temp.path()};
+  const std::string dir = temp.path();
   h.state.FileName = "TALL.ANS";
   h.state.FormatName = DrawingFormat::Ansi;
   Place(37, 60, 10);
@@ -344,7 +345,6 @@ TEST_F(TallDrawing, TheRecoveryFileAndItsHistoryKeepEveryRow) {
   EXPECT_EQ(CursorPictureRow(again.state), 60);
   EXPECT_EQ(again.state.WindowTop, 37);
   EXPECT_NE(typed.cells, TallPicture().cells);
-  EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
 // Undo and redo of a change on any row bring the window to it.

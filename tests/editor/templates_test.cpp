@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TemplateCase{8, "\x8a\x8b\x8c\x8d\x8e\x8f\x90\x91\x92\x93"},
                       TemplateCase{9, "\x94\x95\x96\x97\x98\x99\x9a\x9b\x9c\x9d"},
                       TemplateCase{10, "\x9e\x9f\xa0\xa1\xa2\xa3\xa4\xa5\xa6\xa7"}),
-    [](const auto& info) { return "Template" + std::to_string(info.param.n); });
+    [](const auto& tested) { return "Template" + std::to_string(tested.param.n); });
 
 TEST_F(Templates, ShiftFSixThenFFourPlacesAFullBlock) {
   h.Keys({keys::ShiftF(6), keys::F(4)}).Continue();

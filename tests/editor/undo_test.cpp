@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"LineStroke", {keys::Alt('G')}, {keys::Right, keys::Right, keys::Right}, 1},
         StepCase{"TwoLineStrokes", {keys::Alt('G')}, {keys::Right, keys::Right, keys::Down, keys::Down}, 2},
         StepCase{"MixedSteps", Typed("x") + Script{keys::Right}, Typed("yz") + Script{keys::CtrlLeft, keys::Del, keys::F(3)} + Typed("q"), 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(UndoTest, NothingToUndoOrRedoGivesTheToneAndChangesNothing) {
   const Moment start = Now();
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnkeptCase{"RedoneBackToTheSave", Typed("ab") + kSave + kUndo + kRedo, false},
                       UnkeptCase{"BackspaceUndone", Script{keys::Backspace} + kUndo, false},
                       UnkeptCase{"BackspaceUndoneRedone", Script{keys::Backspace} + kUndo + kRedo, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(UndoTest, UndoingALoadBringsBackTheDrawingItsNameAndFormat) {
   test::TempDir dir;

@@ -209,5 +209,26 @@ TEST_F(OddDirectory, TheSavesTypedNameReachesTheEntryItIsTheShownFormOf) {
   }
 }
 
+// Only the raw-byte file and no e-acute one: a typed e-acute is a new name,
+// so Copy and ALT-S make e-acute in UTF-8 without a question, and the file
+// whose raw bytes equal the typed ones stays as it was.
+TEST_F(OddDirectory, ATypedNameNeverReachesAnEntryWhoseRawBytesItEquals) {
+  const std::string raw = "\x82.ans";
+  dir.Write(raw, "raw file");
+  dir.Write("A.ANS", "source");
+  On("A.ANS").Key(keys::Alt('C')).Type("\x82.ans").Key(keys::Enter).Continue();
+  EXPECT_EQ(dir.Read("\xc3\xa9.ans"), "source");  // as typed, in UTF-8
+  EXPECT_EQ(dir.Read(raw), "raw file");
+  std::filesystem::remove(dir / "\xc3\xa9.ans");
+
+  EditorHarness e;
+  test::StartFresh(e);
+  e.Type("drawn").Key(keys::Alt('S')).Type("A").Type("\x82.ans").Key(keys::Enter);
+  e.Key(keys::Enter).Key(keys::Enter).Continue();
+  EXPECT_NE(dir.Read("\xc3\xa9.ANS").find("drawn"), std::string::npos);
+  EXPECT_EQ(dir.Read(raw), "raw file");
+  EXPECT_EQ(e.Text(25, 36, 40), "\x82.ANS");
+}
+
 }  // namespace
 }  // namespace kelip

@@ -387,6 +387,40 @@ TEST_F(Browser, ViewShowsAFileAndComesBackToTheSameScreen) {
   EXPECT_TRUE(h().console.ErrorTrapArmed());  // still in the browser
 }
 
+// ALT-B loads the selected file in a board's codes, whatever its name; Enter
+// loads the same file as what its name says (here: Ascii text).
+TEST_F(Browser, AltBLoadsTheSelectedFileInTheCodesOfTheBoardAnswered) {
+  dir.Write("P2.ASC", "Win |05 and |14 done");
+  Fresh();
+  Add(ToEntry(IndexOf("P2.ASC")));
+  h().Key(keys::Alt('B')).Continue();
+  EXPECT_EQ(h().Text(25), " Load in which Board's Codes [Pipe - Ctrl-A - PCBoard]: " + std::string(24, ' '));
+  EXPECT_EQ(h().Attr(25, 31), 0x74);
+
+  Fresh();
+  Add(ToEntry(IndexOf("P2.ASC")));
+  h().Key(keys::Alt('B')).Type("p").Continue();
+  EXPECT_EQ(h().state.FileName, "P2.ASC");
+  EXPECT_EQ(FormatText(h().state.FormatName), "Pipe");
+  EXPECT_EQ(h().Text(1, 1, 14), "Win  and  done");
+  EXPECT_EQ(h().Attr(1, 6), 5);
+  EXPECT_EQ(h().Attr(1, 11), 14);
+  EXPECT_FALSE(h().console.ErrorTrapArmed());  // the browser ended
+
+  Fresh();
+  Add(ToEntry(IndexOf("P2.ASC")));
+  h().Key(keys::Enter).Continue();
+  EXPECT_EQ(FormatText(h().state.FormatName), "Ascii");
+  EXPECT_EQ(h().Text(1, 1, 20), "Win |05 and |14 done");
+
+  // ESC at the question: still in the browser, nothing loaded.
+  Fresh();
+  Add(ToEntry(IndexOf("P2.ASC")));
+  h().Key(keys::Alt('B')).Key(keys::Esc).Continue();
+  EXPECT_TRUE(h().console.ErrorTrapArmed());
+  EXPECT_EQ(h().state.FileName, std::string(kNoName));
+}
+
 TEST_F(Browser, SetsAttributes) {
   dir.Write("PIC.ANS", "x");
   Fresh().Keys({keys::Right, keys::Right, keys::Alt('A')}).Continue();

@@ -173,14 +173,14 @@ TEST(Copy, PatternsAndDirectoriesNameTheCopyAsCopyDid) {
       {"pic.ans", "SUB\\*.OLD", "Sub/PIC.OLD"},
       {"pic.ans", "sub", "Sub/pic.ans"},
       {"averyveryverylongname.ans", "*.bak", "AVERYVERYVERYLONGNAME.BAK"},
-      {"b\xc3\xa4r.ans", "*.bak", "B\xc3\xa4R.BAK"},
+      {"b\x84r.ans", "*.bak", "B\xc3\xa4R.BAK"},  // as the browser passes it: code page 437
       {"pic.ans", "x;touch pwned", "x;touch pwned"},
   };
   for (const Case& c : cases) {
     test::TempDir dir;
     test::InDirectory here(dir.path());
     fs::create_directory(dir / "Sub");
-    dir.Write(c.source, "picture");
+    dir.Write(HostSpelling(c.source), "picture");
     const CopyPlan plan = PlanCopy(c.source, c.destination);
     EXPECT_EQ(plan.code, 0) << c.destination << " " << plan.reason;
     EXPECT_FALSE(plan.exists);

@@ -83,11 +83,17 @@ TEST(BoxGlyphs, EveryJoinKeepsEveryArmAndTheNewLinesStyle) {
                                {before.left, added.left, result.left},
                                {before.right, added.right, result.right}};
       for (const auto& [was, line, now] : pairs) {
-        if (was != N || line != N) EXPECT_NE(now, N);
-        if (line != N) EXPECT_EQ(now, line);
+        if (was != N || line != N) {
+          EXPECT_NE(now, N);
+        }
+        if (line != N) {
+          EXPECT_EQ(now, line);
+        }
       }
       // Where the plain union has a glyph, that is the glyph.
-      if (auto exact = GlyphWith(UnionOf(before, added))) EXPECT_EQ(joined, *exact);
+      if (auto exact = GlyphWith(UnionOf(before, added))) {
+        EXPECT_EQ(joined, *exact);
+      }
       ++joins;
     }
   }

@@ -14,9 +14,10 @@
 #include "picture/board_codes.h"
 #include "picture/ctrl_a_codes.h"
 #include "picture/formats.h"
+#include "picture/losses.h"
 #include "picture/pcboard_codes.h"
 #include "picture/pipe_codes.h"
-#include "drawfiles/load.h"
+#include "picture/reader.h"
 #include "harness.h"
 #include "temp_dir.h"
 
@@ -31,6 +32,12 @@ void Put(Picture& picture, int row, int column, std::string_view text, int attri
     picture.Char(row, column) = static_cast<std::uint8_t>(c);
     picture.Attr(row, column++) = static_cast<std::uint8_t>(attribute);
   }
+}
+
+// The bytes as a file of the board's extension is read.
+PictureRead ReadCodes(std::string_view bytes, DrawingFormat format, ReadMode mode = ReadMode::Load,
+                      int attribute = 7) {
+  return ReadPicture(bytes, mode, attribute, {.codes = format});
 }
 
 bool Holds(DrawingFormat format, int attribute) {
@@ -70,7 +77,7 @@ TEST(BoardCodes, EveryColourAFormatHoldsComesBack) {
     }
     picture.Char(row, column) = '.';
     const std::string bytes = PictureFileBytes(picture, format, kDrawingRows, kColumns);
-    const PictureRead read = ReadPicture(bytes);
+    const PictureRead read = ReadCodes(bytes, format);
     EXPECT_EQ(read.format, format);
     EXPECT_TRUE(read.picture == picture) << Describe(read.picture, picture);
     EXPECT_EQ(BoardCodeLossesIn(*BoardCodesOf(format), picture, kDrawingRows, kColumns), BoardCodeLosses{});
@@ -84,22 +91,25 @@ TEST(BoardCodes, PCBoardCannotHoldBlackOnBlackNorBlinkingWhiteOnGrey) {
   Picture picture = BlankPicture();
   Put(picture, 1, 1, " a", 0);
   Put(picture, 1, 3, "b", 255);
-  EXPECT_EQ(PCBoardFileBytes(picture, 1, 80), "@X08 a@X7Fb\r\n");
-  EXPECT_EQ(PCBoardLosses(picture, 1, 80), (BoardCodeLosses{3, 0}));
+  EXPECT_EQ(BoardCodeFileBytes(kPCBoardCodes, picture, 1, 80), "@X08 a@X7Fb\r\n");
+  // The blank on black looks the same in dark grey: two cells lose their colour.
+  EXPECT_EQ(BoardCodeLossesIn(kPCBoardCodes, picture, 1, 80), (BoardCodeLosses{2, 0}));
   // Read: @X00 keeps the colour in force, @XFF brings it back.
-  const PictureRead read = ReadPCBoardPicture("@X1Ea@X00@X4Fb@XFFc\r\n");
+  const PictureRead read = ReadBoardCodePicture(kPCBoardCodes, "@X1Ea@X00@X4Fb@XFFc\r\n", 7);
   EXPECT_EQ(read.picture.Attr(1, 1), 0x1e);
   EXPECT_EQ(read.picture.Attr(1, 2), 0x4f);
   EXPECT_EQ(read.picture.Attr(1, 3), 0x1e);
 }
 
-// The exact bytes: only what changes, trailing blanks and the codes before
-// them cut, CR LF after every row, nothing after the last.
+// The exact bytes: only what changes, trailing blanks that show nothing cut
+// (blanks on a background kept, after their code), CR LF after every row,
+// nothing after the last.
 TEST(BoardCodes, FilesAreWrittenWithTheFewestCodes) {
   Picture worked = BlankPicture();
   Put(worked, 1, 1, "Hi", 15);
-  Put(worked, 1, 3, "   ", 0x1f);  // trailing blanks on blue: cut with their code
+  Put(worked, 1, 3, "   ", 0x1f);  // trailing blanks on blue: kept, after their code
   Put(worked, 2, 1, "ok", 7);
+  Put(worked, 2, 3, "  ", 0x0e);  // trailing blanks on black: cut with their code
   Picture blinking = BlankPicture();
   Put(blinking, 1, 1, "A", 0x9e);  // blinking yellow on blue
   Put(blinking, 1, 2, "B", 0x1e);  // the blink off
@@ -113,28 +123,27 @@ TEST(BoardCodes, FilesAreWrittenWithTheFewestCodes) {
     std::string bytes;
   };
   const Case cases[] = {
-      {worked, 2, DrawingFormat::Pipe, "|15Hi\r\n|07ok\r\n"},
-      {worked, 2, DrawingFormat::CtrlA, "\x01HHi\r\n\x01Nok\r\n"},
-      {worked, 2, DrawingFormat::PCBoard, "@X0FHi\r\n@X07ok\r\n"},
-      {worked, 3, DrawingFormat::Pipe, "|15Hi\r\n|07ok\r\n\r\n"},
+      {worked, 2, DrawingFormat::Pipe, "|15Hi|17   \r\n|07|16ok\r\n"},
+      {worked, 2, DrawingFormat::CtrlA, "\x01HHi\x01" "4   \r\n\x01Nok\r\n"},
+      {worked, 2, DrawingFormat::PCBoard, "@X0FHi@X1F   \r\n@X07ok\r\n"},
+      {worked, 3, DrawingFormat::Pipe, "|15Hi|17   \r\n|07|16ok\r\n\r\n"},
       {blinking, 1, DrawingFormat::Pipe, "|14|25A|17B|03|21C|07|16D|01E\r\n"},
       {blinking, 1, DrawingFormat::CtrlA, "\x01H\x01I\x01Y\x01" "4A\x01N\x01H\x01Y\x01" "4B\x01N\x01" "C\x01" "5C\x01ND\x01" "BE\r\n"},
       {blinking, 1, DrawingFormat::PCBoard, "@X9EA@X1EB@X53C@X07D@X01E\r\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PictureFileBytes(c.picture, c.format, c.rows, kColumns), c.bytes) << FormatText(c.format);
-    const PictureRead read = ReadPicture(c.bytes);
+    const PictureRead read = ReadCodes(c.bytes, c.format);
     for (int column = 1; column <= 5; ++column) {
-      EXPECT_EQ(read.picture.Attr(1, column), c.picture.Char(1, column) == ' ' ? 7 : c.picture.Attr(1, column))
-          << FormatText(c.format) << " column " << column;
+      EXPECT_EQ(read.picture.Attr(1, column), c.picture.Attr(1, column)) << FormatText(c.format) << " column " << column;
     }
   }
 }
 
-// A board's prompts: codes that no picture shows (user fields, cursor and
-// screen codes, pauses, numbers that are no colour) are read as the
-// characters they are, in the colour in force, and written back byte for
-// byte.
+// A board's prompts: codes that no picture shows (user fields, pauses,
+// numbers that are no colour, and the pipe and @X boards' cursor and screen
+// codes) are read as the characters they are, in the colour in force, and
+// written back byte for byte.
 TEST(BoardCodes, CodesAPictureCannotShowComeBackByteForByte) {
   struct Case {
     DrawingFormat format;
@@ -145,15 +154,15 @@ TEST(BoardCodes, CodesAPictureCannotShowComeBackByteForByte) {
   const Case cases[] = {
       {DrawingFormat::Pipe, "|CL|14Welcome |UN|15!|07 |PA|$D|45|1\r\n|XX|&1|BE|14.\r\n", "|CLWelcome |UN! |PA|$D|45|1", 7},
       {DrawingFormat::CtrlA,
-       "\x01L\x01H\x01YWelcome \x01P\x01" "A\x01Q\x01<\x01>\x01" "Z\x01" "E\x01-\x01_\x01,\x01;\x01.\x01\"MENU\x01N.\r\n"
+       "\x01H\x01YWelcome \x01P\x01Q\x01" "E\x01-\x01_\x01,\x01;\x01.\x01" "D\x01T\x01U\x01!\x01\"MENU\x01N.\r\n"
        "\x01" "9\x01\x01!\r\n",
-       "\x01LWelcome \x01P\x01" "A\x01Q\x01<\x01>\x01" "Z\x01" "E\x01-\x01_\x01,\x01;\x01.\x01\"MENU.", 7},
+       "Welcome \x01P\x01Q\x01" "E\x01-\x01_\x01,\x01;\x01.\x01" "D\x01T\x01U\x01!\x01\"MENU.", 7},
       {DrawingFormat::PCBoard, "@CLS@@X0EHi @USER@ @X0G@X@X1@XX1@POS:40@@PAUSE@@X07.\r\n@\r\n",
        "@CLS@Hi @USER@ @X0G@X@X1@XX1@POS:40@@PAUSE@.", 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(FormatText(c.format)));
-    const PictureRead read = ReadPicture(c.file);
+    const PictureRead read = ReadCodes(c.file, c.format);
     EXPECT_EQ(read.format, c.format);
     std::string row;
     for (int column = 1; column <= static_cast<int>(c.firstRowText.size()); ++column) row += static_cast<char>(read.picture.Char(1, column));
@@ -162,47 +171,73 @@ TEST(BoardCodes, CodesAPictureCannotShowComeBackByteForByte) {
     EXPECT_EQ(PictureFileBytes(read.picture, c.format, 2, kColumns), c.file);
   }
   // The words in between carry the colours the codes set.
-  const PictureRead pipe = ReadPicture(cases[0].file);
+  const PictureRead pipe = ReadCodes(cases[0].file, DrawingFormat::Pipe);
   EXPECT_EQ(pipe.picture.Attr(1, 4), 14);   // the W of Welcome
   EXPECT_EQ(pipe.picture.Attr(1, 15), 15);  // the ! after |UN
 }
 
-// Which reader a file gets: the rule of BoardFormatOf, through the reader.
-TEST(BoardCodes, AFileIsKnownByItsExtensionElseByItsCodes) {
+// Which reader a file gets: a board's codes by its extension or when asked,
+// never by what the bytes look like. Through the reader, with files on disk.
+TEST(BoardCodes, AFileIsReadInCodesByItsExtensionOrWhenAsked) {
+  // Text that looks like codes of every board: a pipe colour, an @X colour
+  // and a Ctrl-A colour.
+  const std::string codeLike = "Win |05 and |14 done, @X1F here, \x01rthere";
   struct Case {
     std::string name;
-    std::string bytes;
+    std::optional<DrawingFormat> asked;
     DrawingFormat format;
   };
   const Case cases[] = {
-      {"A.TXT", "|07hi", DrawingFormat::Pipe},
-      {"A.ANS", "|15|17Mystic menu", DrawingFormat::Pipe},
-      {"A.TXT", "\x01rhi", DrawingFormat::CtrlA},
-      {"A.TXT", "@X1Fhi", DrawingFormat::PCBoard},
-      {"A.TXT", "|07 and \x01R: Ctrl-A first", DrawingFormat::CtrlA},
-      {"A.TXT", "|07 and @X1F: @X before pipes", DrawingFormat::PCBoard},
-      {"A.MSG", "plain text", DrawingFormat::CtrlA},
-      {"a.pcb", "|07 but the name says PCBoard", DrawingFormat::PCBoard},
-      {"A.PIP", "", DrawingFormat::Pipe},
-      {"A.MSG", "\x01R then \x1b[0m: an Ansi file", DrawingFormat::Ansi},
-      {"A.PCB", "\x03" "0Heart", DrawingFormat::Heart},
-      {"A.TXT", "| 10 | |45 |1x \x01P @X @XG1 @USER@", DrawingFormat::Ascii},
-      {"A.TXT", "text\x1a|07 after the end", DrawingFormat::Ascii},
+      {"P2.ASC", {}, DrawingFormat::Ascii},
+      {"P2.TXT", {}, DrawingFormat::Ascii},
+      {"P2.ANS", {}, DrawingFormat::Ascii},
+      {"P2.PIP", {}, DrawingFormat::Pipe},
+      {"p2.pip", {}, DrawingFormat::Pipe},
+      {"P2.MSG", {}, DrawingFormat::CtrlA},
+      {"P2.Pcb", {}, DrawingFormat::PCBoard},
+      {"P2.ASC", DrawingFormat::Pipe, DrawingFormat::Pipe},
+      {"P2.ASC", DrawingFormat::CtrlA, DrawingFormat::CtrlA},
+      {"P2.ASC", DrawingFormat::PCBoard, DrawingFormat::PCBoard},
+      {"P2.PCB", DrawingFormat::Pipe, DrawingFormat::Pipe},
   };
   test::TempDir dir;
-  test::InDirectory here(dir.path());
   for (const Case& c : cases) {
-    dir.Write(c.name, c.bytes);
-    EXPECT_EQ(ReadPictureFile(c.name).format, c.format) << c.name << " " << c.bytes;
+    SCOPED_TRACE(c.name + " " + (c.asked ? std::string(FormatText(*c.asked)) : "not asked"));
+    dir.Write(c.name, codeLike);
+    const PictureRead read = ReadPictureAt(dir.path() + "/" + c.name, ReadMode::Load, 7, {}, {.codes = c.asked});
+    EXPECT_EQ(read.format, c.format);
+    // As text, every byte is a Cell where it was typed, in the start colour;
+    // in a board's codes its own codes colour what follows them.
+    std::string text;
+    for (int column = 1; column <= 80; ++column) text += static_cast<char>(read.picture.Char(1, column));
+    const std::size_t and_ = text.find("and");
+    const std::size_t here = text.find("here");
+    const std::size_t there = text.find("there");
+    ASSERT_NE(there, std::string::npos);
+    const auto colourAt = [&](std::size_t at) { return read.picture.Attr(1, static_cast<int>(at) + 1); };
+    EXPECT_EQ(text.starts_with(codeLike.substr(0, 12)), c.format == DrawingFormat::Ascii || c.format == DrawingFormat::CtrlA ||
+                                                            c.format == DrawingFormat::PCBoard);
+    EXPECT_EQ(colourAt(and_), c.format == DrawingFormat::Pipe ? 5 : 7);
+    EXPECT_EQ(colourAt(here), c.format == DrawingFormat::PCBoard ? 0x1F : c.format == DrawingFormat::Pipe ? 14 : 7);
+    EXPECT_EQ(colourAt(there) != colourAt(here), c.format == DrawingFormat::CtrlA);
+    EXPECT_EQ(text.find('\x01') != std::string::npos, c.format != DrawingFormat::CtrlA);
   }
-  // Codes after the first 64 KiB do not count.
-  EXPECT_EQ(ReadPicture(std::string(64 << 10, 'x') + "|07").format, DrawingFormat::Ascii);
-  EXPECT_EQ(ReadPicture(std::string((64 << 10) - 3, 'x') + "|07").format, DrawingFormat::Pipe);
+  // A board's file that holds an ESC or a Heart mark is an Ansi or Heart
+  // file, unless the board was asked for.
+  test::InDirectory here(dir.path());
+  dir.Write("A.MSG", "\x01R then \x1b[0m: an Ansi file");
+  dir.Write("A.PCB", "\x03" "0Heart");
+  EXPECT_EQ(ReadPictureAt("A.MSG").format, DrawingFormat::Ansi);
+  EXPECT_EQ(ReadPictureAt("A.PCB").format, DrawingFormat::Heart);
+  EXPECT_EQ(ReadPicture("\x01R then \x1b[0m", ReadMode::Load, 7, {.codes = DrawingFormat::CtrlA}).format,
+            DrawingFormat::CtrlA);
+  // Bytes alone never make codes.
+  EXPECT_EQ(ReadPicture("|07hi \x01r @X1F").format, DrawingFormat::Ascii);
 }
 
 // Line ends, the end mark and the page's end, as in an Ascii file.
 TEST(BoardCodes, LinesEndAsInAnAsciiFile) {
-  const PictureRead read = ReadPicture("|14a\r\nb\rXc\n|01d\x1a|15e");
+  const auto read = ReadCodes("|14a\r\nb\rXc\n|01d\x1a|15e", DrawingFormat::Pipe);
   EXPECT_EQ(read.picture.Char(1, 1), 'a');
   EXPECT_EQ(read.picture.Char(2, 1), 'b');
   EXPECT_EQ(read.picture.Char(3, 1), 'c');  // the byte after a CR is taken as its LF
@@ -216,34 +251,42 @@ TEST(BoardCodes, LinesEndAsInAnAsciiFile) {
   // row; text below row 24 is more rows of the picture.
   std::string tall = "|07" + std::string(100, 'w') + "\r\n";
   for (int row = 3; row <= 24; ++row) tall += "r\r\n";
-  EXPECT_EQ(ReadPicture(tall).picture.Char(2, 20), 'w');
-  EXPECT_EQ(ReadPicture(tall).picture.Char(2, 21), ' ');
-  EXPECT_EQ(ReadPicture(tall).picture.Char(3, 1), 'r');
+  EXPECT_EQ(ReadCodes(tall, DrawingFormat::Pipe).picture.Char(2, 20), 'w');
+  EXPECT_EQ(ReadCodes(tall, DrawingFormat::Pipe).picture.Char(2, 21), ' ');
+  EXPECT_EQ(ReadCodes(tall, DrawingFormat::Pipe).picture.Char(3, 1), 'r');
   // A full row ends at its CR LF, and without one wraps by itself.
-  EXPECT_EQ(ReadPicture("|01" + std::string(80, 'f') + "\r\ng").picture.Char(2, 1), 'g');
-  EXPECT_EQ(ReadPicture("|01" + std::string(80, 'f') + "g\r\nh").picture.Char(3, 1), 'h');
-  EXPECT_EQ(ReadPicture(tall).picture.readEnd, ReadEnd::Whole);
-  EXPECT_EQ(ReadPicture(tall + "x").picture.readEnd, ReadEnd::Whole);
-  EXPECT_EQ(ReadPicture(tall + "x").picture.rows(), 25);
-  EXPECT_EQ(ReadPicture(tall + "x").picture.Char(25, 1), 'x');
+  EXPECT_EQ(ReadCodes("|01" + std::string(80, 'f') + "\r\ng", DrawingFormat::Pipe).picture.Char(2, 1), 'g');
+  EXPECT_EQ(ReadCodes("|01" + std::string(80, 'f') + "g\r\nh", DrawingFormat::Pipe).picture.Char(3, 1), 'h');
+  EXPECT_EQ(ReadCodes(tall, DrawingFormat::Pipe).picture.readEnd, ReadEnd::Whole);
+  // Text below row 24 is kept: the picture is as tall as its file.
+  EXPECT_EQ(ReadCodes(tall + "x", DrawingFormat::Pipe).picture.readEnd, ReadEnd::Whole);
+  EXPECT_EQ(ReadCodes(tall + "x", DrawingFormat::Pipe).picture.rows(), 25);
+  EXPECT_EQ(ReadCodes(tall + "x", DrawingFormat::Pipe).picture.Char(25, 1), 'x');
   // View mode starts the Cells before the first code in the given colour.
-  EXPECT_EQ(ReadPicture("a|01b", ReadMode::View, 30).picture.Attr(1, 1), 30);
+  EXPECT_EQ(ReadCodes("a|01b", DrawingFormat::Pipe, ReadMode::View, 30).picture.Attr(1, 1), 30);
+  // Asked to, LF alone ends a line too (Unix text).
+  const PictureRead unix = ReadPicture("|14a\nb\r\nc", ReadMode::Load, 7, {DrawingFormat::Pipe, true});
+  EXPECT_EQ(unix.picture.Char(2, 1), 'b');
+  EXPECT_EQ(unix.picture.Char(3, 1), 'c');
+  EXPECT_EQ(ReadCodes("|14a\nb", DrawingFormat::Pipe).picture.Char(1, 2), '\n');
 }
+
+// Text each format cannot hold, and what it loses.
+struct CodeLikeText {
+  DrawingFormat format;
+  std::string_view text;
+  BoardCodeLosses losses;
+};
+constexpr CodeLikeText kCodeLikeTexts[] = {
+    {DrawingFormat::Pipe, "|07 |7x |UN |31 |32", {0, 2}},
+    {DrawingFormat::CtrlA, "\x01r \x01P \x01" "5 \x01h", {0, 3}},
+    {DrawingFormat::PCBoard, "@X1F @XFF @X1 @USER@", {0, 2}},
+    {DrawingFormat::Pipe, "an ESC \x1b and a Heart mark \x03", {0, 2}},
+};
 
 // What each format cannot hold, counted.
 TEST(BoardCodes, LossesCountTheTextThatWouldBeReadAsCodes) {
-  struct Case {
-    DrawingFormat format;
-    std::string text;
-    BoardCodeLosses losses;
-  };
-  const Case cases[] = {
-      {DrawingFormat::Pipe, "|07 |7x |UN |31 |32", {0, 2}},
-      {DrawingFormat::CtrlA, "\x01r \x01P \x01" "5 \x01h", {0, 3}},
-      {DrawingFormat::PCBoard, "@X1F @XFF @X1 @USER@", {0, 2}},
-      {DrawingFormat::Pipe, "an ESC \x1b and a Heart mark \x03", {0, 2}},
-  };
-  for (const Case& c : cases) {
+  for (const CodeLikeText& c : kCodeLikeTexts) {
     Picture picture = BlankPicture();
     Put(picture, 1, 1, c.text, 7);
     EXPECT_EQ(BoardCodeLossesIn(*BoardCodesOf(c.format), picture, 1, kColumns), c.losses) << c.text;
@@ -253,8 +296,28 @@ TEST(BoardCodes, LossesCountTheTextThatWouldBeReadAsCodes) {
   Picture broken = BlankPicture();
   Put(broken, 1, 1, "|0", 7);
   Put(broken, 1, 3, "7", 14);
-  EXPECT_EQ(PipeLosses(broken, 1, kColumns), BoardCodeLosses{});
-  EXPECT_TRUE(ReadPicture(PipeFileBytes(broken, 1, kColumns)).picture == broken);
+  EXPECT_EQ(BoardCodeLossesIn(kPipeCodes, broken, 1, kColumns), BoardCodeLosses{});
+  EXPECT_TRUE(ReadCodes(BoardCodeFileBytes(kPipeCodes, broken, 1, kColumns), DrawingFormat::Pipe).picture == broken);
+}
+
+// A picture taller than the screen is written whole: kept whole it loses
+// nothing, and what a row far below row 24 cannot hold is counted there.
+TEST(BoardCodes, ATallPictureLosesNothingButWhatItsLowRowsCannotHold) {
+  constexpr int kTall = 60;
+  for (const CodeLikeText& c : kCodeLikeTexts) {
+    SCOPED_TRACE(FormatText(c.format));
+    Picture picture = BlankPicture(kTall);
+    for (int row = 1; row <= kTall; ++row) {
+      Put(picture, row, 1, "Bulletin line " + std::to_string(row), row % 3 == 0 ? 14 : row % 3 == 1 ? 0x1F : 7);
+    }
+    EXPECT_EQ(BoardCodeLossesIn(*BoardCodesOf(c.format), picture, kTall, kColumns), BoardCodeLosses{});
+    EXPECT_EQ(LossesIn(picture, c.format, kTall, kColumns), Losses{});
+    const PictureRead whole = ReadBoardCodePicture(*BoardCodesOf(c.format), PictureFileBytes(picture, c.format, kTall, kColumns), 7);
+    EXPECT_TRUE(whole.picture == picture);
+    Put(picture, 50, 30, c.text, 7);
+    EXPECT_EQ(BoardCodeLossesIn(*BoardCodesOf(c.format), picture, kTall, kColumns), c.losses);
+    EXPECT_EQ(BoardCodeLossesIn(*BoardCodesOf(c.format), picture, 49, kColumns), BoardCodeLosses{});
+  }
 }
 
 // Random pictures with code-like text now and then: a picture comes back

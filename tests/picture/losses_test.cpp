@@ -59,8 +59,9 @@ TEST(LossQuestion, AsksOnlyWhereSomethingIsLost) {
       {"Ansi reads 10, 13, 26 and 27 as codes", Ansi, {{3, 1, "a\nb\rc\x1a\x1b", 7}}, {0, 4},
        "  4 cells hold bytes Ansi reads as codes - Save anyway? [y/N]"},
       {"Ansi: 3 is a Cell", Ansi, {{3, 1, "\x03", 7}}, {0, 0}, ""},
-      {"Ascii: 3 is a code, 10 only on row 1", Ascii, {{1, 1, "\x03\n", 7}, {2, 1, "\n", 7}}, {0, 2},
-       "  2 cells hold bytes Ascii reads as codes - Save anyway? [y/N]"},
+      {"Ascii: 3 is a code, 10 a Cell", Ascii, {{1, 1, "\x03\n", 7}, {2, 1, "\n", 7}}, {0, 1},
+       "  1 cell holds a byte Ascii reads as a code - Save anyway? [y/N]"},
+      {"Heart: 10 is a Cell on any row", Heart, {{1, 1, "AB\nCD", 7}}, {0, 0}, ""},
       {"Ansi: a blink code 128-143 leaves the blink in force", Ansi, {{1, 1, "a", 135}, {1, 2, "b", 7}}, {1, 0},
        "  1 cell loses its colour in Ansi - Save anyway? [y/N]"},
       {"Ansi: a letter in CCA 0 first in the file", Ansi, {{1, 1, "a", 0}, {1, 2, "b", 7}}, {1, 0},
@@ -70,6 +71,17 @@ TEST(LossQuestion, AsksOnlyWhereSomethingIsLost) {
        "  2 cells lose their colour in PCBoard - Save anyway? [y/N]"},
       {"Ctrl-A: a byte 1 reads as a code", DrawingFormat::CtrlA, {{1, 1, "\x01R", 7}}, {0, 1},
        "  1 cell holds a byte Ctrl-A reads as a code - Save anyway? [y/N]"},
+      // Blanks on a background at the end of a row show: every format that
+      // has the colour keeps them.
+      {"Ansi keeps blanks on blue at the end", Ansi, {{1, 1, "Hi", 15}, {1, 3, "   ", 0x1F}}, {0, 0}, ""},
+      {"Heart keeps blanks on blue at the end", Heart, {{1, 1, "Hi", 15}, {1, 3, "   ", 0x1F}}, {0, 0}, ""},
+      {"Pipe keeps blanks on blue at the end", DrawingFormat::Pipe, {{1, 1, "Hi", 15}, {1, 3, "   ", 0x1F}}, {0, 0}, ""},
+      {"Ctrl-A keeps blanks on blue at the end", DrawingFormat::CtrlA, {{1, 1, "Hi", 15}, {1, 3, "   ", 0x1F}}, {0, 0},
+       ""},
+      {"PCBoard keeps blanks on blue at the end", DrawingFormat::PCBoard, {{1, 1, "Hi", 15}, {1, 79, "  ", 0x1F}},
+       {0, 0}, ""},
+      {"PCBoard: a blank on black looks the same in dark grey", DrawingFormat::PCBoard, {{1, 1, " a", 0}}, {1, 0},
+       "  1 cell loses its colour in PCBoard - Save anyway? [y/N]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -100,8 +100,8 @@ TEST(Reader, GivesBytesTheirMeaning) {
       {"byte 26 ends the file", "AB\x1a" "CD", 1, "AB  ", "\x07\x07\x07\x07", "Ascii"},
       {"a Heart mark at the end is placed", "\x03" "2A\x03", 1, "A\x03 ", "\x0e\x0e\x07", "Heart"},
       {"3 a drops the mark", "\x03" "a", 1, "a ", "\x07\x07", "Heart"},
-      {"LF-only line ends end lines", "a\nb\n", 2, "b ", "\x07\x07", "Ascii"},
-      {"LF-only Heart", "\x03" "2a\nb\n", 2, "b ", "\x0e\x07", "Heart"},
+      {"LF-only line ends are Cells: the text runs on", "a\nb\n", 1, "a\nb\n ", "\x07\x07\x07\x07\x07", "Ascii"},
+      {"LF-only Heart runs on too", "\x03" "2a\nb\n", 1, "a\nb\n ", "\x0e\x0e\x0e\x0e\x07", "Heart"},
       {"an LF after a CR LF is a Cell", "a\r\nb\nc\r\n", 2, "b\nc ", "\x07\x07\x07\x07", "Ascii"},
       {"a Heart mark before an LF places it", "\x03\n" "b", 1, "\nb ", "\x07\x07\x07", "Heart"},
       {"CR swallows the byte after it", "a\rXb", 2, "b ", "\x07\x07", "Ascii"},
@@ -120,6 +120,12 @@ TEST(Reader, GivesBytesTheirMeaning) {
       {"the file's last byte is sent", "\x1b[0mAB", 1, "AB ", "\x07\x07\x07", "Ansi"},
       {"but not when it is the LF that ends the file", "\x1b[0mAB\r\n", 1, "AB ", "\x07\x07\x07", "Ansi"},
       {"an LF before the end is a line end", "\x1b[0mA\nB\n", 2, "B ", "\x07\x07", "Ansi"},
+      {"LF line ends: a full row then LF is one row (deferred wrap)", "\x1b[0m" + std::string(80, 'a') + "\nX\n", 2,
+       "X ", "\x07\x07", "Ansi"},
+      {"LF line ends: a full row then a character wraps", "\x1b[0m" + std::string(81, 'a') + "\nX\n", 3, "X ",
+       "\x07\x07", "Ansi"},
+      {"LF line ends: a move after a full row stays on its row", "\x1b[0m" + std::string(80, 'a') + "\x1b[2DX\n", 1,
+       std::string(77, 'a') + "Xaa", std::string(80, '\x07'), "Ansi"},
       {"a file that ends right after an ESC", "AB\x1b", 1, "AB ", "\x07\x07\x07", "Ansi"},
       {"bytes 7, 8, 9 and 255 are glyphs", "\x1b[44m\x07\x08\x09\xff" "B!", 1, "\x07\x08\x09\xff" "B! ",
        "\x17\x17\x17\x17\x17\x17\x07", "Ansi"},
@@ -136,6 +142,42 @@ TEST(Reader, GivesBytesTheirMeaning) {
     EXPECT_EQ(FormatText(r.state.FormatName), c.format);
     EXPECT_TRUE(r.Row25Untouched());
   }
+}
+
+// ANSI art made on a Unix terminal: 80 columns, then LF. Read as the
+// terminal it was made on wraps, each line one row; the same lines with CR LF
+// keep the DOS console's wrap, which leaves an empty row after each.
+TEST(Reader, UnixAnsiArtOf80ColumnLinesHasNoBlankRowsBetweenThem) {
+  std::string unix, dos;
+  for (const char* colour : {"31", "32", "33"}) {
+    const std::string line = std::string("\x1b[") + colour + "m" + std::string(80, colour[1]);
+    unix += line + "\n";
+    dos += line + "\r\n";
+  }
+  const Picture read = ReadPicture(unix).picture;
+  for (int row = 1; row <= 3; ++row) {
+    for (int column = 1; column <= 80; ++column) ASSERT_EQ(read.Char(row, column), '0' + row) << row << "," << column;
+  }
+  EXPECT_EQ(read.Char(4, 1), ' ');
+  const Picture wrapped = ReadPicture(dos).picture;
+  EXPECT_EQ(wrapped.Char(2, 1), ' ');
+  EXPECT_EQ(wrapped.Char(3, 1), '2');
+  EXPECT_EQ(wrapped.Char(5, 1), '3');
+}
+
+// Asked to (--lf), LF alone ends the lines of a plain file; else it is a
+// Cell, and a CR LF file is read the same either way.
+TEST(Reader, LineFeedsEndLinesOnlyWhenAsked) {
+  const ReadOptions lf{.codes = {}, .lineFeedEndsLines = true};
+  const Picture asked = ReadPicture("ab\ncd\n\x03" "2ef\n", ReadMode::Load, 7, lf).picture;
+  EXPECT_EQ(asked.Char(1, 3), ' ');
+  EXPECT_EQ(asked.Char(2, 1), 'c');
+  EXPECT_EQ(asked.Char(3, 1), 'e');
+  EXPECT_EQ(asked.Attr(3, 1), 14);
+  const Picture plain = ReadPicture("ab\ncd\n").picture;
+  EXPECT_EQ(plain.Char(1, 3), '\n');
+  EXPECT_EQ(plain.Char(1, 4), 'c');
+  EXPECT_TRUE(ReadPicture("ab\r\ncd\r\n", ReadMode::Load, 7, lf).picture == ReadPicture("ab\r\ncd\r\n").picture);
 }
 
 TEST(Reader, StopsAtTheEndOfRow24) {
@@ -463,6 +505,40 @@ TEST(Reader, CountsWhatIsNotInThePicture) {
   }
   std::string big(kReadLimit + 500, 'x');
   EXPECT_EQ(ReadPicture("\x1b[0m" + big).losses.bytesPastLimit, 504u);
+
+  // The board formats count the same, through the same fields: a tall
+  // picture is kept whole, and only rows below the limit are lost.
+  const Case boardCases[] = {
+      {"nothing", "|07Hi\r\nok\r\n", {}},
+      {"30 rows", "|07" + thirty, {}},
+      {"40 rows", [] {
+         std::string forty;
+         for (int i = 1; i <= 40; ++i) forty += "|0" + std::to_string(1 + i % 7) + "row\r\n";
+         return forty;
+       }(),
+       {}},
+      {"two lines past column 80", std::string(85, 'x') + "\r\ny\r\n" + std::string(81, 'z') + "\r\n", {0, 2, 0, 0}},
+      {"bytes after a byte 26", "AB\x1a" "CDE", {0, 0, 3, 0}},
+      {"a long plain row that runs below the page", std::string(24 * 80 + 170, 'x'), {0, 1, 0, 0}},
+      {"rows below the limit", [] {
+         std::string rows = "|07";
+         for (int i = 0; i < kPictureRowLimit + 2; ++i) rows += "\r\n";
+         return rows + "low\r\n";
+       }(), {3, 0, 0, 0}},
+  };
+  test::TempDir dir;
+  for (const std::string_view extension : {".PIP", ".MSG", ".PCB"}) {
+    for (const Case& c : boardCases) {
+      SCOPED_TRACE(std::string(extension) + ": " + c.what);
+      const std::string name = "BOARD" + std::string(extension);
+      dir.Write(name, c.bytes);
+      const PictureRead read = ReadPictureAt(dir / name, ReadMode::Load, 7, name);
+      EXPECT_TRUE(IsBoardCodeFormat(read.format));
+      EXPECT_EQ(read.losses, c.losses);
+      // Lines run on into the rows below are in the picture; the rest is not.
+      EXPECT_EQ(read.picture.readEnd == ReadEnd::Whole, c.losses.rowsBelow == 0 && c.losses.bytesAfterEnd == 0);
+    }
+  }
 }
 
 }  // namespace

@@ -152,8 +152,6 @@ TEST_F(RoundTrip, SavedThenLoadedGivesTheSamePage) {
 // Every attribute byte in Ansi, alone on a row (a letter, then blanks to the
 // end of the row) and all 256 in a row of cells one after another.
 TEST_F(RoundTrip, EveryAttributeComesBackInAnsi) {
-  test::TempDir dir;
-  test::InDirectory here(dir.path());
   PageImage ascending{};
   for (int a = 0; a < 256; ++a) {
     PageImage drawing{};
@@ -226,16 +224,19 @@ TEST_F(RoundTrip, TheCasesThatMovedPicturesComeBackInPlace) {
 
 // A picture of three screens' height, saved whole and loaded again: every
 // row comes back, in each format (the board formats with colours all of
-// them carry).
+// them carry), in BIN and XBin, and in UTF-8.
 TEST_F(RoundTrip, ATallPictureComesBackOnEveryRow) {
   constexpr int kRowsTall = 72;
   std::mt19937 random(34);
+  // Under the format's own extension: a board's codes are read by a name.
   auto loadWhole = [&](const Picture& picture, DrawingFormat format) {
-    dir.Write("TALL", PictureFileBytes(picture, format, picture.rows(), 80));
+    const std::string name = "TALL" + std::string(FormatExtension(format));
+    dir.Write(name, PictureFileBytes(picture, format, picture.rows(), 80));
     test::EditorHarness h;
     test::StartFresh(h);
-    h.state.FileName = "TALL";
+    h.state.FileName = name;
     LoadDrawing(h.console, h.state);
+    EXPECT_EQ(h.state.FormatName, format) << name;
     return CurrentPicture(h.console, h.state);
   };
   auto expectSame = [](const Picture& saved, const Picture& loaded, const std::string& what) {
@@ -270,6 +271,24 @@ TEST_F(RoundTrip, ATallPictureComesBackOnEveryRow) {
     }
     expectSame(picture, loadWhole(picture, format), std::string(FormatText(format)));
   }
+  // Files of Cells keep any Cell; UTF-8 text is spelt back in code page 437.
+  for (DrawingFormat format : {DrawingFormat::Bin, DrawingFormat::XBin}) {
+    Picture picture = BlankPicture(kRowsTall);
+    for (std::uint8_t& byte : picture.cells) byte = static_cast<std::uint8_t>(random());
+    expectSame(picture, loadWhole(picture, format), std::string(FormatText(format)));
+  }
+  const Palette palette = MakePalette(DrawingFormat::Ansi);
+  Picture utf8 = BlankPicture(kRowsTall);
+  for (int screen = 0; screen < 3; ++screen) {
+    const PageImage page = RandomDrawing(palette, random);
+    std::copy_n(page.begin(), kPictureBytes, utf8.cells.begin() + screen * kPictureBytes);
+  }
+  utf8.Char(kRowsTall, 1) = 'x';
+  utf8.Attr(kRowsTall, 1) = palette.attributes.front();
+  utf8.encoding = TextEncoding::Utf8;
+  const Picture back = loadWhole(utf8, DrawingFormat::Ansi);
+  EXPECT_EQ(back.encoding, TextEncoding::Utf8);
+  expectSame(utf8, back, "UTF-8 Ansi");
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST(Sauce, AFileLargerThanTheReadLimitStillHasItsRecord) {
   std::string big;
   while (big.size() <= kReadLimit) big += "\x1b[HTop";
   dir.Write("BIG.ANS", big + "\x1a" + SauceBytes(Described()));
-  const PictureRead read = ReadPictureFile(dir / "BIG.ANS");
+  const PictureRead read = ReadPictureAt(dir / "BIG.ANS");
   ASSERT_TRUE(read.picture.sauce);
   EXPECT_EQ(read.picture.sauce->title, "Main Menu");
   EXPECT_EQ(read.picture.readEnd, ReadEnd::ReadLimit);

@@ -95,12 +95,13 @@ TEST(UndoHistory, TheFileBringsBackTheHistoryAndRefusesAnyDamage) {
   b.history.Undo(p);  // one step to redo, too
   b.history.NoteKept();
   const FileIdentity file{"MENU.ANS", DrawingFormat::Ansi, ""};
-  const std::string bytes = b.history.FileBytes(p, file);
+  const std::string bytes = b.history.FileBytes(p, file, {7, 33});
 
   std::optional<UndoHistory::Saved> saved = UndoHistory::FromFileBytes(bytes);
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->present, p);
   EXPECT_EQ(saved->file, file);
+  EXPECT_EQ(saved->cursor, (CursorPlace{7, 33}));
   EXPECT_EQ(saved->history.KeptPicture(p), p);
   Picture q = saved->present;
   saved->history.Redo(q);
@@ -113,11 +114,80 @@ TEST(UndoHistory, TheFileBringsBackTheHistoryAndRefusesAnyDamage) {
     ASSERT_FALSE(UndoHistory::FromFileBytes(std::string_view(bytes).substr(0, length))) << length;
   }
   EXPECT_FALSE(UndoHistory::FromFileBytes(bytes + "x"));
-  // A cursor off the drawing.
+  // A cursor off the drawing: a step's, and the present's.
   std::string damaged = bytes;
-  const std::size_t firstStep = 13 + 12 + (2 + 8) + (2 + 4) + 2 + kPictureBytes;
+  const std::size_t presentCursor = 13 + 12 + (2 + 8) + (2 + 4) + 2;
+  const std::size_t firstStep = presentCursor + 5 + 4 + kPictureBytes;
   damaged[firstStep] = 25;
   EXPECT_FALSE(UndoHistory::FromFileBytes(damaged));
+  damaged = bytes;
+  damaged[presentCursor] = 25;
+  EXPECT_FALSE(UndoHistory::FromFileBytes(damaged));
+}
+
+// The history file of the version before pictures grew taller than the
+// screen: its 24-row form (a byte for a cursor's row, no row counts) is read
+// as it was written; the first version's, without the cursor, is not.
+std::string EarlierForm(std::string_view bytes, std::size_t steps) {
+  std::size_t at = 0;
+  auto take = [&](std::size_t n) {
+    const std::string_view piece = bytes.substr(at, n);
+    at += n;
+    return std::string(piece);
+  };
+  auto number = [&](std::size_t from) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[from + i])) << (8 * i);
+    return value;
+  };
+  // Each piece is taken in its own statement: the order is the file's.
+  std::string out = "KELIP-UNDO 2\n";
+  auto text = [&] { out += take(2 + (static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8)); };
+  auto place = [&] {
+    out += take(4).substr(0, 1);
+    out += take(1);
+  };
+  at = 13;
+  out += take(12);
+  for (int i = 0; i < 3; ++i) text();
+  place();
+  at += 4;  // the picture's rows: 24
+  out += take(kPictureBytes);
+  for (std::size_t n = 0; n < steps; ++n) {
+    place();
+    place();
+    const std::string flags = take(1);
+    out += flags;
+    if (flags[0] & 2) {
+      for (int i = 0; i < 6; ++i) text();
+    }
+    at += 8;  // the rows before and after: 24
+    const std::uint32_t length = number(at);
+    out += take(4);
+    out += take(length);
+  }
+  return out;
+}
+
+TEST(UndoHistory, TheHistoryFileOfTheScreenHighVersionIsRead) {
+  Built b = Build();
+  Picture p = b.pictures.back();
+  const FileIdentity file{"MENU.ANS", DrawingFormat::Ansi, ""};
+  const std::string bytes = b.history.FileBytes(p, file, {7, 33});
+  ASSERT_TRUE(bytes.starts_with("KELIP-UNDO 3\n"));
+  const std::string earlier = EarlierForm(bytes, b.history.Steps());
+  std::optional<UndoHistory::Saved> saved = UndoHistory::FromFileBytes(earlier);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->present, p);
+  EXPECT_EQ(saved->cursor, (CursorPlace{7, 33}));
+  EXPECT_EQ(saved->history.FileBytes(saved->present, saved->file, saved->cursor), bytes);
+  // A cursor below row 24 cannot be in that form.
+  std::string damaged = earlier;
+  damaged[13 + 12 + (2 + 8) + (2 + 4) + 2] = 25;
+  EXPECT_FALSE(UndoHistory::FromFileBytes(damaged));
+  std::string first = earlier;
+  first[11] = '1';
+  EXPECT_FALSE(UndoHistory::FromFileBytes(first));
 }
 
 // Pictures of any height: changes on rows far apart (more than a 16-bit skip
@@ -161,8 +231,8 @@ TEST(UndoHistory, TallPicturesAndChangesOfHeight) {
     EXPECT_EQ(p, pictures[place]) << place;
   }
   // The history file of tall pictures, and back.
-  const std::string bytes = history.FileBytes(p, {});
-  ASSERT_TRUE(bytes.starts_with("KELIP-UNDO 2\n"));
+  const std::string bytes = history.FileBytes(p, {}, {30, 1});
+  ASSERT_TRUE(bytes.starts_with("KELIP-UNDO 3\n"));
   std::optional<UndoHistory::Saved> saved = UndoHistory::FromFileBytes(bytes);
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->present, pictures.back());

@@ -2,7 +2,7 @@
 // colours, and the drawing put back afterwards.
 
 #include "screens/help.h"
-#include "screens/help_page2.h"
+#include "screens/key_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ const std::string kHelpScreen = test::ScreenPicture(R"(
       SHIFT-F1 to F10 .. Select graphic templates
       F1 to F10 ........ Place graphic char on screen
       ESC .............. Quit KELIP
-      Pg Dn ............ Page 2: Undo, SAUCE; Page 3: Blocks, Lines, Mouse
+
 )");
 
 const std::string kInfoScreen = test::ScreenPicture(R"(
@@ -85,39 +85,70 @@ struct ScreensTest : ::testing::Test {
 TEST_F(ScreensTest, HelpShowsTheKeysInBlackOnGreen) {
   h.Key(keys::Alt('H')).Continue();
   EXPECT_EQ(h.Screen(1, 24), kHelpScreen);
+  EXPECT_EQ(h.Text(24), std::string(80, ' '));
+  EXPECT_EQ(h.Text(25, 1, 51), "                         Press any Key to Exit Help");
   for (int r = 1; r <= 24; ++r) {
     for (int c = 1; c <= 80; ++c) ASSERT_EQ(h.Attr(r, c), 0x20) << r << "," << c;
   }
   EXPECT_FALSE(h.console.CursorVisible());
 }
 
-TEST_F(ScreensTest, PgDnShowsTheSecondPageAndPgUpTheFirstAgain) {
-  // The screen while the help waits after these keys (each run in an editor
-  // of its own: the keys run out while the help waits).
-  auto helpAfter = [](std::initializer_list<KeyCode> keys) {
+// PgDn and PgUp are keys like any other on the help screen: they leave it and
+// do nothing else (PgDn would step the colour down).
+TEST_F(ScreensTest, PgDnOrPgUpLeavesTheHelpAndIsNotUsed) {
+  for (KeyCode key : {keys::PgDn, keys::PgUp, keys::Alt('K')}) {
     test::EditorHarness e;
     test::StartFresh(e);
-    e.Key(keys::Alt('H')).Keys(keys).Continue();
+    const PageImage drawing = e.console.Page();
+    e.Key(keys::Alt('H')).Key(key).Continue();
+    EXPECT_EQ(e.console.Page(), drawing);
+    EXPECT_EQ(e.state.CurrentAttribute, 7);
+    EXPECT_TRUE(e.console.CursorVisible());
+  }
+}
+
+TEST_F(ScreensTest, AltKShowsTheKeyPagesAndPgDnPgUpGoBetweenThem) {
+  // The screen while the pages wait after these keys (each run in an editor
+  // of its own: the keys run out while a page waits).
+  auto pagesAfter = [](const std::vector<KeyCode>& turns) {
+    test::EditorHarness e;
+    test::StartFresh(e);
+    e.Key(keys::Alt('K'));
+    for (KeyCode key : turns) e.Key(key);
+    e.Continue();
     return e.console.Page();
   };
-  h.Key(keys::Alt('H')).Key(keys::PgDn).Continue();
-  for (int r = 1; r <= 4; ++r) EXPECT_EQ(h.Text(r), HelpRows()[static_cast<std::size_t>(r - 1)]) << r;
-  for (int r = 5; r <= 24; ++r) {
-    const std::string_view row = kHelpPage2Rows[static_cast<std::size_t>(r - 5)];
-    EXPECT_EQ(h.Text(r), std::string(row) + std::string(80 - row.size(), ' ')) << r;
-    for (int c = 1; c <= 80; ++c) ASSERT_EQ(h.Attr(r, c), 0x20) << r << "," << c;
+  for (std::size_t page = 0; page < kKeyPages.size(); ++page) {
+    test::EditorHarness e;
+    test::StartFresh(e);
+    e.Key(keys::Alt('K'));
+    for (std::size_t i = 0; i < page; ++i) e.Key(keys::PgDn);
+    e.Continue();
+    for (int r = 1; r <= 24; ++r) {
+      const std::string_view row = (*kKeyPages[page])[static_cast<std::size_t>(r - 1)];
+      EXPECT_EQ(e.Text(r), std::string(row) + std::string(80 - row.size(), ' ')) << page << ":" << r;
+      for (int c = 1; c <= 80; ++c) ASSERT_EQ(e.Attr(r, c), 0x20) << r << "," << c;
+    }
+    EXPECT_EQ(e.Text(25, 1, 51), std::string(HelpExitLine()));
+    if (page == 0) {
+      EXPECT_EQ(e.Text(6, 7, 24), "ALT-K....More keys");
+    }
   }
-  EXPECT_EQ(h.Text(6, 7, 35), "ALT-U....Undo the last change");
-  EXPECT_EQ(h.Text(25, 1, 51), std::string(HelpExitLine()));
-  EXPECT_EQ(helpAfter({keys::PgDn, keys::PgUp}), helpAfter({}));
-  EXPECT_EQ(helpAfter({keys::PgDn, keys::PgUp, keys::PgDn}), helpAfter({keys::PgDn}));
-  // Any other key ends the help, from either page, and is not placed.
+  EXPECT_EQ(pagesAfter({keys::PgDn, keys::PgUp}), pagesAfter({}));
+  // PgDn on the last page stays there.
+  const std::vector<KeyCode> toTheLast(kKeyPages.size() - 1, keys::PgDn);
+  std::vector<KeyCode> pastTheLast = toTheLast;
+  pastTheLast.push_back(keys::PgDn);
+  EXPECT_EQ(pagesAfter(pastTheLast), pagesAfter(toTheLast));
+  EXPECT_NE(pagesAfter(toTheLast), pagesAfter({keys::PgDn}));
+  EXPECT_EQ(pagesAfter({keys::PgUp}), pagesAfter({}));
+  // Any other key ends the pages, from either page, and is not placed.
   test::EditorHarness e;
   test::StartFresh(e);
   const PageImage drawing = e.console.Page();
-  e.Key(keys::Alt('H')).Key(keys::PgDn).Key(keys::PgDn).Key(keys::PgDn).Key(keys::PgDn).Continue();
+  e.Key(keys::Alt('K')).Key(keys::PgDn).Key(keys::Up).Continue();
   EXPECT_EQ(e.console.Page(), drawing);
-  e.Key(keys::Alt('H')).Key(keys::Up).Continue();
+  e.Key(keys::Alt('K')).Type("x").Continue();
   EXPECT_EQ(e.console.Page(), drawing);
   EXPECT_TRUE(e.console.CursorVisible());
 }
@@ -135,20 +166,20 @@ TEST_F(ScreensTest, HelpRightAfterStartUpLeavesTheStatusRowBehindItsExitLine) {
   for (int c = 52; c <= 80; ++c) EXPECT_EQ(fresh.Attr(25, c), statusColours[static_cast<std::size_t>(c - 52)]) << c;
 }
 
-TEST_F(ScreensTest, PgDnTwiceShowsThePageOfBlocksLinesAndTheMouse) {
-  h.Keys({keys::Alt('H'), keys::PgDn, keys::PgDn}).Continue();
+TEST_F(ScreensTest, AltKThenPgDnShowsThePageOfBlocksLinesAndTheMouse) {
+  h.Keys({keys::Alt('K'), keys::PgDn}).Continue();
   EXPECT_EQ(h.Text(1), "\xda" + std::string(78, '\xc4') + "\xbf");
   EXPECT_NE(h.Text(2).find("Blocks, Lines and the Mouse"), std::string::npos);
   EXPECT_EQ(h.Text(5, 1, 34), "      ALT-M....Mark a block       ");
-  EXPECT_EQ(h.Text(24, 1, 31), "      Pg Up ............ Page 2");
+  EXPECT_EQ(h.Text(24, 1, 31), "      Pg Up ............ Page 1");
   EXPECT_EQ(h.Text(25, 1, 51), "                         Press any Key to Exit Help");
   EXPECT_EQ(h.Attr(20, 70), 0x20);
 }
 
-TEST_F(ScreensTest, AKeyOnTheThirdPagePutsTheDrawingBack) {
+TEST_F(ScreensTest, AKeyOnTheSecondKeyPagePutsTheDrawingBack) {
   // The status row included; the key is not placed; the TextWindow is as before.
   const int bottom = h.console.WindowBottom();
-  h.Keys({keys::Alt('H'), keys::PgDn, keys::PgDn}).Type("x").Continue();
+  h.Keys({keys::Alt('K'), keys::PgDn}).Type("x").Continue();
   EXPECT_EQ(h.console.Page(), before);
   EXPECT_EQ(h.console.WindowBottom(), bottom);
 }

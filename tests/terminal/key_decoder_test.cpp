@@ -177,14 +177,6 @@ KeyCode Mouse(MouseEvent::Action action, int button, int row, int column) {
                          static_cast<std::uint8_t>(column)});
 }
 
-std::vector<MouseEvent> MouseEvents(const std::vector<KeyCode>& keys) {
-  std::vector<MouseEvent> events;
-  for (const KeyCode& key : keys) {
-    if (key.IsMouse()) events.push_back(key.mouse());
-  }
-  return events;
-}
-
 TEST(KeyDecoder, MouseReportsAreMouseKeysNeverCharacters) {
   const Case cases[] = {
       {"SGR press, drag, release", "\x1b[<0;12;5M\x1b[<32;13;6M\x1b[<0;13;6m",
@@ -204,7 +196,9 @@ TEST(KeyDecoder, MouseReportsAreMouseKeysNeverCharacters) {
     ASSERT_EQ(keys.size(), c.keys.size()) << c.what;
     for (std::size_t i = 0; i < keys.size(); ++i) {
       EXPECT_EQ(keys[i], c.keys[i]) << c.what;
-      if (c.keys[i].IsMouse()) EXPECT_EQ(keys[i].mouse(), c.keys[i].mouse()) << c.what;
+      if (c.keys[i].IsMouse()) {
+        EXPECT_EQ(keys[i].mouse(), c.keys[i].mouse()) << c.what;
+      }
     }
   }
 }

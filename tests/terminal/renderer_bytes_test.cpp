@@ -123,7 +123,7 @@ struct RecordingBackend : MemoryBackend {
 TEST(Renderer, OneTypedCharacterSendsOnlyItsCellAndTheChangedStatusField) {
   RecordingBackend backend;
   Console console(backend);
-  EditorState state;
+  Editor state;
   backend.AddKey(KeyCode::Char(' '));  // the title takes the first key
   try {
     StartEditor(console, state);
@@ -190,7 +190,7 @@ TEST(Renderer, IceColoursShowBlinkAsAnIntenseBackground) {
   EXPECT_EQ(trueColour.FullSgr(0x80), "\x1b[0;38;2;0;0;0;48;2;85;85;85m");  // dark grey
 
   PageImage page{};
-  for (int o = 0; o < kPageBytes; o += 2) {
+  for (int o = 0; o < CellOffset(kStatusRow, 1); o += 2) {
     page[o] = static_cast<std::uint8_t>('a' + o % 26);
     page[o + 1] = static_cast<std::uint8_t>(o / 2);
   }
@@ -200,6 +200,15 @@ TEST(Renderer, IceColoursShowBlinkAsAnIntenseBackground) {
   EXPECT_EQ(out.find(";5;"), std::string::npos);
   EXPECT_EQ(out.find(";5m"), std::string::npos);
   EXPECT_NE(out.find("107m"), std::string::npos);
+  // Row 25 is no part of the picture: "Ins" in blinking intense white on
+  // blue blinks there.
+  for (int column = 20; column <= 22; ++column) {
+    page[static_cast<std::size_t>(CellOffset(kStatusRow, column))] = static_cast<std::uint8_t>("Ins"[column - 20]);
+    page[static_cast<std::size_t>(CellOffset(kStatusRow, column)) + 1] = 0x9F;
+  }
+  out.clear();
+  renderer.Render(page, CursorState{}, out);
+  EXPECT_NE(out.find("\x1b[5;44mIns"), std::string::npos) << out;  // the foreground 97 was in force
   // Switched off, the next frame is drawn again with blink.
   renderer.SetIceColours(false);
   out.clear();

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "page/attribute.h"
 #include "printers.h"
@@ -187,22 +189,47 @@ TEST_P(RendererTest, TerminalShowsEveryPageAfterItsBytes) {
   }
 }
 
-// With iCE colours bit 7 is a bright background: every page shows with it,
-// and no blink is ever sent.
-TEST_P(RendererTest, IceColoursShowBitSevenAsABrightBackground) {
+// With iCE colours bit 7 is a bright background in the picture: every page
+// shows with it, no blink is sent for rows 1 to 24, and row 25 blinks.
+TEST_P(RendererTest, IceColoursShowBitSevenAsABrightBackgroundInThePicture) {
   const auto [mode, erase] = GetParam();
   Renderer renderer(mode, erase);
   renderer.SetIceColours(true);
   TerminalModel terminal(erase);
   terminal.iceColours = true;
   PageImage page{};
-  for (const Step& step : Steps()) {
+  // Every row with bit 7 in it, then the rows moved up and down across row
+  // 25, where the same byte means blink.
+  const auto everyAttribute = [](const PageImage&) {
+    PageImage p{};
+    for (int o = 0; o < kPageBytes; o += 2) {
+      p[static_cast<std::size_t>(o)] = static_cast<std::uint8_t>('a' + o % 26);
+      p[static_cast<std::size_t>(o) + 1] = static_cast<std::uint8_t>(0x80 | (o / 2 % 128));
+    }
+    return p;
+  };
+  const auto up = [](const PageImage& before) {
+    PageImage p = before;
+    std::rotate(p.begin(), p.begin() + kRowBytes, p.end());
+    return p;
+  };
+  const auto down = [](const PageImage& before) {
+    PageImage p = before;
+    std::rotate(p.begin(), p.end() - kRowBytes, p.end());
+    return p;
+  };
+  std::vector<Step> steps = Steps();
+  steps.push_back({"bit 7 everywhere", everyAttribute, {}});
+  steps.push_back({"rows up", up, {}});
+  steps.push_back({"rows down", down, {}});
+  steps.push_back({"rows down again", down, {}});
+  for (const Step& step : steps) {
     page = step.change(page);
     std::string out;
     renderer.Render(page, step.cursor, out);
     terminal.Feed(out);
     EXPECT_EQ(terminal.Differences(page), "") << step.what;
-    EXPECT_EQ(terminal.unknown, "") << step.what;  // no SGR 5 among them
+    EXPECT_EQ(terminal.unknown, "") << step.what;
   }
 }
 
@@ -258,9 +285,9 @@ TEST_P(RendererTest, BlinkDrawnHereTouchesOnlyBlinkingGlyphs) {
 INSTANTIATE_TEST_SUITE_P(Colours, RendererTest,
                          ::testing::Combine(::testing::Values(ColourMode::Sgr16, ColourMode::TrueColour),
                                             ::testing::Bool()),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param) == ColourMode::Sgr16 ? "Sgr16" : "TrueColour") +
-                                  (std::get<1>(info.param) ? "WithErases" : "WithBlanks");
+                         [](const auto& tested) {
+                           return std::string(std::get<0>(tested.param) == ColourMode::Sgr16 ? "Sgr16" : "TrueColour") +
+                                  (std::get<1>(tested.param) ? "WithErases" : "WithBlanks");
                          });
 
 // The model tells an erase on a terminal without back-colour erase: erases

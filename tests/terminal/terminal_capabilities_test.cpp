@@ -46,6 +46,15 @@ TEST(TerminalCapabilities, TwentyFourBitColourOnlyWhereTheTerminalShowsIt) {
       {"screen inside xterm", "screen", {{"XTERM_VERSION", "XTerm(379)"}, {"STY", "1.pts"}}, Sgr16},
       {"tmux set to TERM xterm", "xterm-256color", {{"VTE_VERSION", "7006"}, {"TMUX", "/tmp/t,1,0"}}, Sgr16},
       {"urxvt started from xterm", "rxvt-unicode-256color", {{"XTERM_VERSION", "XTerm(379)"}}, Sgr16},
+      {"st", "st-256color", {}, TrueColour},
+      {"st by its short name", "st", {}, TrueColour},
+      {"screen inside st", "screen", {{"STY", "1.pts"}}, Sgr16},
+      // GNU screen 4 drops 24-bit colour, though the terminal outside it
+      // (GNOME Terminal, kitty) set COLORTERM.
+      {"screen with the outer COLORTERM", "screen.xterm-256color", {{"COLORTERM", "truecolor"}, {"STY", "1.pts"}}, Sgr16},
+      {"screen by TERM alone", "screen-256color", {{"COLORTERM", "truecolor"}}, Sgr16},
+      {"tmux with a TERM of screen", "screen-256color", {{"COLORTERM", "truecolor"}, {"TMUX", "/tmp/t,1,0"}}, TrueColour},
+      {"a TERM that only starts with st", "stupid-terminal", {}, Sgr16},
       {"the Linux console", "linux", {}, Sgr16},
   };
   for (const Case& c : cases) EXPECT_EQ(ModeFor(c), c.expected) << c.what;
@@ -101,6 +110,35 @@ TEST(TerminalCapabilities, GnuScreenByItsVariableOrTerm) {
     return std::string_view(name) == "TMUX" ? "/tmp/tmux-0/default,1,0" : nullptr;
   }));
   EXPECT_FALSE(InsideGnuScreen("xterm-256color", none));
+}
+
+// Inside GNU screen the mouse is off unless asked for: screen holds a lone
+// ESC while the mouse is reported.
+TEST(TerminalCapabilities, MouseOffInsideGnuScreenUnlessAskedFor) {
+  struct MouseCase {
+    const char* what;
+    MouseChoice asked;
+    const char* term;
+    const char* sty;
+    const char* tmux;
+    bool reported;
+  };
+  const MouseCase cases[] = {
+      {"xterm", MouseChoice::Auto, "xterm-256color", nullptr, nullptr, true},
+      {"screen by STY", MouseChoice::Auto, "screen", "1234.pts-0.host", nullptr, false},
+      {"screen by TERM", MouseChoice::Auto, "screen.xterm-256color", nullptr, nullptr, false},
+      {"tmux with a TERM of screen", MouseChoice::Auto, "screen-256color", nullptr, "/tmp/tmux-0/default,1,0", true},
+      {"--mouse in screen", MouseChoice::On, "screen", "1234.pts-0.host", nullptr, true},
+      {"--no-mouse in xterm", MouseChoice::Off, "xterm-256color", nullptr, nullptr, false},
+  };
+  for (const MouseCase& c : cases) {
+    const bool reported = MouseReported(c.asked, c.term, [&](const char* name) -> const char* {
+      if (std::string_view(name) == "STY") return c.sty;
+      if (std::string_view(name) == "TMUX") return c.tmux;
+      return nullptr;
+    });
+    EXPECT_EQ(reported, c.reported) << c.what;
+  }
 }
 
 // The keypad-transmit mode on and off from the entry, padding left out.

@@ -27,8 +27,10 @@ class TerminalModel {
   static constexpr std::uint8_t kPoisonChar = '#';
   static constexpr std::uint8_t kPoisonAttr = 0xD5;
 
-  // Backgrounds 8-15 (SGR 100-107, 24-bit ones) are shown as the attribute's
-  // bit 7, as iCE colours have it (and blink is unknown); else they are
+  // In rows 1 to 24 backgrounds 8-15 (SGR 100-107, 24-bit ones) are shown
+  // as the attribute's bit 7, as iCE colours have it in the picture, and a
+  // cell written there with blink is unknown; row 25 blinks, and a bright
+  // background written there is unknown. Without, bright backgrounds are
   // unknown.
   bool iceColours = false;
 
@@ -109,7 +111,11 @@ class TerminalModel {
         const int o = CellOffset(r, c);
         const std::uint8_t pc = page[o], pa = page[o + 1], sc = screen_[o], sa = screen_[o + 1];
         const bool blank = pc == 0 || pc == 32 || pc == 255;
-        const bool same = blank ? (sc == 32 && ((sa ^ pa) & 0xF0) == 0) : (sc == pc && sa == pa);
+        // With iCE colours bit 7 shows as a bright background in the picture
+        // and as blink on row 25, wherever the cell came from.
+        const bool bitSevenShown =
+            !iceColours || (pa & 0x80) == 0 || bright_[static_cast<std::size_t>(o / 2)] == (r <= kDrawingRows);
+        const bool same = bitSevenShown && (blank ? (sc == 32 && ((sa ^ pa) & 0xF0) == 0) : (sc == pc && sa == pa));
         if (!same && d.size() < 400) {
           d += "(" + std::to_string(r) + "," + std::to_string(c) + ": " + std::to_string(sc) + "/" +
                std::to_string(sa) + " for " + std::to_string(pc) + "/" + std::to_string(pa) + ") ";
@@ -143,24 +149,30 @@ class TerminalModel {
   int repeats = 0;  // REP sequences applied
 
  private:
+  static std::size_t Cell(int row, int column) { return static_cast<std::size_t>(CellOffset(row, column) / 2); }
   void Poison(int o) {
     screen_[o] = kPoisonChar;
     screen_[o + 1] = kPoisonAttr;
+    bright_[static_cast<std::size_t>(o / 2)] = false;
   }
   // A cell the terminal blanked by itself.
   void Erase(int o) {
     if (!bce_ || blink_) return Poison(o);
     screen_[o] = ' ';
     screen_[o + 1] = static_cast<std::uint8_t>(fg_ | (bg_ << 4));
+    bright_[static_cast<std::size_t>(o / 2)] = bg_ >= 8;
   }
   void EraseCells(int row, int first, int last) {
     for (int c = first; c <= last && c <= kColumns; ++c) Erase(CellOffset(row, c));
     if (last > kColumns) beyond_[row - 1] = ' ';
   }
   void Put(std::uint8_t c) {
+    if (iceColours && row_ <= kDrawingRows && blink_) unknown += "SGR5-in-the-picture ";
+    if (iceColours && row_ > kDrawingRows && bg_ >= 8) unknown += "bright-background-on-row-25 ";
     const int o = CellOffset(row_, column_);
     screen_[o] = c;
     screen_[o + 1] = static_cast<std::uint8_t>(fg_ | (bg_ << 4) | (blink_ ? 128 : 0));
+    bright_[static_cast<std::size_t>(o / 2)] = bg_ >= 8;
     if (column_ < kColumns) ++column_;
   }
   static int FromAnsi(int n) {
@@ -181,6 +193,7 @@ class TerminalModel {
     for (int k = 0; k < n; ++k) {
       for (int r = at; r < bottom_; ++r) {
         for (int b = 0; b < kRowBytes; ++b) screen_[CellOffset(r, 1) + b] = screen_[CellOffset(r + 1, 1) + b];
+        for (int c = 1; c <= kColumns; ++c) bright_[Cell(r, c)] = bright_[Cell(r + 1, c)];
       }
       for (int c = 1; c <= kColumns; ++c) Erase(CellOffset(bottom_, c));
     }
@@ -189,6 +202,7 @@ class TerminalModel {
     for (int k = 0; k < n; ++k) {
       for (int r = bottom_; r > at; --r) {
         for (int b = 0; b < kRowBytes; ++b) screen_[CellOffset(r, 1) + b] = screen_[CellOffset(r - 1, 1) + b];
+        for (int c = 1; c <= kColumns; ++c) bright_[Cell(r, c)] = bright_[Cell(r - 1, c)];
       }
       for (int c = 1; c <= kColumns; ++c) Erase(CellOffset(at, c));
     }
@@ -227,6 +241,7 @@ class TerminalModel {
           for (int c = kColumns; c > column_; --c) {
             screen_[CellOffset(row_, c)] = screen_[CellOffset(row_, c - 1)];
             screen_[CellOffset(row_, c) + 1] = screen_[CellOffset(row_, c - 1) + 1];
+            bright_[Cell(row_, c)] = bright_[Cell(row_, c - 1)];
           }
           Erase(CellOffset(row_, column_));
         }
@@ -236,9 +251,11 @@ class TerminalModel {
           for (int c = column_; c < kColumns; ++c) {
             screen_[CellOffset(row_, c)] = screen_[CellOffset(row_, c + 1)];
             screen_[CellOffset(row_, c) + 1] = screen_[CellOffset(row_, c + 1) + 1];
+            bright_[Cell(row_, c)] = bright_[Cell(row_, c + 1)];
           }
           screen_[CellOffset(row_, kColumns)] = beyond_[row_ - 1];
           screen_[CellOffset(row_, kColumns) + 1] = kPoisonAttr;
+          bright_[Cell(row_, kColumns)] = false;
           beyond_[row_ - 1] = ' ';
         }
         break;
@@ -268,10 +285,7 @@ class TerminalModel {
         for (std::size_t i = 0; i < p.size(); ++i) {
           const int v = p[i] < 0 ? 0 : p[i];
           if (v == 0) fg_ = 7, bg_ = 0, blink_ = false;
-          else if (v == 5) {
-            if (iceColours) unknown += "SGR5 ";  // bit 7 is no blink then
-            blink_ = true;
-          }
+          else if (v == 5) blink_ = true;
           else if (v == 25) blink_ = false;
           else if (v >= 30 && v <= 37) fg_ = FromAnsi(v - 30);
           else if (v >= 90 && v <= 97) fg_ = FromAnsi(v - 90) + 8;
@@ -303,6 +317,7 @@ class TerminalModel {
     return blank;
   }();
   PageImage screen_;
+  std::array<bool, kPageBytes / 2> bright_{};  // the cell shows a bright background (not blink)
   int row_ = 1, column_ = 1, top_ = 1, bottom_ = kRows;
   int fg_ = 7, bg_ = 0;
   bool blink_ = false, visible_ = true;
