@@ -67,11 +67,11 @@ Picture Art(int rows, bool light = false) {
   return picture;
 }
 
-struct Editor {
+struct Session {
   RenderingBackend backend;
   Console console{backend};
-  EditorState state;
-  explicit Editor(int rows, bool light = false) {
+  Editor state;
+  explicit Session(int rows, bool light = false) {
     backend.AddKey(KeyCode::Char(' '));  // the title
     Run();
     ShowPicture(console, state, Art(rows, light));
@@ -101,7 +101,7 @@ std::vector<KeyCode> KeysOf(const std::string& what) {
 }
 
 int Count(int rows, const std::string& what, bool light) {
-  Editor editor(rows, light);
+  Session editor(rows, light);
   // A window step: the cursor on the window's last row, every Down steps.
   if (what == "step") PlaceCursorInDrawing(editor.console, editor.state, kDrawingRows, 40);
   const std::vector<KeyCode> keys = KeysOf(what);
@@ -117,7 +117,7 @@ int Count(int rows, const std::string& what, bool light) {
 // The history's own count after 1,000 steps, each a typed character ended
 // by a cursor key.
 std::size_t UndoBytes(int rows) {
-  Editor editor(rows);
+  Session editor(rows);
   for (int i = 0; i < 1000; ++i) {
     editor.backend.AddKey(KeyCode::Char('x'));
     editor.backend.AddKey(i % 2 ? keys::Down : keys::Up);
@@ -146,7 +146,7 @@ std::size_t HeapOfEditor(int rows) {
   const std::size_t before = mallinfo2().uordblks;
   std::size_t held = 0;
   {
-    Editor editor(rows, true);
+    Session editor(rows, true);
     NoteDrawingKept(editor.console, editor.state);
     held = mallinfo2().uordblks - before;
   }
@@ -181,8 +181,6 @@ int Table() {
   return 0;
 }
 
-}  // namespace
-
 // Under callgrind: one load of a light picture of that many rows, collected
 // alone.
 int CountLoad(int rows) {
@@ -193,6 +191,8 @@ int CountLoad(int rows) {
   std::printf("%d %zu\n", read.picture.rows(), bytes.size());
   return 0;
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "load") == 0) return CountLoad(std::atoi(argv[2]));

@@ -265,6 +265,65 @@ TEST_F(TallDrawing, ABlockReachesPastTheWindow) {
   ExpectWindowShown();
 }
 
+// The drawing tools on rows of the drawing: ALT-X goes to any row of it,
+// the flood fill reaches rows the window does not show, half-block painting
+// and a moving block go on past the window's edge, which follows.
+TEST_F(TallDrawing, TheDrawingToolsReachEveryRow) {
+  const Picture picture = TallPicture();
+  Place(1, 1, 1);
+  h.Key(keys::Alt('X')).Type("61\r60\r5\r").Continue();  // 61 is past the last row: asked again
+  EXPECT_EQ(CursorPictureRow(h.state), 60);
+  EXPECT_EQ(h.state.Column, 5);
+  EXPECT_EQ(h.state.WindowTop, 37);
+  ExpectWindowShown();
+
+  // The blanks right of the labels are one region over all 60 rows.
+  h.Key(keys::Alt('Q')).Continue();
+  for (int row : {1, 24, 25, 36, 60}) {
+    EXPECT_EQ(Whole().Char(row, 80), 219) << row;
+    EXPECT_EQ(Whole().Char(row, 1), 'R') << row;
+  }
+  ExpectWindowShown();
+  h.Key(keys::Alt('U')).Continue();
+  EXPECT_EQ(Whole().cells, picture.cells);
+
+  // Half-block painting from row 24 down past the window: rows 24 and 25,
+  // both halves, in light grey.
+  Place(1, 24, 40);
+  h.Keys({keys::Alt('W'), KeyCode::Char(' '), keys::Down, keys::Down, keys::Down, keys::Esc}).Continue();
+  EXPECT_EQ(CursorPictureRow(h.state), 25);
+  EXPECT_EQ(h.state.WindowTop, 2);
+  EXPECT_EQ(Whole().Attr(24, 40), 0x77);
+  EXPECT_EQ(Whole().Attr(25, 40), 0x77);
+  EXPECT_EQ(Whole().Attr(26, 40), 0x07);
+  ExpectWindowShown();
+  h.Key(keys::Alt('U')).Continue();
+  EXPECT_EQ(Whole().cells, picture.cells);
+
+  // "R20" moved 30 rows down to row 50: the rows it passed come back, the
+  // cells it left are blanks.
+  Place(1, 20, 1);
+  h.Keys({keys::Alt('M'), keys::Right, keys::Right, KeyCode::Char('m')});
+  for (int i = 0; i < 30; ++i) h.Key(keys::Down);
+  h.Key(keys::Esc).Continue();
+  const Picture moved = Whole();
+  for (int c = 1; c <= 3; ++c) {
+    EXPECT_EQ(moved.Char(50, c), picture.Char(20, c)) << c;
+    EXPECT_EQ(moved.Attr(50, c), picture.Attr(20, c)) << c;
+    EXPECT_EQ(moved.Char(20, c), ' ') << c;
+    EXPECT_EQ(moved.Char(35, c), picture.Char(35, c)) << c;
+  }
+  EXPECT_EQ(CursorPictureRow(h.state), 50);
+  EXPECT_EQ(h.state.WindowTop, 27);
+  ExpectWindowShown();
+  h.Key(keys::Alt('U')).Continue();
+  EXPECT_EQ(Whole().cells, picture.cells);
+
+  // ALT-X's question gives the drawing's rows.
+  h.Key(keys::Alt('X')).Continue();
+  EXPECT_EQ(h.Text(25, 1, 22), " Go to Row [1 to 60]: ");
+}
+
 // A block taller than the screen goes through the clipboard file whole.
 TEST(TallBlock, GoesThroughTheClipboardWhole) {
   CellBlock block = BlankBlock(40, 3);
