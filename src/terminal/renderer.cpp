@@ -17,14 +17,6 @@ namespace {
 constexpr int Foreground(int attribute) { return attribute & 15; }
 constexpr bool Blinks(int attribute) { return (attribute & 128) != 0; }
 
-// Two cells look alike when a terminal would show them the same: for a blank
-// the background shows, and the blink bit too, since many terminals (urxvt
-// among them) show blink as a bright background.
-bool LookAlike(std::uint8_t c1, std::uint8_t a1, std::uint8_t c2, std::uint8_t a2) {
-  if (ShowsAsBlank(c1) && ShowsAsBlank(c2)) return (a1 & 0xF0) == (a2 & 0xF0);
-  return c1 == c2 && a1 == a2;
-}
-
 // Decimal digits straight into out: numbers go out on every frame.
 void AppendNumber(std::string& out, int n) {
   if (n >= 0 && n < 10) {
@@ -283,26 +275,33 @@ void Renderer::SetAttribute(Pen& pen, std::uint8_t attribute, bool blank, std::s
   pen.attribute = (now & 0x0F) | (attribute & 0xF0);
 }
 
-int Renderer::ErasableAttribute(const PageImage& page, int row, int column) {
-  const auto o = static_cast<std::size_t>(CellOffset(row, column));
-  if (!ShowsAsBlank(page[o]) || Blinks(page[o + 1])) return -1;
-  return page[o + 1] & 0x70;
-}
-
 void Renderer::WriteCells(Pen& pen, const PageImage& page, int row, int first, int last, std::string& out) const {
   MoveTo(pen, row, first, out);
+  // cell[2 * c] and cell[2 * c + 1]: the character and attribute of column c.
+  const std::uint8_t* cell = page.data() + CellOffset(row, 1) - 2;
   for (int column = first; column <= last; ++column) {
-    const auto offset = static_cast<std::size_t>(CellOffset(row, column));
-    const std::uint8_t character = page[offset], attribute = page[offset + 1];
+    const std::uint8_t character = cell[2 * column], attribute = cell[2 * column + 1];
     const bool blank = ShowsAsBlank(character);
+    if (!blank && (column == last || cell[2 * column + 2] != character || cell[2 * column + 3] != attribute)) {
+      // One glyph unlike the next: most cells of a picture.
+      const bool hidden = GlyphHidden(attribute);
+      if (pen.attribute != attribute || !(hidden || pen.foregroundKnown)) SetAttribute(pen, attribute, hidden, out);
+      // Code page 437's printable ASCII is ASCII.
+      if (hidden) {
+        out += ' ';
+      } else if (character > 32 && character < 127) {
+        out += static_cast<char>(character);
+      } else {
+        out += Cp437Utf8(character);
+      }
+      pen.column = column < kColumns ? column + 1 : 0;
+      continue;
+    }
     // The cells from here on that look like this one.
     int end = column;
-    while (end < last && LookAlike(character, attribute, page[offset + 2 * static_cast<std::size_t>(end - column + 1)],
-                                   page[offset + 2 * static_cast<std::size_t>(end - column + 1) + 1])) {
-      ++end;
-    }
+    while (end < last && LookAlike(character, attribute, cell[2 * end + 2], cell[2 * end + 3])) ++end;
     const int n = end - column + 1;
-    const int erasable = erase_ ? ErasableAttribute(page, row, column) : -1;
+    const int erasable = erase_ && blank && !Blinks(attribute) ? attribute & 0x70 : -1;
     const std::string_view glyph = Cp437Utf8(character);
     // Written out, or the glyph once and REP for the rest.
     const std::size_t written = glyph.size() * static_cast<std::size_t>(n);
@@ -330,9 +329,15 @@ void Renderer::WriteCells(Pen& pen, const PageImage& page, int row, int first, i
     // The cells of the stretch look alike: no colour change between them. A
     // blinking glyph that the program blinks is a blank in its off phase.
     const bool hidden = GlyphHidden(attribute);
-    SetAttribute(pen, attribute, blank || hidden, out);
+    if (pen.attribute != attribute || !(blank || hidden || pen.foregroundKnown)) {
+      SetAttribute(pen, attribute, blank || hidden, out);
+    }
     const std::string_view shown = hidden ? std::string_view(" ") : glyph;
-    out += shown;
+    if (shown.size() == 1) {
+      out += shown[0];
+    } else {
+      out += shown;
+    }
     if (repeated < written) {
       AppendCsi(out, n - 1, 'b');
     } else {
@@ -352,11 +357,6 @@ void Renderer::Remember(const PageImage& page, int row, int first, int last) {
             shown_.begin() + static_cast<std::ptrdiff_t>(from));
   std::fill(unknown_.begin() + static_cast<std::ptrdiff_t>(from / 2),
             unknown_.begin() + static_cast<std::ptrdiff_t>(to / 2), false);
-}
-
-bool Renderer::CellShows(const PageImage& page, int offset, int shownOffset) const {
-  const auto o = static_cast<std::size_t>(offset), s = static_cast<std::size_t>(shownOffset);
-  return !unknown_[s / 2] && LookAlike(page[o], page[o + 1], shown_[s], shown_[s + 1]);
 }
 
 bool Renderer::RowShows(const PageImage& page, int row, int shownRow) const {
@@ -585,7 +585,7 @@ void Renderer::ChangedRuns(const PageImage& page, const RowFlags& same, std::vec
 
 // Writes one run from the pen, bridging a short gap from the run written
 // before it on the row when rewriting the cells between costs no more than a
-// cursor move; notes the stretches written.
+// cursor move.
 void Renderer::EmitRun(const PageImage& page, const Run* before, const Run& run, Plan& plan) const {
   if (before && before->row == run.row && before->last < run.first && plan.pen.row == run.row &&
       plan.pen.column == before->last + 1) {
@@ -593,27 +593,57 @@ void Renderer::EmitRun(const PageImage& page, const Run* before, const Run& run,
     gapScratch_.clear();
     Pen movePen = plan.pen, gapPen = plan.pen;
     MoveTo(movePen, run.row, run.first, moveScratch_);
-    WriteCells(gapPen, page, run.row, before->last + 1, run.first - 1, gapScratch_);
-    if (gapScratch_.size() <= moveScratch_.size()) {
+    // A byte a cell at least, three for a stretch of like cells: a long gap
+    // is not written to be thrown away.
+    const std::uint8_t* cell = page.data() + CellOffset(run.row, 1) - 2;
+    std::size_t least = 0;
+    for (int c = before->last + 1, stretch = 0; c < run.first && least <= moveScratch_.size(); ++c) {
+      stretch = stretch > 0 && LookAlike(cell[2 * c], cell[2 * c + 1], cell[2 * c - 2], cell[2 * c - 1]) ? stretch + 1 : 1;
+      if (stretch <= 3) ++least;
+    }
+    if (least <= moveScratch_.size()) WriteCells(gapPen, page, run.row, before->last + 1, run.first - 1, gapScratch_);
+    if (least <= moveScratch_.size() && gapScratch_.size() <= moveScratch_.size()) {
       plan.text += gapScratch_;
       plan.pen = gapPen;
-      plan.written.push_back({run.row, before->last + 1, run.first - 1});
     }
   }
   WriteCells(plan.pen, page, run.row, run.first, run.last, plan.text);
-  plan.written.push_back(run);
 }
 
-// Every run but the one at skip, in order; the last one written, or null.
-const Renderer::Run* Renderer::EmitRuns(const PageImage& page, const std::vector<Run>& runs, std::size_t skip,
-                                        Plan& plan) const {
+// Every run but the one at skip, in order, as the first plan writes them,
+// with the pen and the length of its bytes after each run; the last one
+// written, or null.
+const Renderer::Run* Renderer::EmitSequence(const PageImage& page, const std::vector<Run>& runs, std::size_t skip,
+                                            Plan& plan) {
+  trace_.clear();
   const Run* before = nullptr;
   for (std::size_t i = 0; i < runs.size(); ++i) {
     if (i == skip) continue;
     EmitRun(page, before, runs[i], plan);
     before = &runs[i];
+    trace_.push_back({plan.pen, plan.text.size()});
   }
   return before;
+}
+
+// The same runs from another pen: the bytes differ only until the pen is the
+// same as the first plan's after the same run (one glyph written sets every
+// colour); from there on they are the first plan's.
+void Renderer::FollowSequence(const PageImage& page, const std::vector<Run>& runs, std::size_t skip,
+                              const std::string& first, Plan& plan) const {
+  const Run* before = nullptr;
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (i == skip) continue;
+    EmitRun(page, before, runs[i], plan);
+    before = &runs[i];
+    if (plan.pen == trace_[k].pen) {
+      plan.text.append(first, trace_[k].size, trace_.back().size - trace_[k].size);
+      plan.pen = trace_.back().pen;
+      return;
+    }
+    ++k;
+  }
 }
 
 // The run that ends just left of the cursor, or runs.size().
@@ -628,16 +658,15 @@ static std::size_t RunBesideCursor(const std::vector<Renderer::Run>& runs, const
 void Renderer::StartPlan(Plan& plan) const {
   plan.pen = pen_;
   plan.text.clear();
-  plan.written.clear();
 }
 
 // The run beside the cursor last, so that the cursor is in place when the
 // writing is done, and else a move to it.
 void Renderer::CursorLastPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs,
-                              Plan& plan) const {
+                              Plan& plan) {
   StartPlan(plan);
   const std::size_t beside = cursor.visible ? RunBesideCursor(runs, cursor) : runs.size();
-  const Run* before = EmitRuns(page, runs, beside, plan);
+  const Run* before = EmitSequence(page, runs, beside, plan);
   if (beside < runs.size()) EmitRun(page, before, runs[beside], plan);
   if (cursor.visible) MoveTo(plan.pen, cursor.row, std::min(cursor.column, kColumns), plan.text);
 }
@@ -646,7 +675,8 @@ void Renderer::CursorLastPlan(const PageImage& page, const CursorState& cursor, 
 // cursor saved there with its colours (DECSC), the other runs, and cursor and
 // colours restored (DECRC): a typed character and its status field then cost
 // no move back and no colour change back. False when no run is left to write
-// after the save.
+// after the save. The other runs are those the cursor-last plan (first)
+// wrote, in the same order.
 //
 // With no run beside the cursor, the colours saved may as well be those of the
 // first run written after the save (its SGR then comes before the save): the
@@ -654,7 +684,7 @@ void Renderer::CursorLastPlan(const PageImage& page, const CursorState& cursor, 
 // arrow key's status field) wants. Of the two, the shorter; on a tie the
 // latter.
 bool Renderer::SavedCursorPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs,
-                               Plan& plan, Plan& other) const {
+                               const Plan& first, Plan& plan, Plan& other) const {
   const std::size_t beside = RunBesideCursor(runs, cursor);
   const std::size_t rest = runs.size() - (beside < runs.size() ? 1 : 0);
   if (rest == 0) return false;
@@ -669,7 +699,7 @@ bool Renderer::SavedCursorPlan(const PageImage& page, const CursorState& cursor,
     }
     const Pen saved = p.pen;
     p.text += "\x1b" "7";
-    EmitRuns(page, runs, beside, p);
+    FollowSequence(page, runs, beside, first.text, p);
     p.text += "\x1b" "8";
     p.pen = saved;
   };
@@ -701,7 +731,8 @@ void Renderer::WriteChanges(const PageImage& page, const CursorState& cursor, co
   CursorLastPlan(page, cursor, runs_, *plan);
   // On a tie the saved cursor wins: the colours restored are those where the
   // cursor stands, which the next typed character most likely wants.
-  if (cursor.visible && cursor.column <= kColumns && SavedCursorPlan(page, cursor, runs_, plans_[1], plans_[2]) &&
+  if (cursor.visible && cursor.column <= kColumns &&
+      SavedCursorPlan(page, cursor, runs_, plans_[0], plans_[1], plans_[2]) &&
       plans_[1].text.size() <= plan->text.size()) {
     plan = &plans_[1];
   }
@@ -820,24 +851,76 @@ void Renderer::Render(const PageImage& page, const CursorState& cursor, std::str
   int row = 0;
   std::uint8_t attribute = 0;
   // Only where much changed: a few cells are not worth the search.
-  if (erase_ && changedRows >= 3 && EraseCandidate(page, row, attribute)) {
-    Renderer erased = *this;
-    std::string viaErase;
-    erased.EraseBelow(row, attribute, viaErase);
-    erased.RenderChanges(page, cursor, erased.SameRows(page), viaErase);
-    Renderer plain = *this;
-    std::string direct;
-    plain.RenderChanges(page, cursor, same, direct);
-    if (viaErase.size() < direct.size()) {
-      *this = std::move(erased);
-      out += viaErase;
-    } else {
-      *this = std::move(plain);
-      out += direct;
-    }
+  const bool eraseBelow = erase_ && changedRows >= 3 && EraseCandidate(page, row, attribute);
+  if (!eraseBelow && !(screenKnown_ && WorthMoving(page, same))) {
+    WriteChanges(page, cursor, same, out);
     return;
   }
-  RenderChanges(page, cursor, same, out);
+  // The candidates: the changes drawn as they are, or after an erase of the
+  // screen's end; each directly, or after the terminal moved contents. The
+  // shortest goes out, on a tie the first of them.
+  struct Candidate {
+    Renderer state;
+    std::string text;
+    RowFlags same;
+  };
+  std::array<std::optional<Candidate>, 4> candidates;
+  candidates[0].emplace(Candidate{*this, {}, same});
+  if (eraseBelow) {
+    Candidate& erased = candidates[2].emplace(Candidate{*this, {}, {}});
+    erased.state.EraseBelow(row, attribute, erased.text);
+    erased.same = erased.state.SameRows(page);
+  }
+  // The moved ones, as 1 and 3.
+  for (std::size_t c = 0; c < 4; c += 2) {
+    if (!candidates[c]) continue;
+    const Candidate& from = *candidates[c];
+    if (!from.state.screenKnown_ || !from.state.WorthMoving(page, from.same)) continue;
+    Candidate& moved = candidates[c + 1].emplace(from);
+    moved.state.MoveContents(page, from.same, moved.text);
+    moved.same = moved.state.SameRows(page);
+  }
+  // A candidate whose least bytes cannot beat the best one drawn is not
+  // drawn. Those after moves first, then those after the erase, which most
+  // often win where they are found: the rest are then seldom drawn.
+  std::size_t best = candidates.size();
+  for (const std::size_t c : {3, 1, 2, 0}) {
+    if (!candidates[c]) continue;
+    Candidate& candidate = *candidates[c];
+    const auto beats = [&](std::size_t bytes) {
+      if (best == candidates.size()) return true;
+      const std::size_t bestBytes = candidates[best]->text.size();
+      return bytes < bestBytes || (bytes == bestBytes && c < best);
+    };
+    const std::size_t cap = best == candidates.size() ? SIZE_MAX : candidates[best]->text.size();
+    if (!beats(candidate.text.size() + candidate.state.LeastBytes(page, candidate.same, cap))) continue;
+    candidate.state.WriteChanges(page, cursor, candidate.same, candidate.text);
+    if (beats(candidate.text.size())) best = c;
+  }
+  out += candidates[best]->text;
+  *this = std::move(candidates[best]->state);
+}
+
+// Each cell the frame changes costs a byte at least, and a stretch of like
+// cells at least the three of an erase or a glyph and REP: no frame drawn
+// from here is shorter. Counted only until past the cap.
+std::size_t Renderer::LeastBytes(const PageImage& page, const RowFlags& same, std::size_t cap) const {
+  std::size_t least = 0;
+  for (int r = 1; r <= kRows && least <= cap; ++r) {
+    if (same[r]) continue;
+    int stretch = 0;
+    for (int c = same.first[r]; c <= kColumns; ++c) {
+      const int o = CellOffset(r, c);
+      if (screenKnown_ && CellShows(page, o, o)) {
+        stretch = 0;
+        continue;
+      }
+      const auto i = static_cast<std::size_t>(o);
+      stretch = stretch > 0 && LookAlike(page[i], page[i + 1], page[i - 2], page[i - 1]) ? stretch + 1 : 1;
+      if (stretch <= 3) ++least;
+    }
+  }
+  return least;
 }
 
 int Renderer::FirstChanged(const PageImage& page, int row, bool& exact) const {
@@ -853,32 +936,6 @@ Renderer::RowFlags Renderer::SameRows(const PageImage& page) const {
   bool exact = false;
   for (int r = 1; r <= kRows; ++r) same.first[r] = static_cast<std::uint8_t>(screenKnown_ ? FirstChanged(page, r, exact) : 1);
   return same;
-}
-
-void Renderer::RenderChanges(const PageImage& page, const CursorState& cursor, const RowFlags& same,
-                             std::string& out) {
-  if (screenKnown_) {
-    // Moving contents pays only with what it saves in the drawing after it:
-    // try both and send the shorter.
-    if (WorthMoving(page, same)) {
-      Renderer moved = *this;
-      std::string viaMoves;
-      moved.MoveContents(page, same, viaMoves);
-      moved.WriteChanges(page, cursor, moved.SameRows(page), viaMoves);
-      std::string direct;
-      Renderer plain = *this;
-      plain.WriteChanges(page, cursor, same, direct);
-      if (viaMoves.size() < direct.size()) {
-        *this = moved;
-        out += viaMoves;
-      } else {
-        *this = plain;
-        out += direct;
-      }
-      return;
-    }
-  }
-  WriteChanges(page, cursor, same, out);
 }
 
 }  // namespace kelip

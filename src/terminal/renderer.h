@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "page/attribute.h"
 #include "page/backend.h"
 #include "terminal/colour_mode.h"
 #include "page/page.h"
@@ -73,6 +74,7 @@ class Renderer {
     int attribute = -1;
     // Colours set for blanks only leave the foreground as it was.
     bool foregroundKnown = true;
+    bool operator==(const Pen&) const = default;
   };
   void MoveTo(Pen& pen, int row, int column, std::string& out) const;
   void SetAttribute(Pen& pen, std::uint8_t attribute, bool blank, std::string& out) const;
@@ -82,7 +84,19 @@ class Renderer {
   // The terminal now shows these Cells of the page.
   void Remember(const PageImage& page, int row, int first, int last);
   bool RowShows(const PageImage& page, int row, int shownRow) const;
-  bool CellShows(const PageImage& page, int offset, int shownOffset) const;
+  bool CellShows(const PageImage& page, int offset, int shownOffset) const {
+    const auto o = static_cast<std::size_t>(offset), s = static_cast<std::size_t>(shownOffset);
+    if (unknown_[s / 2]) return false;
+    return (page[o] == shown_[s] && page[o + 1] == shown_[s + 1]) ||
+           LookAlike(page[o], page[o + 1], shown_[s], shown_[s + 1]);
+  }
+  // Two cells look alike when a terminal would show them the same: for a
+  // blank the background shows, and the blink bit too, since many terminals
+  // (urxvt among them) show blink as a bright background.
+  static bool LookAlike(std::uint8_t c1, std::uint8_t a1, std::uint8_t c2, std::uint8_t a2) {
+    if (ShowsAsBlank(c1) && ShowsAsBlank(c2)) return (a1 & 0xF0) == (a2 & 0xF0);
+    return c1 == c2 && a1 == a2;
+  }
   // The first column from this one on whose Cell the terminal does not show;
   // kColumns + 1 when there is none. restCompared: first one memcmp of the
   // rest of the row (false where the caller knows it differs).
@@ -116,23 +130,29 @@ class Renderer {
   };
 
  private:
-  // Bytes that bring the screen up to date, where they leave the pen, and the
-  // stretches of the page they write.
+  // Bytes that bring the screen up to date, and where they leave the pen.
   struct Plan {
     Pen pen;
     std::string text;
-    std::vector<Run> written;
+  };
+  // After a run of the first plan: the pen and the length of its bytes.
+  struct Checkpoint {
+    Pen pen;
+    std::size_t size;
   };
   void ChangedRuns(const PageImage& page, const RowFlags& same, std::vector<Run>& runs) const;
   void EmitRun(const PageImage& page, const Run* before, const Run& run, Plan& plan) const;
-  const Run* EmitRuns(const PageImage& page, const std::vector<Run>& runs, std::size_t skip, Plan& plan) const;
+  const Run* EmitSequence(const PageImage& page, const std::vector<Run>& runs, std::size_t skip, Plan& plan);
+  void FollowSequence(const PageImage& page, const std::vector<Run>& runs, std::size_t skip, const std::string& first,
+                      Plan& plan) const;
   void StartPlan(Plan& plan) const;
-  void CursorLastPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs, Plan& plan) const;
-  bool SavedCursorPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs, Plan& plan,
-                       Plan& other) const;
+  void CursorLastPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs, Plan& plan);
+  bool SavedCursorPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs,
+                       const Plan& first, Plan& plan, Plan& other) const;
   void SetCursorLook(const CursorState& cursor, std::string& out);
-  // Everything but the erase of the screen's end.
-  void RenderChanges(const PageImage& page, const CursorState& cursor, const RowFlags& same, std::string& out);
+  // No frame drawn from this screen to the page with these rows changed is
+  // shorter (erases and moves of contents aside); more than cap where it is.
+  std::size_t LeastBytes(const PageImage& page, const RowFlags& same, std::size_t cap) const;
   void ClearScreen(const PageImage& page, std::string& out);
   // The first column of the row whose Cell the terminal does not show, 0
   // when it shows them all (exact: byte for byte, not only to the eye).
@@ -143,7 +163,11 @@ class Renderer {
   bool EraseCandidate(const PageImage& page, int& row, std::uint8_t& attribute) const;
   void EraseBelow(int row, std::uint8_t attribute, std::string& out);
   // The blank attribute a cell may be erased to, or -1.
-  static int ErasableAttribute(const PageImage& page, int row, int column);
+  static int ErasableAttribute(const PageImage& page, int row, int column) {
+    const auto o = static_cast<std::size_t>(CellOffset(row, column));
+    if (!ShowsAsBlank(page[o]) || (page[o + 1] & 128) != 0) return -1;
+    return page[o + 1] & 0x70;
+  }
 
   // The background colour an attribute shows (8-15 with iCE colours), whether
   // it is sent SGR 5, whether its glyph is blanked in this blink phase.
@@ -173,6 +197,7 @@ class Renderer {
   // nothing once the first few have been drawn.
   std::vector<Run> runs_;
   std::array<Plan, 3> plans_;
+  std::vector<Checkpoint> trace_;
   mutable std::string moveScratch_, gapScratch_;
 };
 
