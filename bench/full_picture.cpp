@@ -111,4 +111,57 @@ std::vector<Frame> DialogFrames(const Dialog& dialog, const PageImage* picture) 
   return frames;
 }
 
+const std::vector<KeyScript>& KeyScripts() {
+  static const std::vector<KeyScript> scripts = [] {
+    const KeyCode space = KeyCode::Char(' '), enter = keys::Enter;
+    std::vector<KeyCode> rightTen(10, keys::Right);
+    return std::vector<KeyScript>{
+        {"help pages", {{"help: to page 2 (PgDn)", {keys::Alt('H'), keys::PgDn}},
+                        {"help: to page 3 (PgDn)", {keys::PgDn}},
+                        {"help: back to page 2 (PgUp)", {keys::PgUp}},
+                        {"help: back to page 1 (PgUp)", {keys::PgUp}},
+                        {"", {space}}}},
+        {"block marked", {{"block: marked (ALT-M)", {keys::Alt('M')}},
+                          {"block: extended (Right)", {keys::Right}},
+                          {"", rightTen},
+                          {"block: copied (C)", {KeyCode::Char('C')}}}},
+        {"block fill", {{"", {keys::Alt('M')}},
+                        {"", rightTen},
+                        {"block fill: the question (F)", {KeyCode::Char('F')}},
+                        {"block fill: its answer (C)", {KeyCode::Char('C')}},
+                        {"", {keys::Esc}}}},
+        {"block re-colour", {{"", {keys::Alt('M')}},
+                             {"", rightTen},
+                             {"block re-colour: the question (R)", {KeyCode::Char('R')}},
+                             {"block re-colour: a digit typed (1)", {KeyCode::Char('1')}},
+                             {"block re-colour: its answer (Enter)", {KeyCode::Char('4'), enter}},
+                             {"", {keys::Esc}}}},
+        {"re-colour", {{"re-colour: the question (ALT-R)", {keys::Alt('R')}},
+                       {"re-colour: its answer (S)", {KeyCode::Char('S')}},
+                       {"re-colour: the colour given (Enter)", {KeyCode::Char('3'), enter}}}},
+    };
+  }();
+  return scripts;
+}
+
+std::vector<Frame> ScriptFrames(const KeyScript& script, const PageImage* picture) {
+  std::vector<SessionKey> keys;
+  std::vector<int> stepOf;  // per key of the recording (the title's key first)
+  stepOf.push_back(-1);
+  for (std::size_t i = 0; i < script.steps.size(); ++i) {
+    for (const KeyCode& k : script.steps[i].keys) {
+      keys.push_back({k, KeyKind::Dialog});
+      stepOf.push_back(script.steps[i].what.empty() ? -1 : static_cast<int>(i));
+    }
+  }
+  std::vector<Frame> frames = RecordOnPicture(keys, picture);
+  for (Frame& f : frames) f.key = f.key >= 0 && f.key < static_cast<int>(stepOf.size()) ? stepOf[static_cast<std::size_t>(f.key)] : -1;
+  return frames;
+}
+
+std::vector<Frame> TitleDismissalFrames() {
+  std::vector<Frame> frames = RecordSession({{KeyCode::Char(' '), KeyKind::StartUp}});
+  return frames;
+}
+
 }  // namespace kelip::bench

@@ -39,4 +39,21 @@ const std::vector<Dialog>& Dialogs();
 // does not come back.
 std::vector<Frame> DialogFrames(const Dialog& dialog, const PageImage* picture);
 
+// Keys that open a question or a dialog and answer it, on a fresh editor
+// over the full picture: each step's frames are a row of their own.
+struct KeyStep {
+  std::string what;  // empty: a key that only leads up to the next step
+  std::vector<KeyCode> keys;
+};
+struct KeyScript {
+  std::string what;
+  std::vector<KeyStep> steps;
+};
+const std::vector<KeyScript>& KeyScripts();
+// The frames of the script's steps (kind Dialog), each with the index of its
+// step as its key; the frames of unnamed steps and before them have key -1.
+std::vector<Frame> ScriptFrames(const KeyScript& script, const PageImage* picture);
+// The frame that takes the title away, on a fresh editor: its key 0.
+std::vector<Frame> TitleDismissalFrames();
+
 }  // namespace kelip::bench

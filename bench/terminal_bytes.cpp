@@ -122,6 +122,47 @@ void DialogRows(const PageImage& picture, const std::string& term) {
   }
 }
 
+// Each step of the key scripts (questions and their answers, help pages,
+// block commands) over an empty picture and over a full one, and the frame
+// that takes the title away.
+// With show, the bytes KELIP sends for the step of that name, made readable,
+// go to standard error.
+void KeyScriptRows(const PageImage& picture, const std::string& term, const std::string& show) {
+  const auto rows = [&](const std::vector<Frame>& frames, const std::vector<std::string>& names, const std::string& over) {
+    const std::vector<FrameBytes> results = AllRenderers(frames, term, true, true);
+    if (!show.empty()) {
+      Renderer renderer(ColourMode::Sgr16, true, true);
+      for (const Frame& f : frames) {
+        std::string out;
+        renderer.Render(f.page, f.cursor, out);
+        if (f.key < 0 || names[static_cast<std::size_t>(f.key)] + over != show) continue;
+        std::string readable;
+        for (const char c : out) readable += c == '\x1b' ? std::string("\\e") : c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : c == '\b' ? std::string("\\b") : std::string(1, c);
+        std::fprintf(stderr, "%s\n", readable.c_str());
+      }
+    }
+    std::vector<Totals> steps(names.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      if (frames[i].key < 0) continue;
+      for (int r = 0; r < kColumnsOfFigures; ++r) {
+        steps[static_cast<std::size_t>(frames[i].key)].bytes[r] += static_cast<double>(results[r][i]);
+      }
+    }
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      if (!names[k].empty()) Row("Terminal bytes, " + names[k] + over, steps[k], 1, 0);
+    }
+  };
+  rows(TitleDismissalFrames(), {"the title taken away (its first key)"}, "");
+  for (const bool full : {false, true}) {
+    for (const KeyScript& script : KeyScripts()) {
+      std::vector<std::string> names;
+      for (const KeyStep& step : script.steps) names.push_back(step.what);
+      rows(ScriptFrames(script, full ? &picture : nullptr), names,
+           full ? ", over a full picture" : ", over an empty picture");
+    }
+  }
+}
+
 // --print of the pictures beside its floor: every cell's glyph, a line feed
 // a row, and per row from plain colours the fewest SGR bytes (only the parts
 // that change; for a blank only background and blink) and a reset at its end.
@@ -168,10 +209,12 @@ int main(int argc, char** argv) {
   std::string term = "xterm-256color";
   bool perFrame = false;
   std::string dump;  // a file for every byte KELIP's Renderer sent over the session
+  std::string show;  // a key script's step whose bytes go to standard error
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--term") == 0 && i + 1 < argc) term = argv[++i];
     else if (std::strcmp(argv[i], "--frames") == 0) perFrame = true;
     else if (std::strcmp(argv[i], "--dump") == 0 && i + 1 < argc) dump = argv[++i];
+    else if (std::strcmp(argv[i], "--show") == 0 && i + 1 < argc) show = argv[++i];
     else session = argv[i];
   }
   try {
@@ -233,6 +276,7 @@ int main(int argc, char** argv) {
     }
     WholePictureRows(frames, term);
     DialogRows(FullPicture(frames.back().page), term);
+    KeyScriptRows(FullPicture(frames.back().page), term, show);
     PrintBytes({FullPicture(frames.back().page), TextScreen()});
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kelip_bench_bytes: %s\n", e.what());

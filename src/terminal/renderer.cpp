@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -275,7 +276,7 @@ void Renderer::SetAttribute(Pen& pen, std::uint8_t attribute, bool blank, std::s
   pen.attribute = (now & 0x0F) | (attribute & 0xF0);
 }
 
-void Renderer::WriteCells(Pen& pen, const PageImage& page, int row, int first, int last, std::string& out) const {
+int Renderer::WriteCells(Pen& pen, const PageImage& page, int row, int first, int last, std::string& out) const {
   MoveTo(pen, row, first, out);
   // cell[2 * c] and cell[2 * c + 1]: the character and attribute of column c.
   const std::uint8_t* cell = page.data() + CellOffset(row, 1) - 2;
@@ -314,13 +315,13 @@ void Renderer::WriteCells(Pen& pen, const PageImage& page, int row, int first, i
       if (end == last && tail == kColumns && n > 3) {
         SetAttribute(pen, static_cast<std::uint8_t>(erasable), true, out);
         out += "\x1b[K";
-        return;
+        return column;
       }
       const std::size_t erase = CsiCost(n) + (end < last ? HorizontalCost(column, end + 1) : 0);
       if (erase < std::min(written, repeated)) {
         SetAttribute(pen, static_cast<std::uint8_t>(erasable), true, out);
         AppendCsi(out, n, 'X');
-        if (end == last) return;
+        if (end == last) return 0;
         MoveTo(pen, row, end + 1, out);
         column = end;
         continue;
@@ -348,6 +349,7 @@ void Renderer::WriteCells(Pen& pen, const PageImage& page, int row, int first, i
     // state; treat its column as unknown.
     pen.column = end < kColumns ? end + 1 : 0;
   }
+  return 0;
 }
 
 void Renderer::Remember(const PageImage& page, int row, int first, int last) {
@@ -577,21 +579,39 @@ void Renderer::ChangedRuns(const PageImage& page, const RowFlags& same, std::vec
     for (int column = same.first[row]; column <= kColumns; column = NextChanged(page, row, column)) {
       int last = column;
       while (last < kColumns && !CellShows(page, CellOffset(row, last + 1), CellOffset(row, last + 1))) ++last;
+      // Blanks that already show, between blanks like them that change, go
+      // with them: one erase or REP for the whole stretch.
+      if (!runs.empty() && runs.back().row == row) {
+        Run& previous = runs.back();
+        const std::uint8_t* cell = page.data() + CellOffset(row, 1) - 2;
+        const auto blankLike = [&](int c) {
+          return ShowsAsBlank(cell[2 * c]) && LookAlike(cell[2 * c], cell[2 * c + 1], cell[2 * column], cell[2 * column + 1]);
+        };
+        bool through = ShowsAsBlank(cell[2 * column]);
+        for (int c = previous.last; c < column && through; ++c) through = blankLike(c);
+        if (through) {
+          previous.last = last;
+          column = last + 1;
+          continue;
+        }
+      }
       runs.push_back({row, column, last});
       column = last + 1;
     }
   }
 }
 
-// Writes one run from the pen, bridging a short gap from the run written
-// before it on the row when rewriting the cells between costs no more than a
-// cursor move.
+// Writes one run from the pen; where a short gap of cells parts it from the
+// run written before it on the row, the gap and the run are written as one
+// when that costs no more than a cursor move and the run. An erase of the
+// row's end that did the rest of the row is noted in the plan.
 void Renderer::EmitRun(const PageImage& page, const Run* before, const Run& run, Plan& plan) const {
+  if (run.row == plan.erasedRow && run.first >= plan.erasedFrom) return;
+  int erasedFrom = 0;
   if (before && before->row == run.row && before->last < run.first && plan.pen.row == run.row &&
       plan.pen.column == before->last + 1) {
     moveScratch_.clear();
-    gapScratch_.clear();
-    Pen movePen = plan.pen, gapPen = plan.pen;
+    Pen movePen = plan.pen;
     MoveTo(movePen, run.row, run.first, moveScratch_);
     // A byte a cell at least, three for a stretch of like cells: a long gap
     // is not written to be thrown away.
@@ -601,18 +621,38 @@ void Renderer::EmitRun(const PageImage& page, const Run* before, const Run& run,
       stretch = stretch > 0 && LookAlike(cell[2 * c], cell[2 * c + 1], cell[2 * c - 2], cell[2 * c - 1]) ? stretch + 1 : 1;
       if (stretch <= 3) ++least;
     }
-    if (least <= moveScratch_.size()) WriteCells(gapPen, page, run.row, before->last + 1, run.first - 1, gapScratch_);
-    if (least <= moveScratch_.size() && gapScratch_.size() <= moveScratch_.size()) {
-      plan.text += gapScratch_;
-      plan.pen = gapPen;
+    if (least <= moveScratch_.size()) {
+      // Both ways only as far as the end of the run's first glyph that is
+      // unlike the next cell: from there on the pen is the same both ways,
+      // and so are the bytes.
+      int same = run.first;
+      while (same < run.last && (ShowsAsBlank(cell[2 * same]) ||
+                                 LookAlike(cell[2 * same], cell[2 * same + 1], cell[2 * same + 2], cell[2 * same + 3]))) {
+        ++same;
+      }
+      gapScratch_.clear();
+      Pen gapPen = plan.pen;
+      const int gapErased = WriteCells(gapPen, page, run.row, before->last + 1, same, gapScratch_);
+      const int moveErased = WriteCells(movePen, page, run.row, run.first, same, moveScratch_);
+      const bool bridge = gapScratch_.size() <= moveScratch_.size();
+      plan.text += bridge ? gapScratch_ : moveScratch_;
+      plan.pen = bridge ? gapPen : movePen;
+      erasedFrom = bridge ? gapErased : moveErased;
+      if (same < run.last && erasedFrom == 0) erasedFrom = WriteCells(plan.pen, page, run.row, same + 1, run.last, plan.text);
+    } else {
+      erasedFrom = WriteCells(plan.pen, page, run.row, run.first, run.last, plan.text);
     }
+  } else {
+    erasedFrom = WriteCells(plan.pen, page, run.row, run.first, run.last, plan.text);
   }
-  WriteCells(plan.pen, page, run.row, run.first, run.last, plan.text);
+  if (erasedFrom > 0) {
+    plan.erasedRow = run.row;
+    plan.erasedFrom = erasedFrom;
+  }
 }
 
 // Every run but the one at skip, in order, as the first plan writes them,
-// with the pen and the length of its bytes after each run; the last one
-// written, or null.
+// with where the plan stands after each run; the last one written, or null.
 const Renderer::Run* Renderer::EmitSequence(const PageImage& page, const std::vector<Run>& runs, std::size_t skip,
                                             Plan& plan) {
   trace_.clear();
@@ -621,14 +661,15 @@ const Renderer::Run* Renderer::EmitSequence(const PageImage& page, const std::ve
     if (i == skip) continue;
     EmitRun(page, before, runs[i], plan);
     before = &runs[i];
-    trace_.push_back({plan.pen, plan.text.size()});
+    trace_.push_back({plan.pen, plan.text.size(), plan.erasedRow, plan.erasedFrom});
   }
   return before;
 }
 
-// The same runs from another pen: the bytes differ only until the pen is the
-// same as the first plan's after the same run (one glyph written sets every
-// colour); from there on they are the first plan's.
+// The same runs from another pen: the bytes differ only until the pen (and
+// the erased end of a row) is the same as the first plan's after the same
+// run (one glyph written sets every colour); from there on they are the
+// first plan's.
 void Renderer::FollowSequence(const PageImage& page, const std::vector<Run>& runs, std::size_t skip,
                               const std::string& first, Plan& plan) const {
   const Run* before = nullptr;
@@ -637,9 +678,12 @@ void Renderer::FollowSequence(const PageImage& page, const std::vector<Run>& run
     if (i == skip) continue;
     EmitRun(page, before, runs[i], plan);
     before = &runs[i];
-    if (plan.pen == trace_[k].pen) {
-      plan.text.append(first, trace_[k].size, trace_.back().size - trace_[k].size);
+    const Checkpoint& at = trace_[k];
+    if (plan.pen == at.pen && plan.erasedRow == at.erasedRow && plan.erasedFrom == at.erasedFrom) {
+      plan.text.append(first, at.size, trace_.back().size - at.size);
       plan.pen = trace_.back().pen;
+      plan.erasedRow = trace_.back().erasedRow;
+      plan.erasedFrom = trace_.back().erasedFrom;
       return;
     }
     ++k;
@@ -658,25 +702,34 @@ static std::size_t RunBesideCursor(const std::vector<Renderer::Run>& runs, const
 void Renderer::StartPlan(Plan& plan) const {
   plan.pen = pen_;
   plan.text.clear();
+  plan.erasedRow = plan.erasedFrom = 0;
 }
 
 // The run beside the cursor last, so that the cursor is in place when the
-// writing is done, and else a move to it.
+// writing is done, and else a move to it; then, with a blank attribute, the
+// row erased from the cursor on in its background.
 void Renderer::CursorLastPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs,
-                              Plan& plan) {
+                              int eraseFromCursor, Plan& plan) {
   StartPlan(plan);
   const std::size_t beside = cursor.visible ? RunBesideCursor(runs, cursor) : runs.size();
   const Run* before = EmitSequence(page, runs, beside, plan);
   if (beside < runs.size()) EmitRun(page, before, runs[beside], plan);
   if (cursor.visible) MoveTo(plan.pen, cursor.row, std::min(cursor.column, kColumns), plan.text);
+  EraseFromCursor(eraseFromCursor, plan);
+}
+
+void Renderer::EraseFromCursor(int attribute, Plan& plan) const {
+  if (attribute < 0) return;
+  SetAttribute(plan.pen, static_cast<std::uint8_t>(attribute), true, plan.text);
+  plan.text += "\x1b[K";
 }
 
 // The pen brought to the cursor first (by the run beside it, or a move), the
-// cursor saved there with its colours (DECSC), the other runs, and cursor and
-// colours restored (DECRC): a typed character and its status field then cost
-// no move back and no colour change back. False when no run is left to write
-// after the save. The other runs are those the cursor-last plan (first)
-// wrote, in the same order.
+// row erased from there where asked, the cursor saved there with its colours
+// (DECSC), the other runs, and cursor and colours restored (DECRC): a typed
+// character and its status field then cost no move back and no colour change
+// back. False when no run is left to write after the save. The other runs
+// are those the cursor-last plan (first) wrote, in the same order.
 //
 // With no run beside the cursor, the colours saved may as well be those of the
 // first run written after the save (its SGR then comes before the save): the
@@ -684,7 +737,7 @@ void Renderer::CursorLastPlan(const PageImage& page, const CursorState& cursor, 
 // arrow key's status field) wants. Of the two, the shorter; on a tie the
 // latter.
 bool Renderer::SavedCursorPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs,
-                               const Plan& first, Plan& plan, Plan& other) const {
+                               int eraseFromCursor, const Plan& first, Plan& plan, Plan& other) const {
   const std::size_t beside = RunBesideCursor(runs, cursor);
   const std::size_t rest = runs.size() - (beside < runs.size() ? 1 : 0);
   if (rest == 0) return false;
@@ -693,6 +746,7 @@ bool Renderer::SavedCursorPlan(const PageImage& page, const CursorState& cursor,
     StartPlan(p);
     if (beside < runs.size()) EmitRun(page, nullptr, runs[beside], p);
     MoveTo(p.pen, cursor.row, cursor.column, p.text);
+    EraseFromCursor(eraseFromCursor, p);
     if (coloursOfRest) {
       const auto o = static_cast<std::size_t>(CellOffset(firstOfRest.row, firstOfRest.first));
       SetAttribute(p.pen, page[o + 1], ShowsAsBlank(page[o]), p.text);
@@ -708,6 +762,21 @@ bool Renderer::SavedCursorPlan(const PageImage& page, const CursorState& cursor,
   make(true, other);
   if (other.text.size() <= plan.text.size()) std::swap(plan, other);
   return true;
+}
+
+// Of the cursor plans for the runs, the shortest; plans[0] to plans[2] are
+// worked in.
+Renderer::Plan& Renderer::ShortestPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs,
+                                       int eraseFromCursor, Plan* plans) {
+  CursorLastPlan(page, cursor, runs, eraseFromCursor, plans[0]);
+  // On a tie the saved cursor wins: the colours restored are those where the
+  // cursor stands, which the next typed character most likely wants.
+  if (cursor.visible && cursor.column <= kColumns &&
+      SavedCursorPlan(page, cursor, runs, eraseFromCursor, plans[0], plans[1], plans[2]) &&
+      plans[1].text.size() <= plans[0].text.size()) {
+    return plans[1];
+  }
+  return plans[0];
 }
 
 void Renderer::SetCursorLook(const CursorState& cursor, std::string& out) {
@@ -727,14 +796,24 @@ void Renderer::SetCursorLook(const CursorState& cursor, std::string& out) {
 
 void Renderer::WriteChanges(const PageImage& page, const CursorState& cursor, const RowFlags& same, std::string& out) {
   ChangedRuns(page, same, runs_);
-  Plan* plan = &plans_[0];
-  CursorLastPlan(page, cursor, runs_, *plan);
-  // On a tie the saved cursor wins: the colours restored are those where the
-  // cursor stands, which the next typed character most likely wants.
-  if (cursor.visible && cursor.column <= kColumns &&
-      SavedCursorPlan(page, cursor, runs_, plans_[0], plans_[1], plans_[2]) &&
-      plans_[1].text.size() <= plan->text.size()) {
-    plan = &plans_[1];
+  Plan* plan = &ShortestPlan(page, cursor, runs_, -1, &plans_[0]);
+  // Where the cursor's row is blank in one background from the cursor on (a
+  // question's end), an erase from the cursor may do the runs there.
+  const int row = cursor.row, column = cursor.column;
+  if (erase_ && cursor.visible && column <= kColumns) {
+    int tail = ErasableAttribute(page, row, column);
+    for (int c = column + 1; c <= kColumns && tail >= 0; ++c) tail = ErasableAttribute(page, row, c) == tail ? tail : -1;
+    const auto reachesCursor = [&](const Run& r) { return r.row == row && r.last >= column; };
+    if (tail >= 0 && std::any_of(runs_.begin(), runs_.end(), reachesCursor)) {
+      // The runs without their cells from the cursor on.
+      otherRuns_.clear();
+      for (const Run& r : runs_) {
+        if (!reachesCursor(r)) otherRuns_.push_back(r);
+        else if (r.first < column) otherRuns_.push_back({r.row, r.first, column - 1});
+      }
+      Plan& erased = ShortestPlan(page, cursor, otherRuns_, tail, &plans_[3]);
+      if (erased.text.size() < plan->text.size()) plan = &erased;
+    }
   }
   out += plan->text;
   pen_ = plan->pen;

@@ -80,7 +80,9 @@ class Renderer {
   void SetAttribute(Pen& pen, std::uint8_t attribute, bool blank, std::string& out) const;
   void AppendFullSgr(std::string& out, std::uint8_t attribute, bool blank) const;
   void AppendColoursFromReset(std::string& out, std::uint8_t attribute, bool blank) const;
-  void WriteCells(Pen& pen, const PageImage& page, int row, int first, int last, std::string& out) const;
+  // The column from which it erased the rest of the row (the page is blank
+  // there to its end), else 0.
+  int WriteCells(Pen& pen, const PageImage& page, int row, int first, int last, std::string& out) const;
   // The terminal now shows these Cells of the page.
   void Remember(const PageImage& page, int row, int first, int last);
   bool RowShows(const PageImage& page, int row, int shownRow) const;
@@ -130,15 +132,20 @@ class Renderer {
   };
 
  private:
-  // Bytes that bring the screen up to date, and where they leave the pen.
+  // Bytes that bring the screen up to date, and where they leave the pen;
+  // the row whose end they erased from a column (0: none), so that the runs
+  // there need not be written.
   struct Plan {
     Pen pen;
     std::string text;
+    int erasedRow = 0, erasedFrom = 0;
   };
-  // After a run of the first plan: the pen and the length of its bytes.
+  // After a run of the first plan: the pen, the length of its bytes, the
+  // erased end of a row.
   struct Checkpoint {
     Pen pen;
     std::size_t size;
+    int erasedRow, erasedFrom;
   };
   void ChangedRuns(const PageImage& page, const RowFlags& same, std::vector<Run>& runs) const;
   void EmitRun(const PageImage& page, const Run* before, const Run& run, Plan& plan) const;
@@ -146,9 +153,15 @@ class Renderer {
   void FollowSequence(const PageImage& page, const std::vector<Run>& runs, std::size_t skip, const std::string& first,
                       Plan& plan) const;
   void StartPlan(Plan& plan) const;
-  void CursorLastPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs, Plan& plan);
+  // eraseFromCursor: the blank attribute in which the row is erased from
+  // the cursor on, or -1.
+  void CursorLastPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs,
+                      int eraseFromCursor, Plan& plan);
   bool SavedCursorPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs,
-                       const Plan& first, Plan& plan, Plan& other) const;
+                       int eraseFromCursor, const Plan& first, Plan& plan, Plan& other) const;
+  void EraseFromCursor(int attribute, Plan& plan) const;
+  Plan& ShortestPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs,
+                     int eraseFromCursor, Plan* plans);
   void SetCursorLook(const CursorState& cursor, std::string& out);
   // No frame drawn from this screen to the page with these rows changed is
   // shorter (erases and moves of contents aside); more than cap where it is.
@@ -195,8 +208,8 @@ class Renderer {
   int cursorStyle_ = -2;
   // Working space kept from frame to frame, so that a frame allocates
   // nothing once the first few have been drawn.
-  std::vector<Run> runs_;
-  std::array<Plan, 3> plans_;
+  std::vector<Run> runs_, otherRuns_;
+  std::array<Plan, 6> plans_;
   std::vector<Checkpoint> trace_;
   mutable std::string moveScratch_, gapScratch_;
 };
