@@ -828,15 +828,13 @@ void Renderer::WriteChanges(const PageImage& page, const CursorState& cursor, co
   SetCursorLook(cursor, out);
 }
 
-bool Renderer::EraseCandidate(const PageImage& page, int& row, std::uint8_t& attribute) const {
-  // Per row and background: the blanks in it the erase would draw, and the
-  // cells already shown that it would wipe (to be drawn again).
-  std::array<std::array<int, 8>, kRows + 2> gain{}, loss{};
-  for (int r = kRows; r >= 1; --r) {
-    gain[r] = gain[r + 1];
-    loss[r] = loss[r + 1];
+bool Renderer::EraseCandidate(const PageImage& page, int& row, int& bottom, std::uint8_t& attribute) const {
+  // Per row and background: the blanks in it the erase would draw, less
+  // twice the cells already shown that it would wipe (to be drawn again).
+  std::array<std::array<int, 8>, kRows + 1> score{};
+  for (int r = 1; r <= kRows; ++r) {
     int shown = 0;
-    std::array<int, 8> shownBlank{};
+    std::array<int, 8> shownBlank{}, gain{};
     for (int c = 1; c <= kColumns; ++c) {
       const int o = CellOffset(r, c);
       const bool shows = screenKnown_ && CellShows(page, o, o);
@@ -844,19 +842,31 @@ bool Renderer::EraseCandidate(const PageImage& page, int& row, std::uint8_t& att
       shown += shows ? 1 : 0;
       if (erasable < 0) continue;
       if (shows) ++shownBlank[erasable >> 4];
-      else ++gain[r][erasable >> 4];
+      else ++gain[erasable >> 4];
     }
-    for (int b = 0; b < 8; ++b) loss[r][b] += shown - shownBlank[b];
+    for (int b = 0; b < 8; ++b) score[r][b] = gain[b] - 2 * (shown - shownBlank[b]);
   }
+  // From a row blank at column 1 down to the end of the screen (ED), or,
+  // where the screen is known, to the row that pays best (the rows below it
+  // keep what they show).
   int bestScore = 40;
   bool found = false;
   for (int r = 1; r <= kRows; ++r) {
     const int erasable = ErasableAttribute(page, r, 1);
     if (erasable < 0) continue;
-    const int score = gain[r][erasable >> 4] - 2 * loss[r][erasable >> 4];
-    if (score > bestScore) {
-      bestScore = score;
+    const auto b = static_cast<std::size_t>(erasable >> 4);
+    int sum = 0, best = 0, bestBottom = kRows;
+    for (int end = r; end <= kRows; ++end) {
+      sum += score[static_cast<std::size_t>(end)][b];
+      if (end == kRows || (screenKnown_ && sum > best)) {
+        if (end < kRows || sum >= best) best = sum, bestBottom = end;
+      }
+    }
+    if (!screenKnown_) best = sum, bestBottom = kRows;
+    if (best > bestScore) {
+      bestScore = best;
       row = r;
+      bottom = bestBottom;
       attribute = static_cast<std::uint8_t>(erasable);
       found = true;
     }
@@ -864,17 +874,44 @@ bool Renderer::EraseCandidate(const PageImage& page, int& row, std::uint8_t& att
   return found;
 }
 
-// Erases from column 1 of the row to the end of the screen in the
-// attribute's background; rows above a screen not known stay unknown.
-void Renderer::EraseBelow(int row, std::uint8_t attribute, std::string& out) {
-  MoveTo(pen_, row, 1, out);
-  SetAttribute(pen_, attribute, true, out);
-  out += "\x1b[J";
-  if (!screenKnown_) {
-    std::fill(unknown_.begin(), unknown_.begin() + (row - 1) * kColumns, true);
-    screenKnown_ = true;
+// Erases rows top to bottom in the attribute's background: to the end of the
+// screen (ED) from column 1 of the top row; else row by row (EL), or by
+// deleting them all in a scroll region of those rows, whichever is shorter.
+// Rows above a screen not known stay unknown.
+void Renderer::EraseRows(int top, int bottom, std::uint8_t attribute, std::string& out) {
+  if (bottom < kRows) {
+    std::string byRow, byRegion;
+    Pen rowPen = pen_;
+    for (int r = top; r <= bottom; ++r) {
+      MoveTo(rowPen, r, 1, byRow);
+      SetAttribute(rowPen, attribute, true, byRow);
+      byRow += "\x1b[K";
+    }
+    Pen regionPen = pen_;
+    byRegion += "\x1b[";
+    AppendNumber(byRegion, top);
+    byRegion += ';';
+    AppendNumber(byRegion, bottom);
+    byRegion += 'r';
+    regionPen.row = regionPen.column = 0;  // DECSTBM homes the cursor
+    MoveTo(regionPen, top, 1, byRegion);
+    SetAttribute(regionPen, attribute, true, byRegion);
+    AppendCsi(byRegion, bottom - top + 1, 'M');
+    byRegion += "\x1b[r";
+    regionPen.row = regionPen.column = 0;
+    const bool region = byRegion.size() < byRow.size();
+    out += region ? byRegion : byRow;
+    pen_ = region ? regionPen : rowPen;
+  } else {
+    MoveTo(pen_, top, 1, out);
+    SetAttribute(pen_, attribute, true, out);
+    out += "\x1b[J";
+    if (!screenKnown_) {
+      std::fill(unknown_.begin(), unknown_.begin() + (top - 1) * kColumns, true);
+      screenKnown_ = true;
+    }
   }
-  for (int o = CellOffset(row, 1); o < kPageBytes; o += 2) {
+  for (int o = CellOffset(top, 1); o < CellOffset(bottom + 1, 1); o += 2) {
     shown_[static_cast<std::size_t>(o)] = ' ';
     shown_[static_cast<std::size_t>(o + 1)] = attribute;
     unknown_[static_cast<std::size_t>(o / 2)] = false;
@@ -900,7 +937,7 @@ void Renderer::ClearScreen(const PageImage& page, std::string& out) {
     out += "\x1b[2J";
     return;
   }
-  EraseBelow(1, static_cast<std::uint8_t>((most - blanks.begin()) << 4), out);
+  EraseRows(1, kRows, static_cast<std::uint8_t>((most - blanks.begin()) << 4), out);
 }
 
 void Renderer::Render(const PageImage& page, const CursorState& cursor, std::string& out) {
@@ -927,10 +964,10 @@ void Renderer::Render(const PageImage& page, const CursorState& cursor, std::str
     if (same[r]) Remember(page, r, 1, kColumns);
     changedRows += same[r] ? 0 : 1;
   }
-  int row = 0;
+  int row = 0, bottom = kRows;
   std::uint8_t attribute = 0;
   // Only where much changed: a few cells are not worth the search.
-  const bool eraseBelow = erase_ && changedRows >= 3 && EraseCandidate(page, row, attribute);
+  const bool eraseBelow = erase_ && changedRows >= 3 && EraseCandidate(page, row, bottom, attribute);
   if (!eraseBelow && !(screenKnown_ && WorthMoving(page, same))) {
     WriteChanges(page, cursor, same, out);
     return;
@@ -947,7 +984,7 @@ void Renderer::Render(const PageImage& page, const CursorState& cursor, std::str
   candidates[0].emplace(Candidate{*this, {}, same});
   if (eraseBelow) {
     Candidate& erased = candidates[2].emplace(Candidate{*this, {}, {}});
-    erased.state.EraseBelow(row, attribute, erased.text);
+    erased.state.EraseRows(row, bottom, attribute, erased.text);
     erased.same = erased.state.SameRows(page);
   }
   // The moved ones, as 1 and 3.

@@ -171,10 +171,10 @@ class Renderer {
   // when it shows them all (exact: byte for byte, not only to the eye).
   int FirstChanged(const PageImage& page, int row, bool& exact) const;
   RowFlags SameRows(const PageImage& page) const;
-  // The row from which on erasing the rest of the screen in the attribute's
+  // The rows (from column 1 of the first) whose erase in the attribute's
   // background most likely pays; false when none does.
-  bool EraseCandidate(const PageImage& page, int& row, std::uint8_t& attribute) const;
-  void EraseBelow(int row, std::uint8_t attribute, std::string& out);
+  bool EraseCandidate(const PageImage& page, int& row, int& bottom, std::uint8_t& attribute) const;
+  void EraseRows(int top, int bottom, std::uint8_t attribute, std::string& out);
   // The blank attribute a cell may be erased to, or -1.
   static int ErasableAttribute(const PageImage& page, int row, int column) {
     const auto o = static_cast<std::size_t>(CellOffset(row, column));
