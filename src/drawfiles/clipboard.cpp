@@ -95,8 +95,10 @@ bool WriteClipboardFile(const std::string& path, const CellBlock& block) {
                                  std::filesystem::perm_options::replace, error);
   }
   // Written whole beside it and renamed into place: two runs copying at once
-  // each leave one whole file.
-  return ReplaceHostFile(path, ClipboardBytes(block)).written;
+  // each leave one whole file. The file is synced before its rename; the
+  // rename is not waited for (a crash may leave the copy before this one).
+  WriteBatch once(WriteBatch::Renames::MayBeLost);
+  return ReplaceFileInBatch(path, ClipboardBytes(block), once).written;
 }
 
 std::optional<CellBlock> ReadClipboardFile(const std::string& path) {

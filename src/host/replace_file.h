@@ -24,7 +24,11 @@ struct FileWriteResult {
 // place; what the batch defers is only the lasting of the renames.
 class WriteBatch {
  public:
-  WriteBatch() = default;
+  // Whether the renames must last: a file that may as well be found as it
+  // was before after a crash (the clipboard, written on every copy) leaves
+  // its directory unsynced, one fsync a file in all.
+  enum class Renames { Lasting, MayBeLost };
+  explicit WriteBatch(Renames renames = Renames::Lasting) : renames_(renames) {}
   WriteBatch(const WriteBatch&) = delete;
   WriteBatch& operator=(const WriteBatch&) = delete;
   ~WriteBatch() { Finish(); }
@@ -33,9 +37,12 @@ class WriteBatch {
 
   // For the writes: true the first time a directory is named.
   bool FirstIn(const std::string& directory) { return swept_.insert(directory).second; }
-  void Renamed(const std::string& directory) { unsynced_.insert(directory); }
+  void Renamed(const std::string& directory) {
+    if (renames_ == Renames::Lasting) unsynced_.insert(directory);
+  }
 
  private:
+  Renames renames_;
   std::set<std::string> swept_, unsynced_;
 };
 
