@@ -319,11 +319,11 @@ void TellReadLimit(Console& console, std::string_view name, const PictureRead& r
 
 }  // namespace
 
-PictureRead ReadPicture(std::string_view bytes, ReadMode mode, int startAttribute) {
+PictureRead ReadPicture(std::string_view bytes, ReadMode mode, int startAttribute, std::string_view name) {
   DrawingInput input(bytes);
   const std::optional<SauceFound> sauce = FindSauce(bytes);
   if (sauce) input.EndAt(sauce->start);
-  PictureRead read = ReadInput(input, mode, startAttribute, {});
+  PictureRead read = ReadInput(input, mode, startAttribute, name);
   if (sauce) read.picture.sauce = sauce->sauce;
   return read;
 }
