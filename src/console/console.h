@@ -30,6 +30,7 @@ class Console {
   PageImage& Page() {
     dirty_ = true;
     NoteRowsWritten(1, kDrawingRows);
+    rowsSincePresent_ = ~std::uint32_t{0};  // row 25 too, for the next frame
     return page_;
   }
 
@@ -126,6 +127,7 @@ class Console {
  private:
   void PutByte(std::uint8_t byte);
   void NoteRowsWritten(int top, int bottom) {
+    for (int r = top; r <= bottom; ++r) rowsSincePresent_ |= std::uint32_t{1} << r;
     if (top > kDrawingRows) return;
     drawingWritten_.top = std::min(drawingWritten_.top, top);
     drawingWritten_.bottom = std::max(drawingWritten_.bottom, std::min(bottom, kDrawingRows));
@@ -145,6 +147,8 @@ class Console {
   bool iceColours_ = false;
   PageImage page_{};
   RowSpan drawingWritten_{1, kDrawingRows};  // at the start, all of it
+  // Bit r: row r written since the page was last presented.
+  std::uint32_t rowsSincePresent_ = ~std::uint32_t{0};
   // The shape the PC gave the cursor at start-up, the underline of scan lines
   // 6 and 7 (not the terminal's own, often a block): until the first Ins
   // sets insert's block it shows typeover as the editor meant it.

@@ -940,17 +940,19 @@ void Renderer::ClearScreen(const PageImage& page, std::string& out) {
   EraseRows(1, kRows, static_cast<std::uint8_t>((most - blanks.begin()) << 4), out);
 }
 
-void Renderer::Render(const PageImage& page, const CursorState& cursor, std::string& out) {
+void Renderer::Render(const PageImage& page, const CursorState& cursor, std::string& out, std::uint32_t rows) {
   if (!screenKnown_) ClearScreen(page, out);
   RowFlags same{};
   int changedRows = 0;
   constexpr int kBand = 5;  // rows compared at once first
   static_assert(kRows % kBand == 0);
+  const bool comparable = screenKnown_ && !anyUnknown_;
   for (int r = 1; r <= kRows; ++r) {
     const int o = CellOffset(r, 1);
+    // A row not written since the last frame shows what it showed.
+    if (comparable && (rows & (std::uint32_t{1} << r)) == 0) continue;
     // Most rows are byte for byte what the terminal shows: one memcmp for
     // five of them, then one for each where those differ.
-    const bool comparable = screenKnown_ && !anyUnknown_;
     if (comparable && (r - 1) % kBand == 0 &&
         std::memcmp(page.data() + o, shown_.data() + o, kBand * kRowBytes) == 0) {
       r += kBand - 1;

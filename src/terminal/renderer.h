@@ -32,8 +32,12 @@ class Renderer {
   explicit Renderer(ColourMode mode = ColourMode::Sgr16, bool eraseShowsBackground = false, bool repeat = false)
       : mode_(mode), erase_(eraseShowsBackground), repeat_(repeat) {}
 
-  // Appends to out what turns the screen last rendered into this one.
-  void Render(const PageImage& page, const CursorState& cursor, std::string& out);
+  // Every row, for Render.
+  static constexpr std::uint32_t kAllRows = ~std::uint32_t{0};
+  // Appends to out what turns the screen last rendered into this one. Rows
+  // whose bit (bit r for row r) is not set are taken to be those of the page
+  // last rendered, and are not compared.
+  void Render(const PageImage& page, const CursorState& cursor, std::string& out, std::uint32_t rows = kAllRows);
   // The terminal's screen is not known any more (start, resize, after a
   // shell): the next Render draws every cell.
   void Invalidate();

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <tuple>
+#include <utility>
 
 #include "page/cp437.h"
 #include "terminal/renderer.h"
@@ -224,6 +226,58 @@ TEST(Renderer, QuestionsAndHelpPagesEraseWhatTheyBlank) {
   }
   for (std::size_t i = 0; i < steps.size(); ++i) {
     EXPECT_LE(bytes[i], steps[i].mostBytes) << steps[i].what;
+  }
+}
+
+// The console tells which rows it wrote since its last frame, and the
+// renderer compares only those: over typing, moves, a marked block (shown
+// inverse), questions, the help screen, scrolls and rows put in and taken
+// out, every frame still comes out right, and the rows left uncompared are
+// the same as before.
+TEST(Renderer, OnlyTheRowsTheConsoleWroteChange) {
+  struct Backend : MemoryBackend {
+    std::vector<std::tuple<PageImage, CursorState, std::uint32_t>> frames;
+    std::uint32_t rows = Renderer::kAllRows;
+    void RowsWrittenSincePresent(std::uint32_t written) override { rows = written; }
+    void Present(const PageImage& page, const CursorState& cursor) override {
+      MemoryBackend::Present(page, cursor);
+      frames.emplace_back(page, cursor, std::exchange(rows, Renderer::kAllRows));
+    }
+  } backend;
+  Console console(backend);
+  EditorState state;
+  backend.AddKey(KeyCode::Char(' '));  // the title
+  backend.Type("Night Owl");
+  backend.AddKeys({keys::Down, keys::Home, keys::Alt('M'), keys::Right, keys::Right, keys::Down, KeyCode::Char('C'),
+                   keys::Alt('P'), keys::Alt('R'), KeyCode::Char('S'), keys::Enter, keys::Alt('H'), keys::PgDn,
+                   KeyCode::Char(' '), keys::CtrlPgDn, keys::CtrlRight, keys::AltPlus, keys::AltMinus, keys::Alt('N'),
+                   KeyCode::Char(' '), keys::ShiftRight, keys::ShiftRight, keys::Esc, keys::Backspace, keys::PgUp});
+  backend.Type("menu");
+  try {
+    StartEditor(console, state);
+  } catch (const SessionEnd&) {
+  }
+  ASSERT_GT(backend.frames.size(), 30u);
+  Renderer renderer(ColourMode::Sgr16, true, true);
+  TerminalModel terminal(true);
+  const PageImage* before = nullptr;
+  for (std::size_t i = 0; i < backend.frames.size(); ++i) {
+    const auto& [page, cursor, rows] = backend.frames[i];
+    SCOPED_TRACE("frame " + std::to_string(i));
+    if (before) {
+      for (int r = 1; r <= kRows; ++r) {
+        if (rows & (std::uint32_t{1} << r)) continue;
+        ASSERT_TRUE(std::equal(page.begin() + CellOffset(r, 1), page.begin() + CellOffset(r + 1, 1),
+                               before->begin() + CellOffset(r, 1)))
+            << "row " << r << " changed but was not told";
+      }
+    }
+    std::string out;
+    renderer.Render(page, cursor, out, rows);
+    terminal.Feed(out);
+    ASSERT_EQ(terminal.unknown, "");
+    ASSERT_EQ(terminal.Differences(page), "");
+    before = &page;
   }
 }
 
