@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "state/state.h"
 #include "host/names.h"
@@ -67,30 +68,43 @@ struct Field {
   }
 };
 
+namespace {
+
+// The text at the column of row 25 in the console's colours, unless the row
+// shows it so already: most keys change one field, or none.
+void WriteField(Console& console, int column, std::string_view text) {
+  const std::uint8_t attribute = console.TextAttribute();
+  const std::uint8_t* cell = std::as_const(console).Page().data() + CellOffset(kStatusRow, column);
+  std::size_t same = 0;
+  while (same < text.size() && cell[2 * same] == static_cast<std::uint8_t>(text[same]) && cell[2 * same + 1] == attribute) {
+    ++same;
+  }
+  if (same == text.size()) return;
+  console.MoveCursor(kStatusRow, column, Visibility::Hidden);
+  console.WriteText(text);
+}
+
+}  // namespace
+
 void DrawStatusFields(Console& console, EditorState& s) {
-  // Drawn on every key: each field written once, padded with blanks to its
-  // width, the numbers made in place.
+  // Drawn on every key: each field padded with blanks to its width, the
+  // numbers made in place, and written where it changed.
   console.SetColours(7, 1);
-  console.MoveCursor(kStatusRow, 1, Visibility::Hidden);
   const Number row(s.Row), column(s.Column);
-  console.WriteText((Field{} << row.View() << "," << column.View()).Padded(9));
-  console.MoveCursor(kStatusRow, 12);
+  WriteField(console, 1, (Field{} << row.View() << "," << column.View()).Padded(9));
   // Columns 12 to 18: the widest name ("PCBoard") reaches column 18.
-  console.WriteText((Field{} << FormatText(s.FormatName)).Padded(kLongestFormatName));
-  console.MoveCursor(kStatusRow, 20);
+  WriteField(console, 12, (Field{} << FormatText(s.FormatName)).Padded(kLongestFormatName));
   if (s.InsertMode) {
     console.SetColours(31, 1);
-    console.WriteText("Ins");
+    WriteField(console, 20, "Ins");
   } else {
-    console.WriteText("Typ");
+    WriteField(console, 20, "Typ");
   }
   console.SetColours(7, 1);
   // The whole field, columns 24-28: a change from three digits to one (a
   // Heart step from a colour the table lacks) must not leave a digit behind.
-  console.MoveCursor(kStatusRow, 24);
-  console.WriteText((Field{} << Number(s.CurrentAttribute).View() << " ").Padded(5));
-  console.MoveCursor(kStatusRow, 33);
-  console.WriteText((Field{} << " " << Number(s.PageNumber).View().substr(1)).Padded(0));
+  WriteField(console, 24, (Field{} << Number(s.CurrentAttribute).View() << " ").Padded(5));
+  WriteField(console, 33, (Field{} << " " << Number(s.PageNumber).View().substr(1)).Padded(0));
   console.MoveCursor(s.Row, s.Column, Visibility::Shown);
 }
 

@@ -800,11 +800,11 @@ void Renderer::WriteChanges(const PageImage& page, const CursorState& cursor, co
   // Where the cursor's row is blank in one background from the cursor on (a
   // question's end), an erase from the cursor may do the runs there.
   const int row = cursor.row, column = cursor.column;
-  if (erase_ && cursor.visible && column <= kColumns) {
+  const auto reachesCursor = [&](const Run& r) { return r.row == row && r.last >= column; };
+  if (erase_ && cursor.visible && column <= kColumns && std::any_of(runs_.begin(), runs_.end(), reachesCursor)) {
     int tail = ErasableAttribute(page, row, column);
     for (int c = column + 1; c <= kColumns && tail >= 0; ++c) tail = ErasableAttribute(page, row, c) == tail ? tail : -1;
-    const auto reachesCursor = [&](const Run& r) { return r.row == row && r.last >= column; };
-    if (tail >= 0 && std::any_of(runs_.begin(), runs_.end(), reachesCursor)) {
+    if (tail >= 0) {
       // The runs without their cells from the cursor on.
       otherRuns_.clear();
       for (const Run& r : runs_) {

@@ -447,7 +447,10 @@ void TerminalBackend::CheckSize() {
 
 void TerminalBackend::Present(const PageImage& page, const CursorState& cursor) {
   const std::uint32_t rows = std::exchange(rowsWritten_, Renderer::kAllRows);
-  std::memcpy(page_.data(), page.data(), page_.size());
+  // The copy kept for drawing the page again: only the rows written since.
+  for (int r = 1; r <= kRows && &page != &page_; ++r) {
+    if (rows & (std::uint32_t{1} << r)) std::memcpy(page_.data() + CellOffset(r, 1), page.data() + CellOffset(r, 1), kRowBytes);
+  }
   cursor_ = cursor;
   havePage_ = true;
   if (gResized) CheckSize();
