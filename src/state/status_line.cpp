@@ -89,23 +89,32 @@ void WriteField(Console& console, int column, std::string_view text) {
 void DrawStatusFields(Console& console, EditorState& s) {
   // Drawn on every key: each field padded with blanks to its width, the
   // numbers made in place, and written where it changed.
+  EditorState::StatusFieldsShown& shown = s.StatusShown;
+  const bool all = shown.rowWrites != console.StatusRowWrites();
   console.SetColours(7, 1);
-  const Number row(s.Row), column(s.Column);
-  WriteField(console, 1, (Field{} << row.View() << "," << column.View()).Padded(9));
-  // Columns 12 to 18: the widest name ("PCBoard") reaches column 18.
-  WriteField(console, 12, (Field{} << FormatText(s.FormatName)).Padded(kLongestFormatName));
-  if (s.InsertMode) {
-    console.SetColours(31, 1);
-    WriteField(console, 20, "Ins");
-  } else {
-    WriteField(console, 20, "Typ");
+  if (all || shown.row != s.Row || shown.column != s.Column) {
+    const Number row(s.Row), column(s.Column);
+    WriteField(console, 1, (Field{} << row.View() << "," << column.View()).Padded(9));
   }
-  console.SetColours(7, 1);
+  // Columns 12 to 18: the widest name ("PCBoard") reaches column 18.
+  if (all || shown.format != s.FormatName) {
+    WriteField(console, 12, (Field{} << FormatText(s.FormatName)).Padded(kLongestFormatName));
+  }
+  if (all || shown.insert != s.InsertMode) {
+    console.SetColours(s.InsertMode ? 31 : 7, 1);
+    WriteField(console, 20, s.InsertMode ? "Ins" : "Typ");
+    console.SetColours(7, 1);
+  }
   // The whole field, columns 24-28: a change from three digits to one (a
   // Heart step from a colour the table lacks) must not leave a digit behind.
-  WriteField(console, 24, (Field{} << Number(s.CurrentAttribute).View() << " ").Padded(5));
-  WriteField(console, 33, (Field{} << " " << Number(s.PageNumber).View().substr(1)).Padded(0));
+  if (all || shown.attribute != s.CurrentAttribute) {
+    WriteField(console, 24, (Field{} << Number(s.CurrentAttribute).View() << " ").Padded(5));
+  }
+  if (all || shown.page != s.PageNumber) {
+    WriteField(console, 33, (Field{} << " " << Number(s.PageNumber).View().substr(1)).Padded(0));
+  }
   console.MoveCursor(s.Row, s.Column, Visibility::Shown);
+  shown = {s.Row, s.Column, s.CurrentAttribute, s.PageNumber, s.FormatName, s.InsertMode, console.StatusRowWrites()};
 }
 
 }  // namespace kelip

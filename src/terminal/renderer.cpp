@@ -18,8 +18,30 @@ namespace {
 constexpr int Foreground(int attribute) { return attribute & 15; }
 constexpr bool Blinks(int attribute) { return (attribute & 128) != 0; }
 
+// The bytes of a few control sequences, put together here and handed to the
+// output in one append: the moves and colour changes of every frame.
+struct Escape {
+  char bytes[64];
+  std::size_t size = 0;
+  Escape& operator+=(char c) {
+    bytes[size++] = c;
+    return *this;
+  }
+  Escape& operator+=(std::string_view text) {
+    std::memcpy(bytes + size, text.data(), text.size());
+    size += text.size();
+    return *this;
+  }
+  void append(const char* text, std::size_t n) { *this += std::string_view(text, n); }
+  void append(std::size_t n, char c) {
+    std::memset(bytes + size, c, n);
+    size += n;
+  }
+};
+
 // Decimal digits straight into out: numbers go out on every frame.
-void AppendNumber(std::string& out, int n) {
+template <class Out>
+void AppendNumber(Out& out, int n) {
   if (n >= 0 && n < 10) {
     out += static_cast<char>('0' + n);
     return;
@@ -36,7 +58,8 @@ void AppendNumber(std::string& out, int n) {
 
 constexpr int Digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
 
-void AppendColourParameter(std::string& out, ColourMode mode, int colour, bool background) {
+template <class Out>
+void AppendColourParameter(Out& out, ColourMode mode, int colour, bool background) {
   if (mode == ColourMode::TrueColour) {
     const Rgb& c = kVgaPalette[static_cast<std::size_t>(colour)];
     out += background ? "48;2;" : "38;2;";
@@ -55,7 +78,8 @@ void AppendColourParameter(std::string& out, ColourMode mode, int colour, bool b
 // CSI n final, with n left out when it is 1 (or less): its length, and the
 // bytes.
 constexpr std::size_t CsiCost(int n) { return 3 + (n > 1 ? static_cast<std::size_t>(Digits(n)) : 0); }
-void AppendCsi(std::string& out, int n, char final) {
+template <class Out>
+void AppendCsi(Out& out, int n, char final) {
   out += "\x1b[";
   if (n > 1) AppendNumber(out, n);
   out += final;
@@ -69,7 +93,8 @@ std::size_t HorizontalCost(int from, int to) {
   if (to < from && n <= 3) return static_cast<std::size_t>(n);
   return CsiCost(n);
 }
-void AppendHorizontal(std::string& out, int from, int to) {
+template <class Out>
+void AppendHorizontal(Out& out, int from, int to) {
   if (from == to) return;
   const int n = to > from ? to - from : from - to;
   if (to < from && n <= 3) {
@@ -85,7 +110,8 @@ std::size_t AbsoluteColumnCost(int column) {
   if (column == 1) return 1;
   return std::min<std::size_t>(3 + static_cast<std::size_t>(Digits(column)), 1 + HorizontalCost(1, column));
 }
-void AppendAbsoluteColumn(std::string& out, int column) {
+template <class Out>
+void AppendAbsoluteColumn(Out& out, int column) {
   const std::size_t cha = column == 1 ? 99 : 3 + static_cast<std::size_t>(Digits(column));
   if (1 + HorizontalCost(1, column) < cha) {
     out += '\r';
@@ -104,7 +130,8 @@ std::size_t VerticalCost(int from, int to) {
   if (to > from && n <= 3) return static_cast<std::size_t>(n);
   return CsiCost(n);
 }
-void AppendVertical(std::string& out, int from, int to) {
+template <class Out>
+void AppendVertical(Out& out, int from, int to) {
   if (from == to) return;
   const int n = to > from ? to - from : from - to;
   if (to > from && n <= 3) {
@@ -217,6 +244,7 @@ void Renderer::ChangeColours(Colours& now, std::uint8_t attribute, bool blank, s
 void Renderer::MoveTo(Pen& pen, int row, int column, std::string& out) const {
   if (row == pen.row && column == pen.column) return;
   const std::size_t cup = CupCost(row, column);
+  Escape e;
   if (pen.row != 0) {
     // Up or down, then along the row from where the pen stands or from the
     // row's start (a carriage return, or CHA): "\n\n\e[6G" from column 33 of
@@ -226,23 +254,25 @@ void Renderer::MoveTo(Pen& pen, int row, int column, std::string& out) const {
     const bool fromPen = pen.column != 0 && HorizontalCost(pen.column, column) <= absolute;
     const std::size_t along = fromPen ? HorizontalCost(pen.column, column) : absolute;
     if (vertical + along < cup) {
-      AppendVertical(out, pen.row, row);
-      if (fromPen) AppendHorizontal(out, pen.column, column);
-      else AppendAbsoluteColumn(out, column);
+      AppendVertical(e, pen.row, row);
+      if (fromPen) AppendHorizontal(e, pen.column, column);
+      else AppendAbsoluteColumn(e, column);
+      out.append(e.bytes, e.size);
       pen.row = row;
       pen.column = column;
       return;
     }
   }
-  out += "\x1b[";
+  e += "\x1b[";
   if (row != 1 || column != 1) {
-    AppendNumber(out, row);
+    AppendNumber(e, row);
     if (column != 1) {
-      out += ';';
-      AppendNumber(out, column);
+      e += ';';
+      AppendNumber(e, column);
     }
   }
-  out += 'H';
+  e += 'H';
+  out.append(e.bytes, e.size);
   pen.row = row;
   pen.column = column;
 }
@@ -260,19 +290,21 @@ void Renderer::SetAttribute(Pen& pen, std::uint8_t attribute, bool blank, std::s
   const bool foreground = !blank && (!pen.foregroundKnown || Foreground(now) != Foreground(attribute));
   const bool background = BackgroundOf(now) != BackgroundOf(attribute);
   if (!blink && !foreground && !background) return;
-  out += "\x1b[";
-  if (blink) out += SgrBlink(attribute) ? "5" : "25";
+  Escape e;
+  e += "\x1b[";
+  if (blink) e += SgrBlink(attribute) ? "5" : "25";
   if (foreground) {
-    if (blink) out += ';';
-    AppendColourParameter(out, mode_, Foreground(attribute), false);
+    if (blink) e += ';';
+    AppendColourParameter(e, mode_, Foreground(attribute), false);
     now = (now & 0xF0) | (attribute & 0x0F);
     pen.foregroundKnown = true;
   }
   if (background) {
-    if (blink || foreground) out += ';';
-    AppendColourParameter(out, mode_, BackgroundOf(attribute), true);
+    if (blink || foreground) e += ';';
+    AppendColourParameter(e, mode_, BackgroundOf(attribute), true);
   }
-  out += 'm';
+  e += 'm';
+  out.append(e.bytes, e.size);
   pen.attribute = (now & 0x0F) | (attribute & 0xF0);
 }
 
@@ -484,9 +516,7 @@ void Renderer::ShiftRow(int row, int column, bool insert, std::string& out) {
 }
 
 bool Renderer::FindBand(const PageImage& page, const RowFlags& same, Band& band) const {
-  int changed = 0;
-  for (int r = 1; r <= kRows; ++r) changed += same[r] ? 0 : 1;
-  if (changed < 3) return false;
+  if (same.changed < 3) return false;
   int bestScore = 0;
   for (int shift : {1, -1, 2, -2, 3, -3}) {
     int first = 0, score = 0;
@@ -965,6 +995,7 @@ void Renderer::Render(const PageImage& page, const CursorState& cursor, std::str
     // taken as the page's, so that the next frame finds it equal at once.
     if (same[r]) Remember(page, r, 1, kColumns);
     changedRows += same[r] ? 0 : 1;
+    same.changed = changedRows;
   }
   int row = 0, bottom = kRows;
   std::uint8_t attribute = 0;
@@ -1052,7 +1083,10 @@ int Renderer::FirstChanged(const PageImage& page, int row, bool& exact) const {
 Renderer::RowFlags Renderer::SameRows(const PageImage& page) const {
   RowFlags same{};
   bool exact = false;
-  for (int r = 1; r <= kRows; ++r) same.first[r] = static_cast<std::uint8_t>(screenKnown_ ? FirstChanged(page, r, exact) : 1);
+  for (int r = 1; r <= kRows; ++r) {
+    same.first[r] = static_cast<std::uint8_t>(screenKnown_ ? FirstChanged(page, r, exact) : 1);
+    same.changed += same[r] ? 0 : 1;
+  }
   return same;
 }
 

@@ -119,6 +119,7 @@ class Renderer {
   // yet, 0 when it shows the whole row; same[r] says the latter.
   struct RowFlags {
     std::array<std::uint8_t, kRows + 1> first{};
+    int changed = 0;  // rows the terminal does not show whole
     bool operator[](int row) const { return first[static_cast<std::size_t>(row)] == 0; }
   };
   bool FindBand(const PageImage& page, const RowFlags& same, Band& band) const;
