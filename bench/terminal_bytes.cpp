@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -122,6 +123,19 @@ void DialogRows(const PageImage& picture, const std::string& term) {
   }
 }
 
+// Control bytes spelt out, for reading a frame's bytes.
+std::string Readable(const std::string& bytes) {
+  std::string readable;
+  for (const char c : bytes) {
+    readable += c == '\x1b' ? std::string("\\e")
+                : c == '\n' ? std::string("\\n")
+                : c == '\r' ? std::string("\\r")
+                : c == '\b' ? std::string("\\b")
+                             : std::string(1, c);
+  }
+  return readable;
+}
+
 // Each step of the key scripts (questions and their answers, help pages,
 // block commands) over an empty picture and over a full one, and the frame
 // that takes the title away.
@@ -136,9 +150,7 @@ void KeyScriptRows(const PageImage& picture, const std::string& term, const std:
         std::string out;
         renderer.Render(f.page, f.cursor, out);
         if (f.key < 0 || names[static_cast<std::size_t>(f.key)] + over != show) continue;
-        std::string readable;
-        for (const char c : out) readable += c == '\x1b' ? std::string("\\e") : c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : c == '\b' ? std::string("\\b") : std::string(1, c);
-        std::fprintf(stderr, "%s\n", readable.c_str());
+        std::fprintf(stderr, "%s\n", Readable(out).c_str());
       }
     }
     std::vector<Totals> steps(names.size());
@@ -210,16 +222,27 @@ int main(int argc, char** argv) {
   bool perFrame = false;
   std::string dump;  // a file for every byte KELIP's Renderer sent over the session
   std::string show;  // a key script's step whose bytes go to standard error
+  long showFrame = -1;  // a frame of the session whose bytes go to standard error
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--term") == 0 && i + 1 < argc) term = argv[++i];
     else if (std::strcmp(argv[i], "--frames") == 0) perFrame = true;
     else if (std::strcmp(argv[i], "--dump") == 0 && i + 1 < argc) dump = argv[++i];
     else if (std::strcmp(argv[i], "--show") == 0 && i + 1 < argc) show = argv[++i];
+    else if (std::strcmp(argv[i], "--show-frame") == 0 && i + 1 < argc) showFrame = std::atol(argv[++i]);
     else session = argv[i];
   }
   try {
     const auto keys = LoadSession(session);
     const auto frames = RecordSession(keys);
+    if (showFrame >= 0) {
+      Renderer renderer(ColourMode::Sgr16, true, true);
+      std::string out;
+      for (std::size_t i = 0; i < frames.size(); ++i) {
+        out.clear();
+        renderer.Render(frames[i].page, frames[i].cursor, out);
+        if (static_cast<long>(i) == showFrame) std::fprintf(stderr, "%s\n", Readable(out).c_str());
+      }
+    }
     if (!dump.empty()) {
       std::FILE* f = std::fopen(dump.c_str(), "wb");
       if (!f) throw std::runtime_error("cannot write " + dump);
