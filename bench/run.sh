@@ -105,7 +105,8 @@ listing() {
 # beside the plainest safe loop over the same 4,000 (kelip_bench_batch_floor:
 # read each, write it beside its name, sync, rename; no conversion) and
 # ansifilter turning them into text (where it is installed); the median of
-# three runs each, the runs interleaved. Then the system calls per file, by
+# three runs each, the runs interleaved, each from a synced file system. Then
+# the system calls per file, by
 # strace -f -c: the calls for 1,000 files less those for 100, over 900, so
 # that start-up does not count.
 batch() {
@@ -119,8 +120,11 @@ batch() {
   local -a small=("$work"/in/P0*.ANS) all=("$work"/in/*.ANS)
   small=("${small[@]:0:1000}")
   local -a hundred=("${small[@]:0:100}")
+  # Each timed run starts from a synced file system: no run pays for the
+  # writes another left unsynced (ansifilter syncs nothing).
   elapsed() {
     local start end
+    sync
     start=$(date +%s%N)
     "$@" >/dev/null 2>&1 || return 1
     end=$(date +%s%N)
