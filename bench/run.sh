@@ -105,7 +105,8 @@ listing() {
 # beside the plainest safe loop over the same 4,000 (kelip_bench_batch_floor:
 # read each, write it beside its name, sync, rename; no conversion) and
 # ansifilter turning them into text (where it is installed); the median of
-# three runs each, the runs interleaved, each from a synced file system. Then
+# five runs each, the runs interleaved (KELIP and the loop taking turns to go
+# first), each from a synced file system. Then
 # the system calls per file, by
 # strace -f -c: the calls for 1,000 files less those for 100, over 900, so
 # that start-up does not count.
@@ -131,12 +132,18 @@ batch() {
     echo $(((end - start) / 1000))
   }
   local -a k1 k4 fl af
-  for run in 1 2 3; do
+  for run in 1 2 3 4 5; do
     rm -rf "$work/o1" "$work/o4" "$work/of" "$work/oa"
     mkdir "$work/o1" "$work/o4" "$work/of" "$work/oa"
     k1+=("$(elapsed build/bench/kelip --convert --format=heart "${small[@]}" "$work/o1/")") || return 1
-    k4+=("$(elapsed build/bench/kelip --convert --format=heart "${all[@]}" "$work/o4/")") || return 1
-    fl+=("$(elapsed "$bin/kelip_bench_batch_floor" "$work/of" "${all[@]}")") || return 1
+    # KELIP and the loop take turns going first.
+    if ((run % 2)); then
+      k4+=("$(elapsed build/bench/kelip --convert --format=heart "${all[@]}" "$work/o4/")") || return 1
+      fl+=("$(elapsed "$bin/kelip_bench_batch_floor" "$work/of" "${all[@]}")") || return 1
+    else
+      fl+=("$(elapsed "$bin/kelip_bench_batch_floor" "$work/of" "${all[@]}")") || return 1
+      k4+=("$(elapsed build/bench/kelip --convert --format=heart "${all[@]}" "$work/o4/")") || return 1
+    fi
     if command -v ansifilter >/dev/null; then
       af+=("$(elapsed ansifilter -O "$work/oa" "${all[@]}")") || return 1
     fi
@@ -156,13 +163,13 @@ batch() {
   local fs
   fs=$(df -T "$work" | awk 'NR == 2 { print $2 }')
   rm -rf "$work"
-  median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
+  median() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
   local m1 m4 mf ma
   m1=$(median "${k1[@]}")
   m4=$(median "${k4[@]}")
   mf=$(median "${fl[@]}")
   awk -v a="$m1" -v b="$m4" -v f="$mf" -v fs="$fs" 'BEGIN {
-    printf "| Batch conversion --convert --format=heart of 1,000 Ansi files into one directory (%s), median of 3 | %.3f s | | | | | | |\n", fs, a / 1e6
+    printf "| Batch conversion --convert --format=heart of 1,000 Ansi files into one directory (%s), median of 5 | %.3f s | | | | | | |\n", fs, a / 1e6
     printf "| Batch conversion of 4,000 files (÷ 1,000 files) | %.3f s (%.2f) | | | | | | |\n", b / 1e6, b / a
     printf "| Batch conversion of 4,000 files beside the plainest safe loop over them (read, write beside, fsync, rename; %.3f s): KELIP (÷ the loop) | %.3f s (%.2f) | | | | | | |\n", f / 1e6, b / 1e6, b / f }'
   awk -v k1="$c1000" -v k0="$c100" -v f1="$f1000" -v f0="$f100" 'BEGIN {
