@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <iterator>
@@ -572,8 +573,8 @@ bool Renderer::WorthMoving(const PageImage& page, const RowFlags& same) const {
   if (FindBand(page, same, band)) return true;
   int column = 0;
   bool insert = false;
-  for (int r = 1; r <= kRows; ++r) {
-    if (same[r]) continue;
+  for (std::uint32_t m = same.rows; m != 0; m &= m - 1) {
+    const int r = std::countr_zero(m);
     // Fewer than four Cells differ when all from the fourth on show: a
     // move never pays for them.
     const int fourth = same.first[r] + 3;
@@ -591,17 +592,18 @@ void Renderer::MoveContents(const PageImage& page, RowFlags same, std::string& o
     ScrollBand(page, band.top, band.bottom, band.shift, out);
     same = SameRows(page);
   }
-  for (int r = 1; r <= kRows; ++r) {
+  for (std::uint32_t m = same.rows; m != 0; m &= m - 1) {
+    const int r = std::countr_zero(m);
     int column = 0;
     bool insert = false;
-    if (!same[r] && FindRowShift(page, r, same.first[r], column, insert)) ShiftRow(r, column, insert, out);
+    if (FindRowShift(page, r, same.first[r], column, insert)) ShiftRow(r, column, insert, out);
   }
 }
 
 void Renderer::ChangedRuns(const PageImage& page, const RowFlags& same, std::vector<Run>& runs) const {
   runs.clear();
-  for (int row = 1; row <= kRows; ++row) {
-    if (same[row]) continue;
+  for (std::uint32_t m = same.rows; m != 0; m &= m - 1) {
+    const int row = std::countr_zero(m);
     if (!screenKnown_) {
       runs.push_back({row, 1, kColumns});
       continue;
@@ -850,9 +852,7 @@ void Renderer::WriteChanges(const PageImage& page, const CursorState& cursor, co
   // Every Cell of a row written to that was not written looked alike
   // already: the row is remembered whole, so that the next frame finds it
   // equal byte for byte.
-  for (int r = 1; r <= kRows; ++r) {
-    if (!same[r] || !screenKnown_) Remember(page, r, 1, kColumns);
-  }
+  for (std::uint32_t m = same.rows; m != 0; m &= m - 1) Remember(page, std::countr_zero(m), 1, kColumns);
   screenKnown_ = true;
   anyUnknown_ = false;
   SetCursorLook(cursor, out);
@@ -973,30 +973,32 @@ void Renderer::ClearScreen(const PageImage& page, std::string& out) {
 void Renderer::Render(const PageImage& page, const CursorState& cursor, std::string& out, std::uint32_t rows) {
   if (!screenKnown_) ClearScreen(page, out);
   RowFlags same{};
-  int changedRows = 0;
   constexpr int kBand = 5;  // rows compared at once first
   static_assert(kRows % kBand == 0);
+  constexpr std::uint32_t kPageRows = ((std::uint32_t{1} << kRows) - 1) << 1;  // bits 1 to 25
+  constexpr std::uint32_t kBandRows = (std::uint32_t{1} << kBand) - 1;
   const bool comparable = screenKnown_ && !anyUnknown_;
-  for (int r = 1; r <= kRows; ++r) {
+  // A row not written since the last frame shows what it showed.
+  std::uint32_t toCompare = comparable ? rows & kPageRows : kPageRows;
+  while (toCompare != 0) {
+    const int r = std::countr_zero(toCompare);
     const int o = CellOffset(r, 1);
-    // A row not written since the last frame shows what it showed.
-    if (comparable && (rows & (std::uint32_t{1} << r)) == 0) continue;
     // Most rows are byte for byte what the terminal shows: one memcmp for
     // five of them, then one for each where those differ.
-    if (comparable && (r - 1) % kBand == 0 &&
+    if (comparable && (r - 1) % kBand == 0 && ((toCompare >> r) & kBandRows) == kBandRows &&
         std::memcmp(page.data() + o, shown_.data() + o, kBand * kRowBytes) == 0) {
-      r += kBand - 1;
+      toCompare &= ~(kBandRows << r);
       continue;
     }
+    toCompare &= toCompare - 1;
     if (comparable && std::memcmp(page.data() + o, shown_.data() + o, kRowBytes) == 0) continue;
     const int first = screenKnown_ ? NextChanged(page, r, 1, false) : 1;
-    same.first[r] = static_cast<std::uint8_t>(first > kColumns ? 0 : first);
+    same.Set(r, first > kColumns ? 0 : first);
     // A row that only looks the same (blanks that differ in foreground) is
     // taken as the page's, so that the next frame finds it equal at once.
     if (same[r]) Remember(page, r, 1, kColumns);
-    changedRows += same[r] ? 0 : 1;
-    same.changed = changedRows;
   }
+  const int changedRows = same.changed;
   int row = 0, bottom = kRows;
   std::uint8_t attribute = 0;
   // Only where much changed: a few cells are not worth the search.
@@ -1055,8 +1057,8 @@ void Renderer::Render(const PageImage& page, const CursorState& cursor, std::str
 // from here is shorter. Counted only until past the cap.
 std::size_t Renderer::LeastBytes(const PageImage& page, const RowFlags& same, std::size_t cap) const {
   std::size_t least = 0;
-  for (int r = 1; r <= kRows && least <= cap; ++r) {
-    if (same[r]) continue;
+  for (std::uint32_t m = same.rows; m != 0 && least <= cap; m &= m - 1) {
+    const int r = std::countr_zero(m);
     int stretch = 0;
     for (int c = same.first[r]; c <= kColumns; ++c) {
       const int o = CellOffset(r, c);
@@ -1083,10 +1085,7 @@ int Renderer::FirstChanged(const PageImage& page, int row, bool& exact) const {
 Renderer::RowFlags Renderer::SameRows(const PageImage& page) const {
   RowFlags same{};
   bool exact = false;
-  for (int r = 1; r <= kRows; ++r) {
-    same.first[r] = static_cast<std::uint8_t>(screenKnown_ ? FirstChanged(page, r, exact) : 1);
-    same.changed += same[r] ? 0 : 1;
-  }
+  for (int r = 1; r <= kRows; ++r) same.Set(r, screenKnown_ ? FirstChanged(page, r, exact) : 1);
   return same;
 }
 

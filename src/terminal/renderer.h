@@ -119,9 +119,17 @@ class Renderer {
   // yet, 0 when it shows the whole row; same[r] says the latter.
   struct RowFlags {
     std::array<std::uint8_t, kRows + 1> first{};
-    int changed = 0;  // rows the terminal does not show whole
+    int changed = 0;         // rows the terminal does not show whole
+    std::uint32_t rows = 0;  // bit r: row r is one of them
     bool operator[](int row) const { return first[static_cast<std::size_t>(row)] == 0; }
+    void Set(int row, int firstChanged) {
+      first[static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(firstChanged);
+      if (firstChanged == 0) return;
+      rows |= std::uint32_t{1} << row;
+      ++changed;
+    }
   };
+
   bool FindBand(const PageImage& page, const RowFlags& same, Band& band) const;
   bool FindRowShift(const PageImage& page, int row, int from, int& column, bool& insert) const;
   bool WorthMoving(const PageImage& page, const RowFlags& same) const;
