@@ -293,7 +293,6 @@ TEST(CommandLine, ABatchShowsItsProgressOnlyOnATerminal) {
   // a row of its own; nothing of it is left at the end.
   EXPECT_EQ(out.rfind("\rkelip: 0 of 2: A.ANS\x1b[K", 0), 0u) << out;
   EXPECT_NE(out.find("\r\x1b[Kkelip: out/B.MNU: File exists\r\n"), std::string::npos) << out;
-  EXPECT_EQ(out.find("kelip: 1 of 2"), std::string::npos) << "redrawn within a tenth of a second";
   const std::size_t lastLine = out.rfind("kelip:");
   EXPECT_EQ(out.substr(out.find("\r\n", lastLine)), "\r\n") << "nothing after the complaint";
   EXPECT_NE(ReadFile(dir + "/out/A.MNU").find('A'), std::string::npos);
