@@ -1,24 +1,28 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (installing Google Benchmark, ncursesw, termbox,
-# valgrind, and mg, nano, vim and ansifilter to compare with, first where
-# missing) into build/bench and prints one table:
-# terminal bytes of the scripted session beside ncursesw, termbox, a full
+# valgrind, strace, and mg, nano, vim and ansifilter to compare with, first
+# where missing) into build/bench and prints one table:
+# terminal bytes of the scripted session, of whole-picture commands, dialogs,
+# questions, help pages and block commands beside ncursesw, termbox, a full
 # redraw, a simple strategy, the best seen and the floor per frame; time and
 # instructions per key; reading; a listing of 1,500 and of 20,000 files;
 # the undo history's memory at 1,000 typed and 1,000 whole-page steps;
 # start-up, a paste and the title in a pty; KELIP beside mg, nano and vim in
 # a pty (instructions and CPU time per key, exec to first output, vim's
-# paste); batch conversion of 1,000 and 4,000 files beside ansifilter;
-# then the goals, each as a ratio from this run. The table, with the machine
-# and the date, also replaces the one in README.md (between its bench-table
-# marks). Any row that cannot be measured stops the run with an error.
+# paste); the Renderer's instructions on each full-picture frame; batch
+# conversion of 1,000 and 4,000 files beside the plainest safe loop and
+# ansifilter, and its system calls per file beside the loop's; then the
+# goals, each as a ratio from this run. The table, with the machine, the
+# scratch file system and the date, also replaces the one in README.md
+# (between its bench-table marks). Any row that cannot be measured stops the
+# run with an error.
 #   bench/run.sh [--no-readme]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 readme=1
 [ "${1:-}" = "--no-readme" ] && readme=0
 scripts/ensure-packages.sh g++ cmake ninja-build pkg-config libbenchmark-dev libncurses-dev libtermbox-dev valgrind \
-  mg nano vim ansifilter
+  strace mg nano vim ansifilter
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 cmake -S . -B build/bench "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DKELIP_TESTS=OFF -DKELIP_BENCH=ON >/dev/null
@@ -98,10 +102,16 @@ listing() {
 }
 
 # Batch conversion into one directory: 1,000 and 4,000 Ansi files to Heart,
-# and ansifilter turning the same 4,000 into text (where it is installed);
-# the median of three runs each, the runs interleaved.
+# beside the plainest safe loop over the same 4,000 (kelip_bench_batch_floor:
+# read each, write it beside its name, sync, rename; no conversion) and
+# ansifilter turning them into text (where it is installed); the median of
+# five runs each, the runs interleaved (KELIP and the loop taking turns to go
+# first), each from a synced file system. Then
+# the system calls per file, by
+# strace -f -c: the calls for 1,000 files less those for 100, over 900, so
+# that start-up does not count.
 batch() {
-  local work seconds
+  local work
   work=$(mktemp -d)
   mkdir "$work/in"
   local i
@@ -110,36 +120,65 @@ batch() {
   done
   local -a small=("$work"/in/P0*.ANS) all=("$work"/in/*.ANS)
   small=("${small[@]:0:1000}")
+  local -a hundred=("${small[@]:0:100}")
+  # Each timed run starts from a synced file system: no run pays for the
+  # writes another left unsynced (ansifilter syncs nothing).
   elapsed() {
     local start end
+    sync
     start=$(date +%s%N)
     "$@" >/dev/null 2>&1 || return 1
     end=$(date +%s%N)
     echo $(((end - start) / 1000))
   }
-  local -a k1 k4 af
-  for run in 1 2 3; do
-    rm -rf "$work/o1" "$work/o4" "$work/oa"
-    mkdir "$work/o1" "$work/o4" "$work/oa"
+  local -a k1 k4 fl af
+  for run in 1 2 3 4 5; do
+    rm -rf "$work/o1" "$work/o4" "$work/of" "$work/oa"
+    mkdir "$work/o1" "$work/o4" "$work/of" "$work/oa"
     k1+=("$(elapsed build/bench/kelip --convert --format=heart "${small[@]}" "$work/o1/")") || return 1
-    k4+=("$(elapsed build/bench/kelip --convert --format=heart "${all[@]}" "$work/o4/")") || return 1
+    # KELIP and the loop take turns going first.
+    if ((run % 2)); then
+      k4+=("$(elapsed build/bench/kelip --convert --format=heart "${all[@]}" "$work/o4/")") || return 1
+      fl+=("$(elapsed "$bin/kelip_bench_batch_floor" "$work/of" "${all[@]}")") || return 1
+    else
+      fl+=("$(elapsed "$bin/kelip_bench_batch_floor" "$work/of" "${all[@]}")") || return 1
+      k4+=("$(elapsed build/bench/kelip --convert --format=heart "${all[@]}" "$work/o4/")") || return 1
+    fi
     if command -v ansifilter >/dev/null; then
       af+=("$(elapsed ansifilter -O "$work/oa" "${all[@]}")") || return 1
     fi
   done
   [ "$(ls "$work/o4" | wc -l)" = 4000 ] || return 1
+  calls() {
+    strace -f -c -o "$work/calls" "$@" >/dev/null 2>&1 || return 1
+    awk '$NF == "total" { print $4 }' "$work/calls"
+  }
+  local c1000 c100 f1000 f100
+  rm -rf "$work/o1" "$work/o2" "$work/of" "$work/og"
+  mkdir "$work/o1" "$work/o2" "$work/of" "$work/og"
+  c1000=$(calls build/bench/kelip --convert --format=heart "${small[@]}" "$work/o1/") || return 1
+  c100=$(calls build/bench/kelip --convert --format=heart "${hundred[@]}" "$work/o2/") || return 1
+  f1000=$(calls "$bin/kelip_bench_batch_floor" "$work/of" "${small[@]}") || return 1
+  f100=$(calls "$bin/kelip_bench_batch_floor" "$work/og" "${hundred[@]}") || return 1
+  local fs
+  fs=$(df -T "$work" | awk 'NR == 2 { print $2 }')
   rm -rf "$work"
-  median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
-  local m1 m4 ma
+  median() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
+  local m1 m4 mf ma
   m1=$(median "${k1[@]}")
   m4=$(median "${k4[@]}")
-  awk -v a="$m1" -v b="$m4" 'BEGIN {
-    printf "| Batch conversion --convert --format=heart of 1,000 Ansi files into one directory, median of 3 | %.3f s | | | | | | |\n", a / 1e6
-    printf "| Batch conversion of 4,000 files (÷ 1,000 files) | %.3f s (%.2f) | | | | | | |\n", b / 1e6, b / a }'
+  mf=$(median "${fl[@]}")
+  awk -v a="$m1" -v b="$m4" -v f="$mf" -v fs="$fs" 'BEGIN {
+    printf "| Batch conversion --convert --format=heart of 1,000 Ansi files into one directory (%s), median of 5 | %.3f s | | | | | | |\n", fs, a / 1e6
+    printf "| Batch conversion of 4,000 files (÷ 1,000 files) | %.3f s (%.2f) | | | | | | |\n", b / 1e6, b / a
+    printf "| Batch conversion of 4,000 files beside the plainest safe loop over them (read, write beside, fsync, rename; %.3f s): KELIP (÷ the loop) | %.3f s (%.2f) | | | | | | |\n", f / 1e6, b / 1e6, b / f }'
+  awk -v k1="$c1000" -v k0="$c100" -v f1="$f1000" -v f0="$f100" 'BEGIN {
+    k = (k1 - k0) / 900; f = (f1 - f0) / 900
+    printf "| Batch conversion: system calls per file (strace -f -c: 1,000 files less 100, ÷ 900), the plainest safe loop %.1f: KELIP (÷ the loop) | %.1f (%.2f) | | | | | | |\n", f, k, k / f }'
   if [ ${#af[@]} -gt 0 ]; then
     ma=$(median "${af[@]}")
     awk -v b="$m4" -v c="$ma" 'BEGIN {
-      printf "| Batch conversion of 4,000 files beside ansifilter -O (to text) of the same: KELIP (÷ ansifilter) | %.3f s (%.2f) | | | | | | |\n", b / 1e6, b / c }'
+      printf "| Batch conversion of 4,000 files beside ansifilter -O (to text, nothing synced) of the same: KELIP (÷ ansifilter) | %.3f s (%.2f) | | | | | | |\n", b / 1e6, b / c }'
   fi
 }
 
@@ -184,6 +223,23 @@ tall() {
   "$bin/kelip_bench_tall" table
 }
 
+# The Renderer alone on each full-picture frame (the whole-picture commands
+# and each dialog's opening and return over a full picture), under callgrind,
+# its counters dumped after each frame.
+frame_instructions() {
+  local dir
+  dir=$(mktemp -d)
+  valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$dir/out" "$bin/kelip_bench_callgrind" --frames \
+    >/dev/null 2>&1 || { rm -rf "$dir"; return 1; }
+  local f
+  for f in $(ls "$dir"/out.* | sort -V); do
+    awk '/^desc: Trigger: Client Request: / { sub(/^desc: Trigger: Client Request: /, ""); what = $0 }
+      /^summary:/ { n = $2 }
+      END { if (what != "" && n > 0) printf "| Callgrind instructions, the Renderer alone, full picture: %s | %.0f | | | | | | |\n", what, n }' "$f"
+  done
+  rm -rf "$dir"
+}
+
 header="| Measure | KELIP | KELIP at 9,600 / 56,000 baud | ncurses (KELIP ÷ it) | termbox (KELIP ÷ it) | full redraw (KELIP ÷ it) | simple strategy (KELIP ÷ it) | best seen (KELIP ÷ it) | floor (KELIP ÷ it) |"
 echo "$header" | tee -a "$table"
 echo "|---|---|---|---|---|---|---|---|---|" | tee -a "$table"
@@ -196,6 +252,7 @@ rows "listing 1,500 and 20,000 files" listing
 rows "undo history memory" "$bin/kelip_bench_undo_memory"
 rows "start-up, paste and title in a pty" "$bin/kelip_bench_startup" build/bench/kelip 30
 rows "KELIP beside mg, nano and vim in a pty" "$bin/kelip_bench_editors" build/bench/kelip 30
+rows "instructions per full-picture frame" frame_instructions
 rows "batch conversion" batch
 rows "tall drawings" tall
 
@@ -214,7 +271,12 @@ goals=$(awk -F'|' '
   /^\| Terminal bytes, whole session \(/ { best = ratio($9) }
   /^\| Paste of 10,000 bytes at once, real program/ { paste = $3 + 0 }
   /^\| Paste of 10,000 bytes at once into vim/ { vimPaste = $3 + 0 }
-  /^\| Callgrind instructions per typed character, real program/ { typedI = ratio($3) }
+  /^\| Callgrind instructions per typed character, real program/ { typedI = ratio($3); typedN = $3 + 0 }
+  /^\| Callgrind instructions, the Renderer alone, full picture: (picture scroll|back from the dialog|the picture back)/ {
+    n = $3 + 0; name = $2; gsub(/^ +| +$/, "", name)
+    if (n > worstFrame) { worstFrame = n; rowFrame = name }
+  }
+  /^\| Batch conversion: system calls per file/ { calls = $3 + 0 }
   /^\| Callgrind instructions per cursor move/ { moveI = ratio($3) }
   /^\| CPU time per typed character in a pty/ { typedT = ratio($3) }
   /^\| CPU time per cursor move/ { moveT = ratio($3) }
@@ -234,7 +296,10 @@ goals=$(awk -F'|' '
     if (vimPaste > 0) printf "| Goal: a 10,000-byte paste in fewer bytes than vim, measured: KELIP ÷ vim | %.2f | | | | | | |\n", paste / vimPaste
     else printf "| Goal: a 10,000-byte paste in fewer bytes than vim: vim not installed, KELIP ÷ 4,017 | %.2f | | | | | | |\n", paste / 4017
     printf "| Goal: instructions per typed character ≤ mg'"'"'s (callgrind, pty): KELIP ÷ mg | %.2f | | | | | | |\n", typedI
+    printf "| Goal: instructions per typed character ≤ 7,000 (callgrind, pty): KELIP ÷ 7,000 | %.2f | | | | | | |\n", typedN / 7000
     printf "| Goal: instructions per cursor move ≤ mg'"'"'s (callgrind, pty): KELIP ÷ mg | %.2f | | | | | | |\n", moveI
+    printf "| Goal: a full-picture scroll or a dialog'"'"'s return ≤ 400,000 instructions: the highest (%s) ÷ 400,000 | %.2f | | | | | | |\n", rowFrame, worstFrame / 400000
+    printf "| Goal: batch conversion ≤ 12 system calls per file: KELIP'"'"'s ÷ 12 | %.2f | | | | | | |\n", calls / 12
     printf "| Goal: CPU time per typed character ≤ mg'"'"'s (pty): KELIP ÷ mg | %.2f | | | | | | |\n", typedT
     printf "| Goal: CPU time per cursor move ≤ mg'"'"'s (pty): KELIP ÷ mg | %.2f | | | | | | |\n", moveT
     printf "| Goal: exec to first output ≤ nano'"'"'s: KELIP ÷ nano | %.2f | | | | | | |\n", exec
@@ -252,7 +317,9 @@ if [ "$readme" = 1 ]; then
   cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
   os=$(. /etc/os-release && echo "$PRETTY_NAME")
   compiler=$(c++ --version | head -1)
-  stamp="Measured by bench/run.sh on $(date -u '+%-d %B %Y, %H:%M UTC') on $cpu ($(nproc) threads), $os, Linux $(uname -r), $compiler, Release build."
+  scratch=${TMPDIR:-/tmp}
+  scratchfs=$(df -T "$scratch" | awk 'NR == 2 { print $2 }')
+  stamp="Measured by bench/run.sh on $(date -u '+%-d %B %Y, %H:%M UTC') on $cpu ($(nproc) threads), $os, Linux $(uname -r), $compiler, Release build; the scratch files (batch, listing, editors) on $scratchfs ($scratch). Each bracketed figure is KELIP's divided by the one its column or its row names."
   awk -v stamp="$stamp" -v table="$table" '
     /<!-- bench-table-start -->/ { print; print ""; print stamp; print ""; while ((getline line < table) > 0) print line; print ""; skip = 1; next }
     /<!-- bench-table-end -->/ { skip = 0 }

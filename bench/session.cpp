@@ -129,7 +129,7 @@ KeyCode SessionBackend::WaitKey() {
 
 void RecordingBackend::Present(const PageImage& page, const CursorState& cursor) {
   MemoryBackend::Present(page, cursor);
-  frames.push_back({page, cursor, CurrentKind()});
+  frames.push_back({page, cursor, CurrentKind(), CurrentKey()});
 }
 
 void RunEditor(MemoryBackend& backend) {

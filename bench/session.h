@@ -50,6 +50,8 @@ struct Frame {
   PageImage page;
   CursorState cursor;
   KeyKind kind;
+  // Which key of the script (0 the first), -1 before the first.
+  int key = -1;
 };
 
 // The in-memory backend with the session's keys in its script; it knows the
@@ -60,6 +62,7 @@ class SessionBackend : public MemoryBackend {
   KeyCode PollKey() override;
   KeyCode WaitKey() override;
   KeyKind CurrentKind() const { return current_; }
+  int CurrentKey() const { return static_cast<int>(next_) - 1; }
 
  private:
   void Took(const KeyCode& key);

@@ -6,12 +6,14 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <string>
 
 #include "frame_renderers.h"
+#include "full_picture.h"
 #include "terminal/terminal_backend.h"
 #include "cli/pictures.h"
 #include "session.h"
@@ -88,123 +90,25 @@ std::vector<FrameBytes> AllRenderers(const std::vector<Frame>& frames, const std
   return r;
 }
 
-// A full 24-row picture in many colours, with the status line below it.
-PageImage FullPicture(const PageImage& statusFrom) {
-  PageImage page = statusFrom;
-  for (int r = 1; r <= kDrawingRows; ++r) {
-    for (int c = 1; c <= kColumns; ++c) {
-      const int o = CellOffset(r, c);
-      static const char text[] = "Welcome to the Night Owl, caller! \xb0\xb1\xb2\xdb\xdb\xb2\xb1\xb0 ";
-      page[o] = static_cast<std::uint8_t>(text[(r * 7 + c) % (sizeof text - 1)]);
-      page[o + 1] = static_cast<std::uint8_t>(((r + c / 10) % 15 + 1) | (((r / 3 + c / 20) % 8) << 4));
-    }
-  }
-  return page;
-}
-
-// The drawing rows turned by one, as the picture scrolls do.
-PageImage Scrolled(const PageImage& page, int down, int right) {
-  PageImage out = page;
-  for (int r = 1; r <= kDrawingRows; ++r) {
-    for (int c = 1; c <= kColumns; ++c) {
-      const int fromRow = (r - 1 - down + kDrawingRows) % kDrawingRows + 1;
-      const int fromColumn = (c - 1 - right + kColumns) % kColumns + 1;
-      out[CellOffset(r, c)] = page[CellOffset(fromRow, fromColumn)];
-      out[CellOffset(r, c) + 1] = page[CellOffset(fromRow, fromColumn) + 1];
-    }
-  }
-  return out;
-}
-
-// Row `row` taken out (rows below move up, a blank row at 24) or put in.
-PageImage RowEdited(const PageImage& page, int row, bool insert) {
-  PageImage out = page;
-  const auto copyRow = [&](int to, int from) {
-    std::copy_n(page.begin() + CellOffset(from, 1), kRowBytes, out.begin() + CellOffset(to, 1));
-  };
-  const auto blankRow = [&](int r) {
-    for (int c = 1; c <= kColumns; ++c) out[CellOffset(r, c)] = ' ', out[CellOffset(r, c) + 1] = 7;
-  };
-  if (insert) {
-    for (int r = kDrawingRows; r > row; --r) copyRow(r, r - 1);
-    blankRow(row);
-  } else {
-    for (int r = row; r < kDrawingRows; ++r) copyRow(r, r + 1);
-    blankRow(kDrawingRows);
-  }
-  return out;
-}
-
-// A whole-screen text in black on green, as the help screen is.
-PageImage TextScreen() {
-  PageImage page{};
-  for (int r = 1; r <= kRows; ++r) {
-    for (int c = 1; c <= kColumns; ++c) {
-      static const char text[] = "      ALT-A....Change Color            CTRL-Pg Up ....Scroll screen up   ";
-      page[CellOffset(r, c)] = static_cast<std::uint8_t>(r > 5 && r < 24 ? text[(c - 1) % (sizeof text - 1)] : ' ');
-      page[CellOffset(r, c) + 1] = 0x20;
-    }
-  }
-  return page;
-}
-
 // Each whole-picture command once on a full picture, with what it costs.
-void WholePictureCommands(const std::vector<Frame>& session, const std::string& term) {
-  const PageImage picture = FullPicture(session.back().page);
-  CursorState cursor;
-  cursor.row = 12;
-  cursor.column = 40;
-  struct Step {
-    const char* what;
-    PageImage page;
-  };
-  const PageImage up = Scrolled(picture, -1, 0), left = Scrolled(picture, 0, -1);
-  const PageImage deleted = RowEdited(picture, 12, false);
-  const std::vector<Step> steps = {
-      {nullptr, picture},
-      {"picture scroll up (CTRL-PgUp)", up},
-      {"picture scroll down (CTRL-PgDn)", picture},
-      {"picture scroll left (CTRL-Left)", left},
-      {"picture scroll right (CTRL-Right)", picture},
-      {"row delete at row 12 (ALT-minus)", deleted},
-      {"row insert at row 12 (ALT-plus)", RowEdited(deleted, 12, true)},
-      {"whole-screen dialog over it (help)", TextScreen()},
-      {"the picture back after the dialog", picture},
-  };
+void WholePictureRows(const std::vector<Frame>& session, const std::string& term) {
+  const std::vector<NamedFrame> steps = WholePictureCommands(FullPicture(session.back().page));
   std::vector<Frame> frames;
-  for (const Step& s : steps) frames.push_back({s.page, cursor, KeyKind::Scroll});
+  for (const NamedFrame& s : steps) frames.push_back(s.frame);
   const std::vector<FrameBytes> results = AllRenderers(frames, term, true, true);
   for (std::size_t i = 1; i < steps.size(); ++i) {
     Totals t;
     for (int r = 0; r < kColumnsOfFigures; ++r) t.bytes[r] = static_cast<double>(results[r][i]);
-    Row(std::string("Terminal bytes, full picture: ") + steps[i].what, t, 1, 0);
+    Row("Terminal bytes, full picture: " + steps[i].what, t, 1, 0);
   }
 }
 
 // Each dialog opened and left, over an empty picture and over a full one:
 // the bytes of opening it and of the picture coming back.
-void Dialogs(const PageImage& picture, const std::string& term) {
-  struct Dialog {
-    const char* what;
-    std::vector<KeyCode> open, leave;
-  };
-  const std::vector<Dialog> dialogs = {
-      {"help (ALT-H, Space)", {keys::Alt('H')}, {KeyCode::Char(' ')}},
-      {"information (ALT-I, Space)", {keys::Alt('I')}, {KeyCode::Char(' ')}},
-      {"alternate page (ALT-N, Space)", {keys::Alt('N')}, {KeyCode::Char(' ')}},
-      {"file browser (ALT-L, Esc)", {keys::Alt('L')}, {keys::Esc}},
-  };
+void DialogRows(const PageImage& picture, const std::string& term) {
   for (const bool full : {false, true}) {
-    for (const Dialog& d : dialogs) {
-      std::vector<SessionKey> keys;
-      for (const KeyCode& k : d.open) keys.push_back({k, KeyKind::Dialog});
-      for (const KeyCode& k : d.leave) keys.push_back({k, KeyKind::Return});
-      const std::vector<Frame> frames = RecordOnPicture(keys, full ? &picture : nullptr);
-      if (frames.empty() || frames.back().kind != KeyKind::Return ||
-          !std::equal(frames.back().page.begin(), frames.back().page.begin() + kDrawingRows * kRowBytes,
-                      frames.front().page.begin())) {
-        throw std::runtime_error(std::string("the picture did not come back after the dialog: ") + d.what);
-      }
+    for (const Dialog& d : Dialogs()) {
+      const std::vector<Frame> frames = DialogFrames(d, full ? &picture : nullptr);
       const std::vector<FrameBytes> results = AllRenderers(frames, term, true, true);
       Totals opening, leaving;
       for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -213,8 +117,60 @@ void Dialogs(const PageImage& picture, const std::string& term) {
         for (int r = 0; r < kColumnsOfFigures; ++r) t->bytes[r] += static_cast<double>(results[r][i]);
       }
       const std::string over = full ? ", over a full picture" : ", over an empty picture";
-      Row(std::string("Terminal bytes, dialog: ") + d.what + over, opening, 1, 0);
-      Row(std::string("Terminal bytes, back from the dialog: ") + d.what + over, leaving, 1, 0);
+      Row("Terminal bytes, dialog: " + d.what + over, opening, 1, 0);
+      Row("Terminal bytes, back from the dialog: " + d.what + over, leaving, 1, 0);
+    }
+  }
+}
+
+// Control bytes spelt out, for reading a frame's bytes.
+std::string Readable(const std::string& bytes) {
+  std::string readable;
+  for (const char c : bytes) {
+    readable += c == '\x1b' ? std::string("\\e")
+                : c == '\n' ? std::string("\\n")
+                : c == '\r' ? std::string("\\r")
+                : c == '\b' ? std::string("\\b")
+                             : std::string(1, c);
+  }
+  return readable;
+}
+
+// Each step of the key scripts (questions and their answers, help pages,
+// block commands) over an empty picture and over a full one, and the frame
+// that takes the title away.
+// With show, the bytes KELIP sends for the step of that name, made readable,
+// go to standard error.
+void KeyScriptRows(const PageImage& picture, const std::string& term, const std::string& show) {
+  const auto rows = [&](const std::vector<Frame>& frames, const std::vector<std::string>& names, const std::string& over) {
+    const std::vector<FrameBytes> results = AllRenderers(frames, term, true, true);
+    if (!show.empty()) {
+      Renderer renderer(ColourMode::Sgr16, true, true);
+      for (const Frame& f : frames) {
+        std::string out;
+        renderer.Render(f.page, f.cursor, out);
+        if (f.key < 0 || names[static_cast<std::size_t>(f.key)] + over != show) continue;
+        std::fprintf(stderr, "%s\n", Readable(out).c_str());
+      }
+    }
+    std::vector<Totals> steps(names.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      if (frames[i].key < 0) continue;
+      for (int r = 0; r < kColumnsOfFigures; ++r) {
+        steps[static_cast<std::size_t>(frames[i].key)].bytes[r] += static_cast<double>(results[r][i]);
+      }
+    }
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      if (!names[k].empty()) Row("Terminal bytes, " + names[k] + over, steps[k], 1, 0);
+    }
+  };
+  rows(TitleDismissalFrames(), {"the title taken away (its first key)"}, "");
+  for (const bool full : {false, true}) {
+    for (const KeyScript& script : KeyScripts()) {
+      std::vector<std::string> names;
+      for (const KeyStep& step : script.steps) names.push_back(step.what);
+      rows(ScriptFrames(script, full ? &picture : nullptr), names,
+           full ? ", over a full picture" : ", over an empty picture");
     }
   }
 }
@@ -265,15 +221,28 @@ int main(int argc, char** argv) {
   std::string term = "xterm-256color";
   bool perFrame = false;
   std::string dump;  // a file for every byte KELIP's Renderer sent over the session
+  std::string show;  // a key script's step whose bytes go to standard error
+  long showFrame = -1;  // a frame of the session whose bytes go to standard error
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--term") == 0 && i + 1 < argc) term = argv[++i];
     else if (std::strcmp(argv[i], "--frames") == 0) perFrame = true;
     else if (std::strcmp(argv[i], "--dump") == 0 && i + 1 < argc) dump = argv[++i];
+    else if (std::strcmp(argv[i], "--show") == 0 && i + 1 < argc) show = argv[++i];
+    else if (std::strcmp(argv[i], "--show-frame") == 0 && i + 1 < argc) showFrame = std::atol(argv[++i]);
     else session = argv[i];
   }
   try {
     const auto keys = LoadSession(session);
     const auto frames = RecordSession(keys);
+    if (showFrame >= 0) {
+      Renderer renderer(ColourMode::Sgr16, true, true);
+      std::string out;
+      for (std::size_t i = 0; i < frames.size(); ++i) {
+        out.clear();
+        renderer.Render(frames[i].page, frames[i].cursor, out);
+        if (static_cast<long>(i) == showFrame) std::fprintf(stderr, "%s\n", Readable(out).c_str());
+      }
+    }
     if (!dump.empty()) {
       std::FILE* f = std::fopen(dump.c_str(), "wb");
       if (!f) throw std::runtime_error("cannot write " + dump);
@@ -328,8 +297,9 @@ int main(int argc, char** argv) {
                                          std::to_string(t.keys) + " keys)";
       Row(what, t, t.keys, 1);
     }
-    WholePictureCommands(frames, term);
-    Dialogs(FullPicture(frames.back().page), term);
+    WholePictureRows(frames, term);
+    DialogRows(FullPicture(frames.back().page), term);
+    KeyScriptRows(FullPicture(frames.back().page), term, show);
     PrintBytes({FullPicture(frames.back().page), TextScreen()});
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kelip_bench_bytes: %s\n", e.what());

@@ -19,6 +19,7 @@
 #include "../tests/harness.h"
 #include "../tests/terminal_output_check.h"
 #include "hostile_files.h"
+#include "pty_session.h"
 #include "tmux_session.h"
 
 namespace kelip::e2e {
@@ -301,6 +302,32 @@ TEST(CommandLine, SeveralInputsConvertIntoADirectory) {
   ran = RunKelip(dir, {"-c", "--format=heart", "bbs.ans", "out"});
   EXPECT_EQ(ran.status, 1);
   EXPECT_EQ(ran.err, "kelip: out/bbs.mnu: File exists\n");
+  std::filesystem::remove_all(dir);
+}
+
+// On a terminal a batch shows its progress on standard error: the files done
+// of all and the one being converted, on one row taken away before anything
+// else is told and when the batch ends. Where standard error is no terminal
+// (the test above) nothing of it is written.
+TEST(CommandLine, ABatchShowsItsProgressOnlyOnATerminal) {
+  const std::string dir = MakeTempDirectory();
+  WriteFile(dir + "/A.ANS", "\x1b[1;32mA\r\n");
+  WriteFile(dir + "/B.ANS", "\x1b[1;33mB\r\n");
+  std::filesystem::create_directory(dir + "/out");
+  WriteFile(dir + "/out/B.MNU", "there already");
+  const std::string script = dir + "/batch.sh";
+  std::ofstream(script) << "#!/bin/sh\nexec " << Quote(kBinary) << " -c --format heart A.ANS B.ANS out/\n";
+  chmod(script.c_str(), 0755);
+  PtySession pty(script, dir);
+  EXPECT_EQ(pty.Wait(), 1);  // B.MNU was there
+  const std::string& out = pty.Output();
+  // The first file's line, taken away before B's complaint, which stands on
+  // a row of its own; nothing of it is left at the end.
+  EXPECT_EQ(out.rfind("\rkelip: 0 of 2: A.ANS\x1b[K", 0), 0u) << out;
+  EXPECT_NE(out.find("\r\x1b[Kkelip: out/B.MNU: File exists\r\n"), std::string::npos) << out;
+  const std::size_t lastLine = out.rfind("kelip:");
+  EXPECT_EQ(out.substr(out.find("\r\n", lastLine)), "\r\n") << "nothing after the complaint";
+  EXPECT_NE(ReadFile(dir + "/out/A.MNU").find('A'), std::string::npos);
   std::filesystem::remove_all(dir);
 }
 

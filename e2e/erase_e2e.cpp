@@ -56,6 +56,16 @@ TEST(Erase, ScreensWithErasesMatchTheScreensWithout) {
       {{"Up", "M--", "Right"}, " 12, 6 "},
       {{"M-=", "Right"}, " 12, 7 "},
       {{"PPage", "PPage", "TYPE:two", "Down"}, " 13, 10 "},
+      // Help pages over each other, then a question and its answer on row 25.
+      {{"M-k"}, "Undo the last change"},
+      {{"NPage"}, "Blocks, Lines and the Mouse"},
+      {{"PPage"}, "Undo the last change"},
+      {{"Space"}, " 13, 10 "},
+      {{"M-h"}, "Change Color"},
+      {{"Space"}, " 13, 10 "},
+      {{"M-r"}, "[S/A]"},
+      {{"S"}, "[0 to 255]"},
+      {{"Enter"}, " 13, 10 "},
   };
   const auto plain = Screens("screen", checkpoints);
   const auto erasing = Screens("xterm-256color", checkpoints);

@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include <getopt.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <string_view>
 
@@ -262,22 +264,72 @@ int Png(const CommandLine& commandLine) {
   return 0;
 }
 
+// The batch's progress on standard error, where it is a terminal: the files
+// done of all and the one being converted, on one row redrawn at most ten
+// times a second; taken away before any other line is told and when the
+// batch ends. Where standard error is no terminal, nothing.
+class ProgressLine {
+ public:
+  explicit ProgressLine(std::size_t all) : all_(all), terminal_(isatty(STDERR_FILENO) == 1) {
+    struct winsize size {};
+    if (terminal_ && ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1) width_ = size.ws_col;
+  }
+  ~ProgressLine() { Clear(); }
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
+
+  void Show(std::size_t done, std::string_view name) {
+    if (!terminal_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (shown_ && now < next_) return;
+    next_ = now + std::chrono::milliseconds(100);
+    std::string line = "kelip: " + std::to_string(done) + " of " + std::to_string(all_) + ": " + ShownOnTerminal(name);
+    // Within one row (a byte a column at most), cut between characters, so
+    // that the carriage return takes it all away.
+    std::size_t fits = std::min(line.size(), width_ - 1);
+    while (fits > 0 && fits < line.size() && (static_cast<unsigned char>(line[fits]) & 0xC0) == 0x80) --fits;
+    line.resize(fits);
+    const std::string text = "\r" + line + "\x1b[K";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    shown_ = true;
+  }
+  void Clear() {
+    if (!shown_) return;
+    std::fputs("\r\x1b[K", stderr);
+    shown_ = false;
+  }
+
+ private:
+  std::size_t all_;
+  bool terminal_;
+  std::size_t width_ = 80;
+  bool shown_ = false;
+  std::chrono::steady_clock::time_point next_{};
+};
+
 // Reads one input and writes one output (host paths both); false when it
 // could not. In a batch, the output directory's sweep and sync are the
-// batch's.
+// batch's, an output the batch found free is written without looking again,
+// and the progress line goes before anything is told.
 bool ConvertOne(const CommandLine& commandLine, const std::string& input, const std::string& output,
-                DrawingFormat format, WriteBatch* batch = nullptr) {
-  if (const std::optional<FileProblem> problem = CannotRead(input)) {
-    Complain(input, problem->reason);
+                DrawingFormat format, WriteBatch* batch = nullptr, bool outputFree = false,
+                ProgressLine* progress = nullptr) {
+  const auto complain = [&](std::string_view name, std::string_view reason) {
+    if (progress) progress->Clear();
+    Complain(name, reason);
+  };
+  const NamedInput read = ReadNamedInput(input, commandLine.read);
+  if (read.problem) {
+    complain(input, read.problem->reason);
     return false;
   }
-  if (!commandLine.force && NameExists(output)) {
-    Complain(output, std::strerror(EEXIST));
+  if (!commandLine.force && !outputFree && NameExists(output)) {
+    complain(output, std::strerror(EEXIST));
     return false;
   }
-  const PictureOnCommandLine named = ReadNamedPicture(input, commandLine.read);
+  const PictureOnCommandLine& named = read.named;
   if (!named.error.empty()) {
-    Complain(input, named.error);
+    complain(input, named.error);
     return false;
   }
   const Extent extent = PictureExtent(named.picture);
@@ -288,15 +340,18 @@ bool ConvertOne(const CommandLine& commandLine, const std::string& input, const 
   picture.sauce = SauceToWrite(named.picture.sauce, commandLine.sauce);
   if (commandLine.utf8 && picture.encoding == TextEncoding::Cp437) picture.encoding = TextEncoding::Utf8;
   const std::vector<std::string> losses = ConversionLosses(named, picture, format, rows, columns);
+  if (progress && !losses.empty()) progress->Clear();
   TellLosses(input, losses);
   if (!LossesAllowWriting(commandLine, input, output, losses)) return false;
   // Written up to the picture's extent, described as the 80-column screen
   // it is drawn on unless --columns chose fewer, as the editor's save does.
   const std::string bytes =
       PictureFileBytes(picture, format, rows, columns, commandLine.columns > 0 ? commandLine.columns : kColumns);
-  const FileWriteResult written = batch ? ReplaceFileInBatch(output, bytes, *batch) : ReplaceHostFile(output, bytes);
+  const FileWriteResult written = !batch       ? ReplaceHostFile(output, bytes)
+                                  : outputFree ? WriteNewFileInBatch(output, bytes, *batch)
+                                               : ReplaceFileInBatch(output, bytes, *batch);
   if (!written.written) {
-    Complain(output, written.reason);
+    complain(output, written.reason);
     return false;
   }
   return true;
@@ -332,20 +387,27 @@ int Convert(const CommandLine& commandLine) {
     if (stat(name.c_str(), &st) != 0) return std::nullopt;
     return std::pair{st.st_dev, st.st_ino};
   };
+  ProgressLine progress(operands.size() - 1);
   for (std::size_t i = 0; i + 1 < operands.size(); ++i) {
     const std::string& input = operands[i];
+    progress.Show(i, input);
     const std::string output =
         directory + (EndsInSlash(directory) ? "" : "/") + ConvertedName(input, *commandLine.format);
-    const std::optional<std::pair<dev_t, ino_t>> existing = fileOf(output);
+    // Most outputs are new: one look at the name says so (not even a link
+    // there), and the file is then written without looking again.
+    struct stat there {};
+    const bool outputFree = lstat(output.c_str(), &there) != 0 && errno == ENOENT;
+    const std::optional<std::pair<dev_t, ino_t>> existing = outputFree ? std::nullopt : fileOf(output);
     const auto earlierName = madeFrom.find(output);
     const auto earlierFile = existing ? madeFile.find(*existing) : madeFile.end();
     if (earlierName != madeFrom.end() || earlierFile != madeFile.end()) {
       const std::string& earlier = earlierName != madeFrom.end() ? earlierName->second : earlierFile->second;
+      progress.Clear();
       Complain(input, "would be written to " + output + ", made from " + earlier);
       status = kExitFailure;
       continue;
     }
-    if (ConvertOne(commandLine, input, output, *commandLine.format, &batch)) {
+    if (ConvertOne(commandLine, input, output, *commandLine.format, &batch, outputFree, &progress)) {
       madeFrom.emplace(output, input);
       if (const auto made = fileOf(output)) madeFile.emplace(*made, input);
     } else {

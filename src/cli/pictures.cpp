@@ -57,30 +57,70 @@ bool IsKernelFileSystem(long type) {
   return false;
 }
 
-}  // namespace
-
-std::optional<FileProblem> CannotRead(std::string_view name) {
-  const std::string path(name);
+// A plain file opened for reading, or why it cannot be read: a special file
+// is never opened. fd is -1 with a problem.
+struct OpenedInput {
+  int fd = -1;
+  std::size_t size = 0;
+  std::optional<FileProblem> problem;
+};
+OpenedInput OpenInput(const std::string& path) {
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return FileProblem{std::strerror(errno), errno == ENOENT};
-  if (S_ISDIR(st.st_mode)) return FileProblem{std::strerror(EISDIR)};
-  if (!S_ISREG(st.st_mode)) return FileProblem{kNotAPlainFile};
+  if (stat(path.c_str(), &st) != 0) return {-1, 0, FileProblem{std::strerror(errno), errno == ENOENT}};
+  if (S_ISDIR(st.st_mode)) return {-1, 0, FileProblem{std::strerror(EISDIR)}};
+  if (!S_ISREG(st.st_mode)) return {-1, 0, FileProblem{kNotAPlainFile}};
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return FileProblem{std::strerror(errno)};
+  if (fd < 0) return {-1, 0, FileProblem{std::strerror(errno)}};
   // The kernel's files (/proc, /sys) call themselves plain but are none:
   // /proc/self/mem reads as empty, others change as they are read.
   struct statfs fs {};
-  const bool kernelFile = fstatfs(fd, &fs) == 0 && IsKernelFileSystem(fs.f_type);
-  close(fd);
-  if (kernelFile) return FileProblem{kNotAPlainFile};
-  return std::nullopt;
+  if (fstatfs(fd, &fs) == 0 && IsKernelFileSystem(fs.f_type)) {
+    close(fd);
+    return {-1, 0, FileProblem{kNotAPlainFile}};
+  }
+  return {fd, static_cast<std::size_t>(st.st_size), std::nullopt};
 }
 
-PictureOnCommandLine ReadNamedPicture(std::string_view name, const ReadOptions& options) {
-  PictureRead read = ReadPictureAt(std::string(name), ReadMode::Load, 7, {}, options);
+PictureOnCommandLine Named(const PictureRead& read) {
   PictureOnCommandLine named{read.picture, {}, read.losses};
   if (read.picture.readEnd == ReadEnd::Failed) named.error = std::strerror(EIO);
   return named;
+}
+
+// Files below this size are read in one go.
+constexpr std::size_t kOneRead = 64 * 1024;
+
+}  // namespace
+
+std::optional<FileProblem> CannotRead(std::string_view name) {
+  const OpenedInput input = OpenInput(std::string(name));
+  if (input.fd >= 0) close(input.fd);
+  return input.problem;
+}
+
+PictureOnCommandLine ReadNamedPicture(std::string_view name, const ReadOptions& options) {
+  return Named(ReadPictureAt(std::string(name), ReadMode::Load, 7, {}, options));
+}
+
+NamedInput ReadNamedInput(std::string_view name, const ReadOptions& options) {
+  const OpenedInput input = OpenInput(std::string(name));
+  if (input.problem) return {input.problem, {}};
+  if (input.size < kOneRead) {
+    // One byte more than the size: a file that grew meanwhile is read the
+    // usual way.
+    std::string bytes(input.size + 1, '\0');
+    ssize_t n;
+    do n = read(input.fd, bytes.data(), bytes.size());
+    while (n < 0 && errno == EINTR);
+    close(input.fd);
+    if (n >= 0 && static_cast<std::size_t>(n) <= input.size) {
+      bytes.resize(static_cast<std::size_t>(n));
+      return {std::nullopt, Named(ReadPicture(bytes, ReadMode::Load, 7, options, name))};
+    }
+  } else {
+    close(input.fd);
+  }
+  return {std::nullopt, ReadNamedPicture(name, options)};
 }
 
 Extent PictureExtent(const Picture& picture) {

@@ -31,6 +31,13 @@ struct PictureOnCommandLine {
 };
 // Reads the named file as the editor loads it, as the options say.
 PictureOnCommandLine ReadNamedPicture(std::string_view name, const ReadOptions& options = {});
+// CannotRead and ReadNamedPicture at once, for a batch: a small file is
+// opened once and read in one go; problem says why it could not be read.
+struct NamedInput {
+  std::optional<FileProblem> problem;
+  PictureOnCommandLine named;
+};
+NamedInput ReadNamedInput(std::string_view name, const ReadOptions& options = {});
 
 // The rectangle from row 1, column 1 to the last row and the last column that
 // hold anything: a glyph, or a blank on a background other than black. 0 and

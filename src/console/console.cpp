@@ -163,6 +163,7 @@ void Console::ClearWindow() {
 }
 
 void Console::Presented() {
+  rowsSincePresent_ = 0;
   dirty_ = false;
   leavingOut_ = false;
 }
@@ -188,12 +189,17 @@ KeyCode Console::AsWanted(KeyCode key) const {
 }
 
 void Console::ShowInverse(int top, int left, int bottom, int right) {
+  if (inverse_.shown) NoteRowsWritten(inverse_.top, inverse_.bottom);
   inverse_ = {true, top, left, bottom, right};
+  NoteRowsWritten(top, bottom);
   dirty_ = true;
 }
 
 void Console::ClearInverse() {
-  if (inverse_.shown) dirty_ = true;
+  if (inverse_.shown) {
+    NoteRowsWritten(inverse_.top, inverse_.bottom);
+    dirty_ = true;
+  }
   inverse_.shown = false;
 }
 
@@ -212,6 +218,7 @@ const PageImage& Console::Shown() {
 
 void Console::Flush() {
   if (!dirty_) return;
+  backend_.RowsWrittenSincePresent(rowsSincePresent_);
   backend_.Present(Shown(), cursor_);
   Presented();
 }
@@ -256,7 +263,10 @@ KeyCode Console::PollKey() {
 
 KeyCode Console::PollKeys(int polls) {
   if (!typedAhead_.empty() || polls <= 0) return PollKey();
-  if (dirty_ && !MayLeaveOutFrame() && backend_.PresentIfDrained(Shown(), cursor_)) Presented();
+  if (dirty_ && !MayLeaveOutFrame()) {
+    backend_.RowsWrittenSincePresent(rowsSincePresent_);
+    if (backend_.PresentIfDrained(Shown(), cursor_)) Presented();
+  }
   const KeyCode key = AsWanted(backend_.PollKeys(polls));
   lastKeyFromSoftKey_ = false;
   if (key.empty() || !ExpandSoftKey(key)) return key;
@@ -310,12 +320,14 @@ void Console::SetPictureCovered(bool covered) {
 
 void Console::ShowIce() {
   backend_.SetIceColours(iceColours_ && !pictureCovered_);
+  rowsSincePresent_ = ~std::uint32_t{0};
   dirty_ = true;
 }
 
 int Console::RunShell(std::string_view command) {
   Flush();
   const int status = backend_.RunShell(std::string(command), page_, cursor_);
+  rowsSincePresent_ = ~std::uint32_t{0};
   dirty_ = true;
   return status;
 }

@@ -30,6 +30,8 @@ class Console {
   PageImage& Page() {
     dirty_ = true;
     NoteRowsWritten(1, kDrawingRows);
+    rowsSincePresent_ = ~std::uint32_t{0};  // row 25 too, for the next frame
+    ++statusRowWrites_;
     return page_;
   }
 
@@ -43,6 +45,8 @@ class Console {
     bool empty() const { return bottom < top; }
   };
   RowSpan DrawingRowsWritten() const { return drawingWritten_; }
+  // How many times row 25 has been written to: equal counts, the same row.
+  std::uint64_t StatusRowWrites() const { return statusRowWrites_; }
   void ForgetDrawingWrites() { drawingWritten_ = {}; }
   const PageImage& Page() const { return page_; }
 
@@ -128,6 +132,8 @@ class Console {
  private:
   void PutByte(std::uint8_t byte);
   void NoteRowsWritten(int top, int bottom) {
+    for (int r = top; r <= bottom; ++r) rowsSincePresent_ |= std::uint32_t{1} << r;
+    if (bottom >= kRows) ++statusRowWrites_;
     if (top > kDrawingRows) return;
     drawingWritten_.top = std::min(drawingWritten_.top, top);
     drawingWritten_.bottom = std::max(drawingWritten_.bottom, std::min(bottom, kDrawingRows));
@@ -149,6 +155,9 @@ class Console {
   void ShowIce();
   PageImage page_{};
   RowSpan drawingWritten_{1, kDrawingRows};  // at the start, all of it
+  // Bit r: row r written since the page was last presented.
+  std::uint32_t rowsSincePresent_ = ~std::uint32_t{0};
+  std::uint64_t statusRowWrites_ = 0;
   // The shape the PC gave the cursor at start-up, the underline of scan lines
   // 6 and 7 (not the terminal's own, often a block): until the first Ins
   // sets insert's block it shows typeover as the editor meant it.

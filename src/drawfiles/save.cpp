@@ -79,13 +79,6 @@ bool AskSaveName(Console& console, EditorState& state, bool* declined) {
       continue;
     }
     state.FileName = *name;
-    // BIN's extension typed with the name saves in BIN, whichever format
-    // was answered: a file of that name is read as Cells (XBin's two letters
-    // never pass the name rule).
-    const std::string_view bin = FormatExtension(DrawingFormat::Bin);
-    if (name->size() > bin.size() && SameIgnoringCase(std::string_view(*name).substr(name->size() - bin.size()), bin)) {
-      state.FormatName = DrawingFormat::Bin;
-    }
     console.SetColours(0, 7);
     return true;
   }
@@ -138,13 +131,22 @@ bool AskFormat(Console& console, EditorState& state) {
   return format.has_value();
 }
 
-// ALT-B's first question, or none for a drawing loaded from a board's file,
-// which keeps its board.
+// ALT-B's first question: a board's codes, or a file of Cells (BIN, XBin);
+// none for a drawing loaded from such a file, which keeps its format.
 bool AskBoard(Console& console, EditorState& state) {
-  if (IsBoardCodeFormat(state.FormatName)) return true;
-  const std::optional<DrawingFormat> board = AskWhichBoard(console, "Save");
-  if (board) state.FormatName = *board;
-  return board.has_value();
+  if (IsBoardCodeFormat(state.FormatName) || IsCellFormat(state.FormatName)) return true;
+  static constexpr QuestionPiece kQuestion[] = {
+      {0, " Save in which Board's Codes ["}, {4, "P"}, {0, "ipe - "}, {4, "C"}, {0, "trl-A - PC"}, {4, "B"},
+      {0, "oard] or as [B"},                  {4, "I"}, {0, "N - "},  {4, "X"}, {0, "Bin]: "},
+  };
+  static constexpr FormatAnswer kAnswers[] = {{'P', DrawingFormat::Pipe},
+                                              {'C', DrawingFormat::CtrlA},
+                                              {'B', DrawingFormat::PCBoard},
+                                              {'I', DrawingFormat::Bin},
+                                              {'X', DrawingFormat::XBin}};
+  const std::optional<DrawingFormat> format = AskFormatOf(console, kQuestion, kAnswers);
+  if (format) state.FormatName = *format;
+  return format.has_value();
 }
 
 // " All Colors will be lost in Ascii. Is this okay [y/N]: "
@@ -238,16 +240,11 @@ SaveOutcome RunSave(Console& console, EditorState& state, bool (*askFormat)(Cons
   if (!LossesAccepted(console, state, drawing, rows, columns)) return SaveOutcome::Abandoned;
 
   if (state.FileName.empty() || state.FileName == kNoName) {
-    const DrawingFormat asked = state.FormatName;
     bool declined = false;
     if (!AskSaveName(console, state, &declined)) {
       // The empty answer leaves no name; after a name was turned down for
       // an existing file's sake, the name stays as it was.
       if (!declined) state.FileName.clear();
-      return SaveOutcome::Abandoned;
-    }
-    // BIN's extension typed at the name question chose another format.
-    if (state.FormatName != asked && !LossesAccepted(console, state, drawing, rows, columns)) {
       return SaveOutcome::Abandoned;
     }
   }

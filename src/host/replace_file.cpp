@@ -246,17 +246,23 @@ void RemoveStaleTemporaries(const std::string& directory) {
   }
 }
 
+WriteBatch::WriteBatch(Renames renames) : renames_(renames), pid_(static_cast<int>(getpid())) {}
+
 void WriteBatch::Finish() {
   for (const std::string& directory : unsynced_) SyncDirectory(directory);
   unsynced_.clear();
 }
 
-FileWriteResult WriteBeside(const std::string& target, const std::function<bool(int fd)>& fill, bool replace,
-                            bool* noTemporary, WriteBatch* batch) {
-  if (noTemporary) *noTemporary = false;
+namespace {
+
+// WriteBeside once the target's status is known: old is the file replaced,
+// null for a new file.
+FileWriteResult WriteBesideOf(const std::string& target, const std::function<bool(int fd)>& fill,
+                              const struct stat* replaced, bool* noTemporary, WriteBatch* batch) {
+  const bool replacing = replaced != nullptr;
   struct stat old {};
-  const bool replacing = lstat(target.c_str(), &old) == 0;
-  if (replacing && !replace) return Failed(EEXIST);
+  if (replacing) old = *replaced;
+  const int pid = batch ? batch->Pid() : static_cast<int>(getpid());
 
   // A new name in the target's directory; O_EXCL makes sure it is ours. A new
   // file gets the usual mode (0666 less the umask) from open itself.
@@ -264,7 +270,7 @@ FileWriteResult WriteBeside(const std::string& target, const std::function<bool(
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temporary = directory + "/" + std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-" +
+    temporary = directory + "/" + std::string(kTemporaryPrefix) + std::to_string(pid) + "-" +
                 std::to_string(attempt) + std::string(kTemporarySuffix);
     fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) {
@@ -314,6 +320,22 @@ FileWriteResult WriteBeside(const std::string& target, const std::function<bool(
   if (batch) batch->Renamed(directory);
   else SyncDirectory(directory);
   return {true, {}};
+}
+
+}  // namespace
+
+FileWriteResult WriteBeside(const std::string& target, const std::function<bool(int fd)>& fill, bool replace,
+                            bool* noTemporary, WriteBatch* batch) {
+  if (noTemporary) *noTemporary = false;
+  struct stat old {};
+  const bool replacing = lstat(target.c_str(), &old) == 0;
+  if (replacing && !replace) return Failed(EEXIST);
+  return WriteBesideOf(target, fill, replacing ? &old : nullptr, noTemporary, batch);
+}
+
+FileWriteResult WriteNewFileInBatch(const std::string& hostPath, std::string_view bytes, WriteBatch& batch) {
+  if (hostPath.empty()) return Failed(ENOENT);
+  return WriteBesideOf(hostPath, [&](int fd) { return WriteAllAt(fd, bytes, 0); }, nullptr, nullptr, &batch);
 }
 
 namespace {

@@ -24,7 +24,11 @@ struct FileWriteResult {
 // place; what the batch defers is only the lasting of the renames.
 class WriteBatch {
  public:
-  WriteBatch() = default;
+  // Whether the renames must last: a file that may as well be found as it
+  // was before after a crash (the clipboard, written on every copy) leaves
+  // its directory unsynced, one fsync a file in all.
+  enum class Renames { Lasting, MayBeLost };
+  explicit WriteBatch(Renames renames = Renames::Lasting);
   WriteBatch(const WriteBatch&) = delete;
   WriteBatch& operator=(const WriteBatch&) = delete;
   ~WriteBatch() { Finish(); }
@@ -33,9 +37,15 @@ class WriteBatch {
 
   // For the writes: true the first time a directory is named.
   bool FirstIn(const std::string& directory) { return swept_.insert(directory).second; }
-  void Renamed(const std::string& directory) { unsynced_.insert(directory); }
+  void Renamed(const std::string& directory) {
+    if (renames_ == Renames::Lasting) unsynced_.insert(directory);
+  }
+  // This process's id, for the temporary names, asked once.
+  int Pid() const { return pid_; }
 
  private:
+  Renames renames_;
+  int pid_;
   std::set<std::string> swept_, unsynced_;
 };
 
@@ -71,6 +81,11 @@ FileWriteResult ReplaceHostFile(const std::string& hostPath, std::string_view by
 // The same as one file of a batch, named by its host path as it stands (no
 // directory read to match the name).
 FileWriteResult ReplaceFileInBatch(const std::string& hostPath, std::string_view bytes, WriteBatch& batch);
+// A new file of a batch at a host path the caller found free (nothing there,
+// not even a link): made beside and renamed into place without looking
+// again; a file that took the name meanwhile is not replaced ("File
+// exists").
+FileWriteResult WriteNewFileInBatch(const std::string& hostPath, std::string_view bytes, WriteBatch& batch);
 
 // The lower half of a save, for copies too: a file at the host path (links
 // not followed) filled by `fill`, which writes into the descriptor it is given

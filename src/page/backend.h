@@ -2,6 +2,7 @@
 // The narrow interface between the Console and what shows its page and
 // delivers its keys: the real terminal, or the in-memory backend of the tests.
 
+#include <cstdint>
 #include <string>
 
 #include "page/keycode.h"
@@ -34,6 +35,10 @@ class ConsoleBackend {
 
   // Shows the page and the cursor as they are now.
   virtual void Present(const PageImage& page, const CursorState& cursor) = 0;
+  // Told by the console just before it presents its page: the rows (bit r
+  // for row r) written since the page it presented last; the others are as
+  // they were. Only for that one Present (or PresentIfDrained).
+  virtual void RowsWrittenSincePresent(std::uint32_t /*rows*/) {}
   // One keyboard poll: the next key if one is waiting or arrives within the
   // poll duration, else an empty KeyCode.
   virtual KeyCode PollKey() = 0;

@@ -366,11 +366,12 @@ PictureRead ReadFrom(DrawingInput& input, ReadMode mode, int attribute, bool lin
 
 }  // namespace
 
-PictureRead ReadPicture(std::string_view bytes, ReadMode mode, int startAttribute, const ReadOptions& options) {
+PictureRead ReadPicture(std::string_view bytes, ReadMode mode, int startAttribute, const ReadOptions& options,
+                        std::string_view name) {
   DrawingInput input(bytes);
   const std::optional<SauceFound> sauce = FindSauce(bytes);
   if (sauce) input.EndAt(sauce->start);
-  PictureRead read = ReadInput(input, mode, startAttribute, {}, options,
+  PictureRead read = ReadInput(input, mode, startAttribute, name, options,
                                sauce ? std::optional(sauce->sauce) : std::nullopt);
   KeepSauce(read, sauce);
   return read;

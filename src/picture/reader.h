@@ -67,9 +67,10 @@ struct PictureRead {
 // A file's bytes as a picture, from row 1, column 1, on blanks in light grey
 // on black; Cells placed before any Heart code get startAttribute. Only the
 // first kReadLimit bytes are looked at. In view mode a Heart mark that ends
-// the file is not placed.
+// the file is not placed. The name, where given, is the one whose extension
+// tells a board's format.
 PictureRead ReadPicture(std::string_view bytes, ReadMode mode = ReadMode::Load, int startAttribute = 7,
-                        const ReadOptions& options = {});
+                        const ReadOptions& options = {}, std::string_view name = {});
 // The same for a host path taken as it stands (nothing: no such path); the
 // name, where given, is the one whose extension tells a board's format (else
 // the path's).

@@ -127,6 +127,17 @@ struct EditorState {
   CellBlock Clipboard;
   std::string ClipboardFile;
 
+  // The status fields as DrawStatusFields last wrote them, with the
+  // console's count of writes to row 25 just after: while nothing else has
+  // written row 25 since, only the fields whose values changed are written.
+  struct StatusFieldsShown {
+    int row = -1, column = -1, attribute = -1, page = -1;
+    DrawingFormat format = DrawingFormat::Ascii;
+    bool insert = false;
+    std::uint64_t rowWrites = ~std::uint64_t{0};
+  };
+  StatusFieldsShown StatusShown;
+
   // The file named on the command line, as given and as an absolute host
   // path taken byte for byte. While FileName is the name as given it names
   // that path, not a DOS name: loading and saving reach exactly that file,

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "state/state.h"
 #include "host/dos_names.h"
@@ -67,34 +68,56 @@ struct Field {
   }
 };
 
+namespace {
+
+// The text at the column of row 25 in the console's colours, unless the row
+// shows it so already: most keys change one field, or none.
+void WriteField(Console& console, int column, std::string_view text) {
+  const std::uint8_t attribute = console.TextAttribute();
+  const std::uint8_t* cell = std::as_const(console).Page().data() + CellOffset(kStatusRow, column);
+  std::size_t same = 0;
+  while (same < text.size() && cell[2 * same] == static_cast<std::uint8_t>(text[same]) && cell[2 * same + 1] == attribute) {
+    ++same;
+  }
+  if (same == text.size()) return;
+  console.MoveCursor(kStatusRow, column, Visibility::Hidden);
+  console.WriteText(text);
+}
+
+}  // namespace
+
 void DrawStatusFields(Console& console, EditorState& s) {
-  // Drawn on every key: each field written once, padded with blanks to its
-  // width, the numbers made in place.
+  // Drawn on every key: each field padded with blanks to its width, the
+  // numbers made in place, and written where it changed.
+  EditorState::StatusFieldsShown& shown = s.StatusShown;
+  const bool all = shown.rowWrites != console.StatusRowWrites();
   console.SetColours(7, 1);
-  console.MoveCursor(kStatusRow, 1, Visibility::Hidden);
   // The cursor's row in the drawing: its row on the screen while the window
   // is at the top. Its leading blank goes where the row has five digits.
   const int pictureRow = CursorPictureRow(s);
-  const Number row(pictureRow), column(s.Column);
-  console.WriteText((Field{} << row.View().substr(pictureRow > 9999 ? 1 : 0) << "," << column.View()).Padded(9));
-  console.MoveCursor(kStatusRow, 12);
-  // Columns 12 to 18: the widest name ("PCBoard") reaches column 18.
-  console.WriteText((Field{} << FormatText(s.FormatName)).Padded(kLongestFormatName));
-  console.MoveCursor(kStatusRow, 20);
-  if (s.InsertMode) {
-    console.SetColours(31, 1);
-    console.WriteText("Ins");
-  } else {
-    console.WriteText("Typ");
+  if (all || shown.row != pictureRow || shown.column != s.Column) {
+    const Number row(pictureRow), column(s.Column);
+    WriteField(console, 1, (Field{} << row.View().substr(pictureRow > 9999 ? 1 : 0) << "," << column.View()).Padded(9));
   }
-  console.SetColours(7, 1);
+  // Columns 12 to 18: the widest name ("PCBoard") reaches column 18.
+  if (all || shown.format != s.FormatName) {
+    WriteField(console, 12, (Field{} << FormatText(s.FormatName)).Padded(kLongestFormatName));
+  }
+  if (all || shown.insert != s.InsertMode) {
+    console.SetColours(s.InsertMode ? 31 : 7, 1);
+    WriteField(console, 20, s.InsertMode ? "Ins" : "Typ");
+    console.SetColours(7, 1);
+  }
   // The whole field, columns 24-28: a change from three digits to one (a
   // Heart step from a colour the table lacks) must not leave a digit behind.
-  console.MoveCursor(kStatusRow, 24);
-  console.WriteText((Field{} << Number(s.CurrentAttribute).View() << " ").Padded(5));
-  console.MoveCursor(kStatusRow, 33);
-  console.WriteText((Field{} << " " << Number(s.PageNumber).View().substr(1)).Padded(0));
+  if (all || shown.attribute != s.CurrentAttribute) {
+    WriteField(console, 24, (Field{} << Number(s.CurrentAttribute).View() << " ").Padded(5));
+  }
+  if (all || shown.page != s.PageNumber) {
+    WriteField(console, 33, (Field{} << " " << Number(s.PageNumber).View().substr(1)).Padded(0));
+  }
   console.MoveCursor(s.Row, s.Column, Visibility::Shown);
+  shown = {pictureRow, s.Column, s.CurrentAttribute, s.PageNumber, s.FormatName, s.InsertMode, console.StatusRowWrites()};
 }
 
 }  // namespace kelip

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "page/attribute.h"
 #include "page/backend.h"
 #include "terminal/colour_mode.h"
 #include "page/page.h"
@@ -31,8 +32,12 @@ class Renderer {
   explicit Renderer(ColourMode mode = ColourMode::Sgr16, bool eraseShowsBackground = false, bool repeat = false)
       : mode_(mode), erase_(eraseShowsBackground), repeat_(repeat) {}
 
-  // Appends to out what turns the screen last rendered into this one.
-  void Render(const PageImage& page, const CursorState& cursor, std::string& out);
+  // Every row, for Render.
+  static constexpr std::uint32_t kAllRows = ~std::uint32_t{0};
+  // Appends to out what turns the screen last rendered into this one. Rows
+  // whose bit (bit r for row r) is not set are taken to be those of the page
+  // last rendered, and are not compared.
+  void Render(const PageImage& page, const CursorState& cursor, std::string& out, std::uint32_t rows = kAllRows);
   // The terminal's screen is not known any more (start, resize, after a
   // shell): the next Render draws every cell.
   void Invalidate();
@@ -73,6 +78,7 @@ class Renderer {
     int attribute = -1;
     // Colours set for blanks only leave the foreground as it was.
     bool foregroundKnown = true;
+    bool operator==(const Pen&) const = default;
   };
   void MoveTo(Pen& pen, int row, int column, std::string& out) const;
   // These take a shaded attribute (Shade): the byte, and whether its bit 7
@@ -80,11 +86,25 @@ class Renderer {
   void SetAttribute(Pen& pen, int attribute, bool blank, std::string& out) const;
   void AppendFullSgr(std::string& out, int attribute, bool blank) const;
   void AppendColoursFromReset(std::string& out, int attribute, bool blank) const;
-  void WriteCells(Pen& pen, const PageImage& page, int row, int first, int last, std::string& out) const;
+  // The column from which it erased the rest of the row (the page is blank
+  // there to its end), else 0.
+  int WriteCells(Pen& pen, const PageImage& page, int row, int first, int last, std::string& out) const;
   // The terminal now shows these Cells of the page.
   void Remember(const PageImage& page, int row, int first, int last);
   bool RowShows(const PageImage& page, int row, int shownRow) const;
-  bool CellShows(const PageImage& page, int offset, int shownOffset) const;
+  bool CellShows(const PageImage& page, int offset, int shownOffset) const {
+    const auto o = static_cast<std::size_t>(offset), s = static_cast<std::size_t>(shownOffset);
+    if (unknown_[s / 2]) return false;
+    return (page[o] == shown_[s] && page[o + 1] == shown_[s + 1]) ||
+           LookAlike(page[o], page[o + 1], shown_[s], shown_[s + 1]);
+  }
+  // Two cells look alike when a terminal would show them the same: for a
+  // blank the background shows, and the blink bit too, since many terminals
+  // (urxvt among them) show blink as a bright background.
+  static bool LookAlike(std::uint8_t c1, std::uint8_t a1, std::uint8_t c2, std::uint8_t a2) {
+    if (ShowsAsBlank(c1) && ShowsAsBlank(c2)) return (a1 & 0xF0) == (a2 & 0xF0);
+    return c1 == c2 && a1 == a2;
+  }
   // The first column from this one on whose Cell the terminal does not show;
   // kColumns + 1 when there is none. restCompared: first one memcmp of the
   // rest of the row (false where the caller knows it differs).
@@ -101,8 +121,17 @@ class Renderer {
   // yet, 0 when it shows the whole row; same[r] says the latter.
   struct RowFlags {
     std::array<std::uint8_t, kRows + 1> first{};
+    int changed = 0;         // rows the terminal does not show whole
+    std::uint32_t rows = 0;  // bit r: row r is one of them
     bool operator[](int row) const { return first[static_cast<std::size_t>(row)] == 0; }
+    void Set(int row, int firstChanged) {
+      first[static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(firstChanged);
+      if (firstChanged == 0) return;
+      rows |= std::uint32_t{1} << row;
+      ++changed;
+    }
   };
+
   bool FindBand(const PageImage& page, const RowFlags& same, Band& band) const;
   bool FindRowShift(const PageImage& page, int row, int from, int& column, bool& insert) const;
   bool WorthMoving(const PageImage& page, const RowFlags& same) const;
@@ -118,34 +147,55 @@ class Renderer {
   };
 
  private:
-  // Bytes that bring the screen up to date, where they leave the pen, and the
-  // stretches of the page they write.
+  // Bytes that bring the screen up to date, and where they leave the pen;
+  // the row whose end they erased from a column (0: none), so that the runs
+  // there need not be written.
   struct Plan {
     Pen pen;
     std::string text;
-    std::vector<Run> written;
+    int erasedRow = 0, erasedFrom = 0;
+  };
+  // After a run of the first plan: the pen, the length of its bytes, the
+  // erased end of a row.
+  struct Checkpoint {
+    Pen pen;
+    std::size_t size;
+    int erasedRow, erasedFrom;
   };
   void ChangedRuns(const PageImage& page, const RowFlags& same, std::vector<Run>& runs) const;
   void EmitRun(const PageImage& page, const Run* before, const Run& run, Plan& plan) const;
-  const Run* EmitRuns(const PageImage& page, const std::vector<Run>& runs, std::size_t skip, Plan& plan) const;
+  const Run* EmitSequence(const PageImage& page, const std::vector<Run>& runs, std::size_t skip, Plan& plan);
+  void FollowSequence(const PageImage& page, const std::vector<Run>& runs, std::size_t skip, const std::string& first,
+                      Plan& plan) const;
   void StartPlan(Plan& plan) const;
-  void CursorLastPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs, Plan& plan) const;
-  bool SavedCursorPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs, Plan& plan,
-                       Plan& other) const;
+  // eraseFromCursor: the blank attribute in which the row is erased from
+  // the cursor on, or -1.
+  void CursorLastPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs,
+                      int eraseFromCursor, Plan& plan);
+  bool SavedCursorPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs,
+                       int eraseFromCursor, const Plan& first, Plan& plan, Plan& other) const;
+  void EraseFromCursor(int attribute, Plan& plan) const;
+  Plan& ShortestPlan(const PageImage& page, const CursorState& cursor, const std::vector<Run>& runs,
+                     int eraseFromCursor, Plan* plans);
   void SetCursorLook(const CursorState& cursor, std::string& out);
-  // Everything but the erase of the screen's end.
-  void RenderChanges(const PageImage& page, const CursorState& cursor, const RowFlags& same, std::string& out);
+  // No frame drawn from this screen to the page with these rows changed is
+  // shorter (erases and moves of contents aside); more than cap where it is.
+  std::size_t LeastBytes(const PageImage& page, const RowFlags& same, std::size_t cap) const;
   void ClearScreen(const PageImage& page, std::string& out);
   // The first column of the row whose Cell the terminal does not show, 0
   // when it shows them all (exact: byte for byte, not only to the eye).
   int FirstChanged(const PageImage& page, int row, bool& exact) const;
   RowFlags SameRows(const PageImage& page) const;
-  // The row from which on erasing the rest of the screen in the attribute's
+  // The rows (from column 1 of the first) whose erase in the attribute's
   // background most likely pays; false when none does.
-  bool EraseCandidate(const PageImage& page, int& row, std::uint8_t& attribute) const;
-  void EraseBelow(int row, std::uint8_t attribute, std::string& out);
+  bool EraseCandidate(const PageImage& page, int& row, int& bottom, std::uint8_t& attribute) const;
+  void EraseRows(int top, int bottom, std::uint8_t attribute, std::string& out);
   // The blank attribute a cell may be erased to, or -1.
-  static int ErasableAttribute(const PageImage& page, int row, int column);
+  static int ErasableAttribute(const PageImage& page, int row, int column) {
+    const auto o = static_cast<std::size_t>(CellOffset(row, column));
+    if (!ShowsAsBlank(page[o]) || (page[o + 1] & 128) != 0) return -1;
+    return page[o + 1] & 0x70;
+  }
 
   // An attribute byte of the row, marked where iCE colours make its bit 7 a
   // bright background; and of that, the background colour it shows (8-15
@@ -177,8 +227,9 @@ class Renderer {
   int cursorStyle_ = -2;
   // Working space kept from frame to frame, so that a frame allocates
   // nothing once the first few have been drawn.
-  std::vector<Run> runs_;
-  std::array<Plan, 3> plans_;
+  std::vector<Run> runs_, otherRuns_;
+  std::array<Plan, 6> plans_;
+  std::vector<Checkpoint> trace_;
   mutable std::string moveScratch_, gapScratch_;
 };
 

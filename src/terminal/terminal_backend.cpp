@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 #include "page/attribute.h"
 #include "page/cp437.h"
@@ -470,13 +471,17 @@ void TerminalBackend::CheckSize() {
 }
 
 void TerminalBackend::Present(const PageImage& page, const CursorState& cursor) {
-  page_ = page;
+  const std::uint32_t rows = std::exchange(rowsWritten_, Renderer::kAllRows);
+  // The copy kept for drawing the page again: only the rows written since.
+  for (int r = 1; r <= kRows && &page != &page_; ++r) {
+    if (rows & (std::uint32_t{1} << r)) std::memcpy(page_.data() + CellOffset(r, 1), page.data() + CellOffset(r, 1), kRowBytes);
+  }
   cursor_ = cursor;
   havePage_ = true;
   if (gResized) CheckSize();
   if (tooSmall_) return;
   output_.clear();
-  renderer_.Render(page, cursor, output_);
+  renderer_.Render(page, cursor, output_, rows);
   if (!output_.empty()) Write(output_);
   const bool blinking = renderer_.HasBlinkingGlyphs(page);
   if (blinking && !blinking_) nextBlink_ = std::chrono::steady_clock::now() + kBlinkPhase;
@@ -664,9 +669,11 @@ bool TerminalBackend::InputWaiting() {
 // frames are also spaced out in time.
 bool TerminalBackend::PresentIfDrained(const PageImage& page, const CursorState& cursor) {
   const auto now = std::chrono::steady_clock::now();
+  const std::uint32_t rows = std::exchange(rowsWritten_, Renderer::kAllRows);
   if (now - lastAnimationFrame_ < kAnimationFrameEvery) return false;
   int queued = 0;
   if (ioctl(out_, TIOCOUTQ, &queued) == 0 && queued > 0) return false;
+  rowsWritten_ = rows;
   Present(page, cursor);
   lastAnimationFrame_ = now;
   return true;

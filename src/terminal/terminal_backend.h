@@ -46,6 +46,7 @@ class TerminalBackend : public ConsoleBackend {
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
+  void RowsWrittenSincePresent(std::uint32_t rows) override { rowsWritten_ = rows; }
   void Present(const PageImage& page, const CursorState& cursor) override;
   KeyCode PollKey() override;
   KeyCode WaitKey() override;
@@ -107,6 +108,9 @@ class TerminalBackend : public ConsoleBackend {
   bool active_ = false;
   bool tooSmall_ = false;
   Renderer renderer_;
+  // The console's word on the rows it wrote since its last Present, for the
+  // next one only.
+  std::uint32_t rowsWritten_ = Renderer::kAllRows;
   KeyDecoder decoder_;
   std::chrono::steady_clock::time_point lastByte_{};
   PageImage page_{};

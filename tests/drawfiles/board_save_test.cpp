@@ -72,14 +72,14 @@ TEST_F(BoardSave, AltBSavesInTheCodesOfTheBoardAnswered) {
   // The question while it waits (the keys run out there), and the name
   // question after an answer.
   h.Key(keys::Alt('B')).Continue();
-  EXPECT_EQ(h.Text(25), " Save in which Board's Codes [Pipe - Ctrl-A - PCBoard]: " + std::string(24, ' '));
+  EXPECT_EQ(h.Text(25), " Save in which Board's Codes [Pipe - Ctrl-A - PCBoard] or as [BIN - XBin]: " + std::string(5, ' '));
   EXPECT_EQ(h.Attr(25, 31), 0x74);  // the P of Pipe in red on light grey
   EXPECT_EQ(h.Attr(25, 32), 0x70);
   EXPECT_EQ(h.Attr(25, 38), 0x74);  // the C of Ctrl-A
   EXPECT_EQ(h.Attr(25, 49), 0x74);  // the B of PCBoard
   test::EditorHarness named;
   test::StartFresh(named);
-  named.Key(keys::Alt('B')).Type("xp").Continue();  // any other key is ignored
+  named.Key(keys::Alt('B')).Type("qp").Continue();  // any other key is ignored
   EXPECT_EQ(named.Text(25, 1, 25), " Please Enter File Name: ");
   for (const Case& c : cases) {
     test::EditorHarness e;

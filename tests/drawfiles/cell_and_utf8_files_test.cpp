@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "drawfiles/load.h"
 #include "drawfiles/save.h"
@@ -46,12 +47,32 @@ TEST_F(CellAndUtf8Files, ABinFileLoadsUnderItsFormatAndIsSavedInIt) {
   EXPECT_EQ(h.Text(1, 1, 3), "Hi!");
   EXPECT_EQ(h.Attr(1, 3), 0x4e);
   EXPECT_EQ(h.Text(25, 12, 15), "Bin ");
-  h.Key(keys::Alt('S')).Type("a").Type("copy.bin\r").Type("\r").Type("\r").Continue();
+  // ALT-B keeps the format of a drawing loaded from a file of Cells, and
+  // its name.
+  h.Key(keys::Alt('B')).Type("\r").Type("\r").Continue();
   EXPECT_EQ(FormatText(h.state.FormatName), "Bin");
-  const PictureRead copy = ReadPicture(dir.Read("COPY.BIN"));
+  const PictureRead copy = ReadPicture(dir.Read("ART.BIN"));
   EXPECT_EQ(copy.format, DrawingFormat::Bin);
   EXPECT_EQ(copy.picture.Char(1, 2), 'i');
   EXPECT_EQ(copy.picture.Attr(1, 3), 0x4e);
+  // ALT-S writes the format answered, whatever the name: A is Ansi.
+  h.Key(keys::Alt('S')).Type("a").Type("ansi.bin\r").Type("\r").Type("\r").Continue();
+  EXPECT_TRUE(dir.Read("ANSI.BIN").starts_with("\x1b["));
+}
+
+TEST_F(CellAndUtf8Files, AltBSavesBinAndXBinAsAnswered) {
+  for (const auto& [answer, file, format] : {std::tuple{"i", "ART.BIN", DrawingFormat::Bin},
+                                             std::tuple{"X", "ART.XB", DrawingFormat::XBin}}) {
+    test::EditorHarness e;
+    test::StartFresh(e);
+    e.state.CurrentAttribute = 0x1e;
+    e.Type("Hi");
+    e.Key(keys::Alt('B')).Type(answer).Type("art\r").Type("\r").Type("\r").Continue();
+    const PictureRead saved = ReadPicture(dir.Read(file));
+    EXPECT_EQ(saved.format, format) << file;
+    EXPECT_EQ(saved.picture.Char(12, 41), 'i') << file;  // typed where a fresh drawing starts: 12, 40
+    EXPECT_EQ(saved.picture.Attr(12, 41), 0x1e) << file;
+  }
 }
 
 TEST_F(CellAndUtf8Files, AnXBinFontStaysWithTheDrawingThroughASave) {

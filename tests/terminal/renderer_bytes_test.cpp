@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <tuple>
+#include <utility>
 
 #include "page/cp437.h"
 #include "terminal/renderer.h"
@@ -165,6 +168,117 @@ TEST(Renderer, OneTypedCharacterSendsOnlyItsCellAndTheChangedStatusField) {
   EXPECT_LE(out.size(), 30u) << "bytes for one cursor move";
   EXPECT_EQ(terminal.Row(), 12);
   EXPECT_EQ(terminal.Column(), 42);
+}
+
+// Questions, their answers and the help pages, through the real key loop on
+// back-colour erase with REP: each frame comes out right, in no more bytes
+// than erasing what it blanks costs (a question's end erased from the cursor,
+// nothing written again that an erase to a row's end already blanked, blanks
+// that already show taken into the erase of those around them).
+TEST(Renderer, QuestionsAndHelpPagesEraseWhatTheyBlank) {
+  struct Step {
+    const char* what;
+    KeyCode key;
+    std::size_t mostBytes;
+  };
+  // Sent before these were erased: 115, 71, 217, 1281, 1013, 959, 1106, 1159.
+  const std::vector<Step> steps = {
+      {"re-colour question", keys::Alt('R'), 100},
+      {"its answer", KeyCode::Char('S'), 62},
+      {"no colour given", keys::Enter, 217},
+      {"help", keys::Alt('H'), 1216},
+      {"help page 2", keys::PgDn, 992},
+      {"help page 3", keys::PgDn, 915},
+      {"help page 2 again", keys::PgUp, 1060},
+      {"help page 1 again", keys::PgUp, 1078},
+  };
+  // Each frame with the keys still waiting when it was presented.
+  struct Backend : MemoryBackend {
+    std::vector<std::tuple<PageImage, CursorState, std::size_t>> frames;
+    void Present(const PageImage& page, const CursorState& cursor) override {
+      MemoryBackend::Present(page, cursor);
+      frames.emplace_back(page, cursor, KeysLeft());
+    }
+  } backend;
+  Console console(backend);
+  Editor state;
+  backend.AddKey(KeyCode::Char(' '));  // the title takes the first key
+  for (const Step& step : steps) backend.AddKey(step.key);
+  try {
+    StartEditor(console, state);
+  } catch (const SessionEnd&) {
+  }
+  Renderer renderer(ColourMode::Sgr16, true, true);
+  TerminalModel terminal(true);
+  std::vector<std::size_t> bytes(steps.size());
+  for (const auto& [page, cursor, left] : backend.frames) {
+    std::string out;
+    renderer.Render(page, cursor, out);
+    terminal.Feed(out);
+    ASSERT_EQ(terminal.unknown, "");
+    ASSERT_EQ(terminal.Differences(page), "");
+    if (cursor.visible) {
+      ASSERT_EQ(terminal.Row(), cursor.row);
+      ASSERT_EQ(terminal.Column(), cursor.column);
+    }
+    // Presented after the key that left `left` keys waiting.
+    if (left < steps.size()) bytes[steps.size() - 1 - left] += out.size();
+  }
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_LE(bytes[i], steps[i].mostBytes) << steps[i].what;
+  }
+}
+
+// The console tells which rows it wrote since its last frame, and the
+// renderer compares only those: over typing, moves, a marked block (shown
+// inverse), questions, the help screen, scrolls and rows put in and taken
+// out, every frame still comes out right, and the rows left uncompared are
+// the same as before.
+TEST(Renderer, OnlyTheRowsTheConsoleWroteChange) {
+  struct Backend : MemoryBackend {
+    std::vector<std::tuple<PageImage, CursorState, std::uint32_t>> frames;
+    std::uint32_t rows = Renderer::kAllRows;
+    void RowsWrittenSincePresent(std::uint32_t written) override { rows = written; }
+    void Present(const PageImage& page, const CursorState& cursor) override {
+      MemoryBackend::Present(page, cursor);
+      frames.emplace_back(page, cursor, std::exchange(rows, Renderer::kAllRows));
+    }
+  } backend;
+  Console console(backend);
+  Editor state;
+  backend.AddKey(KeyCode::Char(' '));  // the title
+  backend.Type("Night Owl");
+  backend.AddKeys({keys::Down, keys::Home, keys::Alt('M'), keys::Right, keys::Right, keys::Down, KeyCode::Char('C'),
+                   keys::Alt('P'), keys::Alt('R'), KeyCode::Char('S'), keys::Enter, keys::Alt('H'), keys::PgDn,
+                   KeyCode::Char(' '), keys::CtrlPgDn, keys::CtrlRight, keys::AltPlus, keys::AltMinus, keys::Alt('N'),
+                   KeyCode::Char(' '), keys::ShiftRight, keys::ShiftRight, keys::Esc, keys::Backspace, keys::PgUp});
+  backend.Type("menu");
+  try {
+    StartEditor(console, state);
+  } catch (const SessionEnd&) {
+  }
+  ASSERT_GT(backend.frames.size(), 30u);
+  Renderer renderer(ColourMode::Sgr16, true, true);
+  TerminalModel terminal(true);
+  const PageImage* before = nullptr;
+  for (std::size_t i = 0; i < backend.frames.size(); ++i) {
+    const auto& [page, cursor, rows] = backend.frames[i];
+    SCOPED_TRACE("frame " + std::to_string(i));
+    if (before) {
+      for (int r = 1; r <= kRows; ++r) {
+        if (rows & (std::uint32_t{1} << r)) continue;
+        ASSERT_TRUE(std::equal(page.begin() + CellOffset(r, 1), page.begin() + CellOffset(r + 1, 1),
+                               before->begin() + CellOffset(r, 1)))
+            << "row " << r << " changed but was not told";
+      }
+    }
+    std::string out;
+    renderer.Render(page, cursor, out, rows);
+    terminal.Feed(out);
+    ASSERT_EQ(terminal.unknown, "");
+    ASSERT_EQ(terminal.Differences(page), "");
+    before = &page;
+  }
 }
 
 TEST(Renderer, TrueColourUsesTheVgaPalette) {
