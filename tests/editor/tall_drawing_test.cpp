@@ -138,6 +138,13 @@ TEST_F(TallDrawing, TheStatusLineShowsTheRowInTheDrawing) {
   PlaceCursorInDrawing(h.console, h.state, kPictureRowLimit, 80);
   h.Continue();
   EXPECT_EQ(h.Text(25, 1, 10), "13107, 80\xb3");
+  // A window step leaves the cursor on the screen's row 24 and takes its row
+  // in the drawing on: the field follows it, key by key.
+  Place(1, 24, 5);
+  h.Key(keys::Down).Continue();
+  EXPECT_EQ(h.Text(25, 1, 10), " 25, 5   \xb3");
+  h.Key(keys::Down).Continue();
+  EXPECT_EQ(h.Text(25, 1, 10), " 26, 5   \xb3");
 }
 
 // The commands on the whole picture, with the cursor at rows 1, 24, 25 and
