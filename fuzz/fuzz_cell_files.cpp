@@ -34,14 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sauce.fileType = size > 0 ? data[0] : 0;
   const kelip::PictureRead bin = kelip::ReadBinPicture(bytes, sauce);
   Check(bin.losses.columnsPastWidth >= 0 && bin.losses.rowsBelow >= 0);
-  const std::string written = kelip::BinFileBytes(bin.picture, kelip::kDrawingRows, kelip::kColumns);
+  const std::string written = kelip::BinFileBytes(bin.picture, bin.picture.rows(), kelip::kColumns);
   Check(kelip::ReadBinPicture(written, std::nullopt).picture.cells == bin.picture.cells);
 
   // XBin, with the magic put in front so that the header is taken apart.
   const kelip::PictureRead xbin = kelip::ReadXBinPicture("XBIN\x1a" + std::string(bytes));
   Check(xbin.format == kelip::DrawingFormat::XBin);
   const kelip::PictureRead again =
-      kelip::ReadXBinPicture(kelip::XBinFileBytes(xbin.picture, kelip::kDrawingRows, kelip::kColumns));
+      kelip::ReadXBinPicture(kelip::XBinFileBytes(xbin.picture, xbin.picture.rows(), kelip::kColumns));
   Check(again.picture.cells == xbin.picture.cells);
   Check((again.picture.font == nullptr) == (xbin.picture.font == nullptr));
 
