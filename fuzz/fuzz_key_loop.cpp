@@ -268,7 +268,7 @@ void CheckState(const kelip::Editor& s, const kelip::Console& console) {
   Check(s.TabSpace >= 1 && s.TabSpace <= 79, "TabSpace");
   Check(s.HeartIndex >= 1 && s.HeartIndex <= 36, "HeartIndex");
   Check(s.TemplateIndex >= 1 && s.TemplateIndex <= 10, "TemplateIndex");
-  Check(s.FormatName <= kelip::DrawingFormat::PCBoard, "FormatName");
+  Check(s.FormatName <= kelip::DrawingFormat::XBin, "FormatName");
   Check(s.FormatCycle <= kelip::DrawingFormat::Heart, "FormatCycle");
   Check(console.CursorRow() >= 1 && console.CursorRow() <= 25, "the console's cursor row");
   Check(console.CursorColumn() >= 1 && console.CursorColumn() <= 81, "the console's cursor column");
