@@ -1,7 +1,7 @@
 // Any file through --print's path: read by the reader off the screen, then
 // written as text in plain, 16-colour and 24-bit form; and any name through
 // the text that error messages show. Checked: the text holds nothing but
-// glyphs, line ends and our own SGR, no more than 24 rows; a message's text
+// glyphs, line ends and our own SGR, no more rows than the picture holds; a message's text
 // has no control character and shows the same when cleaned again.
 
 #include <stdlib.h>
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const kelip::PictureOnCommandLine named = kelip::ReadNamedPicture(fileName);
   Check(named.error.empty());
   const kelip::Extent extent = kelip::PictureExtent(named.picture);
-  Check(extent.rows >= 0 && extent.rows <= kelip::kDrawingRows);
+  Check(extent.rows >= 0 && extent.rows <= named.picture.rows());
   Check(extent.columns >= 0 && extent.columns <= kelip::kColumns);
   Check((extent.rows == 0) == (extent.columns == 0));
   for (const std::optional<kelip::ColourMode> colours :
