@@ -171,6 +171,38 @@ TEST(CommandLine, StatusesAndMessagesOfEachForm) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(CommandLine, EveryOptionTheHelpListsHasItsPlaceInAUsageLine) {
+  // --help: the usage lines, a blank line, then the options one to a line
+  // ("  -c, --convert ..." or "      --rows=R ..."); those under the READING
+  // and SAUCE headings stand in the usage lines as [READING] and [SAUCE].
+  const std::string dir = MakeTempDirectory();
+  const Ran ran = RunKelip(dir, {"--help"});
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(ran.status, 0);
+  std::istringstream help(ran.out);
+  std::string usage;
+  std::string line;
+  while (std::getline(help, line) && !line.empty()) usage += line + "\n";
+  ASSERT_NE(usage.find("Usage: kelip"), std::string::npos) << ran.out;
+  std::string group;
+  int options = 0;
+  while (std::getline(help, line)) {
+    if (line.starts_with("READING options")) group = "[READING]";
+    if (line.starts_with("SAUCE options")) group = "[SAUCE]";
+    const std::size_t dashes = line.find("--");
+    if (dashes == std::string::npos || line.find_first_not_of(' ') < 2 ||
+        line.find_first_not_of(' ') != line.find('-')) {
+      continue;
+    }
+    const std::string option = line.substr(dashes, line.find_first_of(" =[", dashes) - dashes);
+    if (option == "--help" || option == "--version") continue;
+    ++options;
+    const bool inGroup = !group.empty() && usage.find(group) != std::string::npos;
+    EXPECT_TRUE(inGroup || usage.find(option) != std::string::npos) << option << " is in no usage line:\n" << usage;
+  }
+  EXPECT_GE(options, 15);
+}
+
 TEST(CommandLine, AnExistingOutputIsReplacedOnlyWithForce) {
   const std::string dir = MakeTempDirectory();
   WriteFile(dir + "/PIC.MNU", kSmallHeart);

@@ -26,8 +26,8 @@ constexpr std::string_view kVersion = "kelip 1.1a\n";
 constexpr std::string_view kUsage =
     "Usage: kelip [--blink=WHO] [--mouse|--no-mouse] [READING] [FILE]\n"
     "       kelip --print [--color=WHEN] [--first-screen] [--strict] [READING] FILE...\n"
-    "       kelip --convert [--format=FORMAT] [--rows=R] [--columns=C] [--force] [--strict] [READING] [SAUCE] IN OUT\n"
-    "       kelip --convert --format=FORMAT [--rows=R] [--columns=C] [--force] [--strict] [READING] [SAUCE] IN... DIR/\n"
+    "       kelip --convert [--format=FORMAT] [--rows=R] [--columns=C] [--force] [--strict] [--utf8] [READING] [SAUCE] IN OUT\n"
+    "       kelip --convert --format=FORMAT [--rows=R] [--columns=C] [--force] [--strict] [--utf8] [READING] [SAUCE] IN... DIR/\n"
     "       kelip --png [READING] PICTURE OUT.png\n";
 
 constexpr std::string_view kOptions =

@@ -153,6 +153,27 @@ TEST_F(ScreensTest, AltKShowsTheKeyPagesAndPgDnPgUpGoBetweenThem) {
   EXPECT_TRUE(e.console.CursorVisible());
 }
 
+TEST_F(ScreensTest, EveryKeyPageCentresItsTitleInItsBox) {
+  // The box's rows between its corners, as the help screen's title is: the
+  // text in the middle of the 78 columns, an odd blank going to the right.
+  for (std::size_t page = 0; page < kKeyPages.size(); ++page) {
+    test::EditorHarness e;
+    test::StartFresh(e);
+    e.Key(keys::Alt('K'));
+    for (std::size_t i = 0; i < page; ++i) e.Key(keys::PgDn);
+    e.Continue();
+    int titleRows = 0;
+    for (int r = 2; r <= 24 && e.Text(r, 1, 1) == "\xb3"; ++r, ++titleRows) {
+      const std::string inside = e.Text(r, 2, 79);
+      const std::size_t left = inside.find_first_not_of(' ');
+      const std::size_t right = inside.size() - 1 - inside.find_last_not_of(' ');
+      const std::size_t title = inside.size() - left - right;
+      EXPECT_EQ(left, (inside.size() - title) / 2) << "page " << page + 1 << ", row " << r << ": " << inside;
+    }
+    EXPECT_GE(titleRows, 1) << "page " << page + 1;
+  }
+}
+
 TEST_F(ScreensTest, HelpRightAfterStartUpLeavesTheStatusRowBehindItsExitLine) {
   test::EditorHarness fresh;
   test::StartFresh(fresh);
