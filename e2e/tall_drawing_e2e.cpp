@@ -57,7 +57,10 @@ TEST(TallDrawingE2E, TheWindowKeysPassThroughGnuScreen) {
   std::string tall;
   for (int row = 1; row <= 100; ++row) tall += "line " + std::to_string(row) + "\r\n";
   std::ofstream(dir + "/TALL.ASC", std::ios::binary) << tall;
-  TmuxSession tmux("TERM=xterm-256color screen -q " + Quote(kBinary) + " TALL.ASC", dir, 80, 26);
+  // Without autodetach, screen ends with the tmux session that holds it
+  // instead of staying behind detached.
+  std::ofstream(dir + "/screenrc") << "autodetach off\n";
+  TmuxSession tmux("TERM=xterm-256color screen -c screenrc -q " + Quote(kBinary) + " TALL.ASC", dir, 80, 26);
   ASSERT_TRUE(tmux.WaitForText("TALL.ASC"));
   tmux.Keys({"M-End"});
   ASSERT_TRUE(tmux.WaitForText(" 88, 40")) << tmux.Lines()[24];
