@@ -79,11 +79,13 @@ class RecordingBackend : public SessionBackend {
   std::vector<Frame> frames;
 };
 
-// The terminal Renderer behind every Present, as the terminal backend has it
-// on xterm (16 colours, erases), counting the bytes it would send.
-class RenderingBackend : public SessionBackend {
+// The terminal Renderer behind every Present of a backend, as the terminal
+// backend has it on xterm (16 colours, erases), counting the bytes it would
+// send.
+template <class Backend>
+class Rendering : public Backend {
  public:
-  using SessionBackend::SessionBackend;
+  using Backend::Backend;
   void Present(const PageImage& page, const CursorState& cursor) override {
     out_.clear();
     renderer_.Render(page, cursor, out_);
@@ -95,6 +97,7 @@ class RenderingBackend : public SessionBackend {
   Renderer renderer_{ColourMode::Sgr16, true};
   std::string out_;
 };
+using RenderingBackend = Rendering<SessionBackend>;
 
 // Start-up and the key loop over every key of the script, on a fresh editor.
 void RunEditor(MemoryBackend& backend);

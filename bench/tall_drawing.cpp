@@ -25,25 +25,14 @@
 #include "editor/editor.h"
 #include "picture/formats.h"
 #include "picture/reader.h"
+#include "session.h"
 #include "terminal/renderer.h"
 
 using namespace kelip;
 
 namespace {
 
-class RenderingBackend : public MemoryBackend {
- public:
-  void Present(const PageImage& page, const CursorState& cursor) override {
-    out_.clear();
-    renderer_.Render(page, cursor, out_);
-    bytes += out_.size();
-  }
-  std::size_t bytes = 0;
-
- private:
-  Renderer renderer_{ColourMode::Sgr16, true};
-  std::string out_;
-};
+using RenderingBackend = bench::Rendering<MemoryBackend>;
 
 // A picture of that many rows with something on every row: dense (a
 // coloured glyph in every third column) or light (a label and a coloured
